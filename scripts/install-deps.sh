@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# Installs every Debian package that Tavlen's build, the program and its tests need.
+# Idempotent: apt-get update and apt-get install run only when something is missing.
+set -euo pipefail
+
+PACKAGES=(
+  # build tools
+  build-essential cmake ninja-build pkg-config ccache
+  # Qt 6: widgets, print support, network, SQL, QML (QJSEngine for the JScript engine)
+  qt6-base-dev qt6-declarative-dev libgl-dev
+  # SQL drivers behind the database plug-ins
+  libqt6sql6-sqlite libqt6sql6-psql
+  # the edit control
+  libqscintilla2-qt6-dev
+  # project and template files
+  libxml2-dev
+  # the proxy password lives in the Secret Service; QtKeychain loads libsecret at run time
+  qtkeychain-qt6-dev libsecret-1-0
+  # tests: GoogleTest, a Secret Service for the keychain tests
+  googletest libgtest-dev libgmock-dev dbus gnome-keyring
+  # benchmarks
+  libbenchmark-dev
+  # headless runs and screenshots of the running program
+  xvfb xauth x11-utils xdotool imagemagick
+  # fonts so that the offscreen platform can render text
+  fonts-dejavu-core
+)
+
+missing=()
+for p in "${PACKAGES[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$p")
+  fi
+done
+
+if [ ${#missing[@]} -eq 0 ]; then
+  exit 0
+fi
+
+echo "Installing: ${missing[*]}"
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+export DEBIAN_FRONTEND=noninteractive
+$SUDO apt-get update -qq
+$SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"

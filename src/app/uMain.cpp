@@ -1,0 +1,316 @@
+#include "app/uMain.h"
+
+#include "app/base/uAncestor.h"
+#include "app/base/uLog.h"
+#include "app/uSingleInstance.h"
+#include "resources/uMessages.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QContextMenuEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QPainter>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTimer>
+#include <QUrl>
+#include <QVBoxLayout>
+
+TfrmTavlen *frmTavlen = nullptr;
+
+// Panel 1 of the status bar: "*" or " ", drawn as the modified image when it holds "*".
+class TModifiedPanel : public QWidget {
+public:
+    TModifiedPanel(const TImageList &images, QWidget *parent) : QWidget(parent), m_images(images)
+    {
+        setFixedWidth(20);
+        setObjectName(QStringLiteral("StatusPanel1"));
+    }
+    QString Text() const { return m_text; }
+    void SetText(const QString &text)
+    {
+        if (text == m_text) return;
+        m_text = text;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        if (m_text == QLatin1String("*"))
+            p.drawPixmap(0, 0, m_images.Image(mainimages::Modified));
+        else
+            p.drawText(rect(), Qt::AlignCenter, m_text);
+    }
+
+private:
+    const TImageList &m_images;
+    QString m_text = QStringLiteral(" ");
+};
+
+TfrmTavlen::TfrmTavlen(const QStringList &params, QWidget *parent) : QMainWindow(parent), Params(params)
+{
+    frmTavlen = this;
+    setObjectName(QStringLiteral("frmTavlen"));
+    MainImages = BuildMainImageList();
+    ActionList = new TActionList(this);
+    resize(583, 437);
+    BuildPanels();
+    BuildStatusBar();
+    CreateShellActions();
+    BuildMenus();
+    formlog::Create(objectName(), [this] { FormCreate(); });
+}
+
+TfrmTavlen::~TfrmTavlen()
+{
+    formlog::DestroyBefore(objectName());
+    FormDestroy();
+    formlog::DestroyAfter(objectName());
+    if (frmTavlen == this) frmTavlen = nullptr;
+}
+
+void TfrmTavlen::BuildPanels()
+{
+    pcMain = new QTabWidget(this);
+    pcMain->setObjectName(QStringLiteral("pcMain"));
+    pcMain->setDocumentMode(true);
+    pcMain->setMovable(true);
+
+    pcProject = new QTabWidget(this);
+    pcProject->setObjectName(QStringLiteral("pcProject"));
+    pcProject->setTabPosition(QTabWidget::South);
+    pcProject->setMinimumWidth(70);
+    tsProject = new QWidget(pcProject);
+    tsProject->setObjectName(QStringLiteral("tsProject"));
+    tsProject->setLayout(new QVBoxLayout);
+    tsProject->layout()->setContentsMargins(0, 0, 0, 0);
+    tsWorkspace = new QWidget(pcProject);
+    tsWorkspace->setObjectName(QStringLiteral("tsWorkspace"));
+    tsWorkspace->setLayout(new QVBoxLayout);
+    tsWorkspace->layout()->setContentsMargins(0, 0, 0, 0);
+    pcProject->addTab(tsProject, Msg(msg::PageProject));
+    pcProject->addTab(tsWorkspace, Msg(msg::PageComputer));
+    pcProject->hide();
+
+    pcEnhanced = new QTabWidget(this);
+    pcEnhanced->setObjectName(QStringLiteral("pcEnhanced"));
+    tsOutput = new QWidget(pcEnhanced);
+    tsOutput->setObjectName(QStringLiteral("tsOutput"));
+    tsOutput->setLayout(new QVBoxLayout);
+    tsOutput->layout()->setContentsMargins(0, 0, 0, 0);
+    tsBookmarks = new QWidget(pcEnhanced);
+    tsBookmarks->setObjectName(QStringLiteral("tsBookmarks"));
+    tsBookmarks->setLayout(new QVBoxLayout);
+    tsBookmarks->layout()->setContentsMargins(0, 0, 0, 0);
+    pcEnhanced->addTab(tsOutput, Msg(msg::PageOutput));
+    pcEnhanced->addTab(tsBookmarks, Msg(msg::PageBookmarks));
+    pcEnhanced->hide();
+
+    splEnhanced = new QSplitter(Qt::Vertical, this);
+    splEnhanced->setObjectName(QStringLiteral("splEnhanced"));
+    splEnhanced->addWidget(pcMain);
+    splEnhanced->addWidget(pcEnhanced);
+    splEnhanced->setStretchFactor(0, 1);
+    splEnhanced->setCollapsible(0, false);
+
+    splTreeView = new QSplitter(Qt::Horizontal, this);
+    splTreeView->setObjectName(QStringLiteral("splTreeView"));
+    splTreeView->addWidget(pcProject);
+    splTreeView->addWidget(splEnhanced);
+    splTreeView->setStretchFactor(1, 1);
+    splTreeView->setCollapsible(1, false);
+    splTreeView->setSizes({150, 433});
+    setCentralWidget(splTreeView);
+}
+
+void TfrmTavlen::BuildStatusBar()
+{
+    QStatusBar *bar = statusBar();
+    bar->setObjectName(QStringLiteral("StatusBar"));
+    bar->setSizeGripEnabled(true);
+    m_posPanel = new QLabel(bar);
+    m_posPanel->setObjectName(QStringLiteral("StatusPanel0"));
+    m_posPanel->setFixedWidth(60);
+    m_posPanel->setAlignment(Qt::AlignCenter);
+    m_modifiedPanel = new TModifiedPanel(MainImages, bar);
+    m_pluginPanels = new QWidget(bar);
+    auto *pl = new QHBoxLayout(m_pluginPanels);
+    pl->setContentsMargins(0, 0, 0, 0);
+    m_fileNamePanel = new QLabel(bar);
+    m_fileNamePanel->setObjectName(QStringLiteral("StatusPanelFileName"));
+    m_fileNamePanel->setMinimumWidth(50);
+    bar->addWidget(m_posPanel);
+    bar->addWidget(m_modifiedPanel);
+    bar->addWidget(m_pluginPanels);
+    bar->addWidget(m_fileNamePanel, 1);
+}
+
+int TfrmTavlen::StatusPanelCount() const
+{
+    return 3 + int(m_pluginLabels.size());
+}
+
+void TfrmTavlen::SetStatusText(int panel, const QString &text)
+{
+    if (panel == 0) m_posPanel->setText(text);
+    else if (panel == 1) m_modifiedPanel->SetText(text);
+    else if (panel == StatusPanelCount() - 1) m_fileNamePanel->setText(text);
+    else if (panel - 2 < m_pluginLabels.size()) m_pluginLabels[panel - 2]->setText(text);
+}
+
+QString TfrmTavlen::StatusText(int panel) const
+{
+    if (panel == 0) return m_posPanel->text();
+    if (panel == 1) return m_modifiedPanel->Text();
+    if (panel == StatusPanelCount() - 1) return m_fileNamePanel->text();
+    if (panel >= 2 && panel - 2 < m_pluginLabels.size()) return m_pluginLabels[panel - 2]->text();
+    return {};
+}
+
+QLabel *TfrmTavlen::AddStatusPanel(int width, Qt::Alignment alignment)
+{
+    auto *label = new QLabel(m_pluginPanels);
+    label->setFixedWidth(width);
+    label->setAlignment(alignment | Qt::AlignVCenter);
+    m_pluginPanels->layout()->addWidget(label);
+    m_pluginLabels << label;
+    return label;
+}
+
+void TfrmTavlen::ClearPluginStatusPanels()
+{
+    qDeleteAll(m_pluginLabels);
+    m_pluginLabels.clear();
+}
+
+void TfrmTavlen::CreateShellActions()
+{
+    ActionList->Add(QStringLiteral("actQuit"), Msg(msg::ActQuit), QStringLiteral("File"))
+        .SetHint(Msg(msg::ActQuitHint))
+        .OnExecute([this](TAction &) { close(); });
+    ActionList->Add(QStringLiteral("actAlwaysOnTop"), Msg(msg::ActAlwaysOnTop), QStringLiteral("View"))
+        .SetCheckable(true)
+        .OnExecute([this](TAction &a) { SetAlwaysOnTop(a.isChecked()); });
+}
+
+void TfrmTavlen::BuildMenus()
+{
+    QMenuBar *bar = menuBar();
+    auto add = [&](QMenu *&menu, const char *name, const char *caption) {
+        menu = bar->addMenu(Msg(caption));
+        menu->setObjectName(QLatin1String(name));
+        menu->menuAction()->setObjectName(QLatin1String(name));
+        connect(menu, &QMenu::aboutToShow, ActionList, &TActionList::UpdateAll);
+    };
+    add(miSystem, "miSystem", msg::MenuFile);
+    add(miEdit, "miEdit", msg::MenuEdit);
+    add(miSearch, "miSearch", msg::MenuSearch);
+    add(miView, "miView", msg::MenuView);
+    add(miProject, "miProject", msg::MenuProject);
+    add(miCompile, "miCompile", msg::MenuCompile);
+    add(miSpecial, "miSpecial", msg::MenuSpecial);
+    add(miPlugins, "miPlugins", msg::MenuPlugins);
+    add(miSettings, "miSettings", msg::MenuSettings);
+    add(miHelp, "miHelp", msg::MenuHelp);
+    miSystem->addAction(&(*ActionList)[QStringLiteral("actQuit")]);
+    miView->addAction(&(*ActionList)[QStringLiteral("actAlwaysOnTop")]);
+}
+
+void TfrmTavlen::SetAlwaysOnTop(bool onTop)
+{
+    const bool visible = isVisible();
+    setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
+    if (visible) show();
+    (*ActionList)[QStringLiteral("actAlwaysOnTop")].setChecked(onTop);
+}
+
+void TfrmTavlen::contextMenuEvent(QContextMenuEvent *event)
+{
+    // The window's own menu (its frame, status bar and tool-bar area).
+    QMenu menu(this);
+    menu.addAction(&(*ActionList)[QStringLiteral("actAlwaysOnTop")]);
+    menu.exec(event->globalPos());
+}
+
+void TfrmTavlen::SetSingleInstance(TSingleInstance *instance)
+{
+    m_singleInstance = instance;
+    if (!instance) return;
+    instance->CaptionProvider = [this] { return windowTitle(); };
+    instance->OnOpen = [this](const QByteArray &payload) { WMCopyData(payload); };
+    instance->OnRaise = [this] { BringToFront(); };
+}
+
+void TfrmTavlen::BringToFront()
+{
+    if (isMinimized()) showNormal();
+    show();
+    raise();
+    activateWindow();
+}
+
+bool TfrmTavlen::event(QEvent *e)
+{
+    return formlog::Event(this, e, [this](QEvent *ev) { return QMainWindow::event(ev); });
+}
+
+void TfrmTavlen::changeEvent(QEvent *e)
+{
+    QMainWindow::changeEvent(e);
+    if (e->type() == QEvent::ActivationChange && isActiveWindow() && FirstActivation) FormActivate();
+}
+
+void TfrmTavlen::showEvent(QShowEvent *e)
+{
+    QMainWindow::showEvent(e);
+    // Without a window manager the window may never be activated: run the start sequence anyway.
+    if (FirstActivation)
+        QTimer::singleShot(0, this, [this] {
+            if (FirstActivation) FormActivate();
+        });
+}
+
+void TfrmTavlen::closeEvent(QCloseEvent *e)
+{
+    if (m_closeAccepted) {
+        e->accept();
+        return;
+    }
+    if (m_closing) {
+        e->ignore();
+        return;
+    }
+    m_closing = true;
+    const bool canClose = FormCloseQuery();
+    m_closing = false;
+    if (canClose) {
+        m_closeAccepted = true;
+        e->accept();
+    } else {
+        e->ignore();
+    }
+}
+
+void TfrmTavlen::dragEnterEvent(QDragEnterEvent *e)
+{
+    if (e->mimeData()->hasUrls()) e->acceptProposedAction();
+}
+
+void TfrmTavlen::dropEvent(QDropEvent *e)
+{
+    QStringList files;
+    for (const QUrl &url : e->mimeData()->urls())
+        if (url.isLocalFile()) files << url.toLocalFile();
+    if (files.isEmpty()) return;
+    e->acceptProposedAction();
+    WMDropFiles(files);
+}

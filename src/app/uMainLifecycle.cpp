@@ -1,0 +1,267 @@
+// The main window's life cycle: creation, the start sequence of the first activation, the
+// shut-down questions and writes, and the documents handed over by a second start or a drop.
+#include "app/uMain.h"
+
+#include "app/base/uAppPaths.h"
+#include "app/base/uLog.h"
+#include "app/base/uPrompter.h"
+#include "app/base/uUtils.h"
+#include "app/uSingleInstance.h"
+#include "resources/uMessages.h"
+#include "settings/uIniFile.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPrinterInfo>
+#include <QTabWidget>
+
+void TfrmTavlen::FormCreate()
+{
+    // 1. State (initialised with the members); the recent-projects list comes with its issue.
+    // 2. Printers.
+    WriteLog(QStringLiteral("Getting printers count..."));
+    const int printers = int(QPrinterInfo::availablePrinterNames().size());
+    WriteLog(QStringLiteral("Printers count"), printers);
+    // 3.
+    SetCaption();
+    // 4. Paths and the internal folder.
+    TAppPaths &paths = AppPaths();
+    paths.CreateInternalDir();
+    LogSetFile(TAppPaths::Resolve(paths.ProgramDir, QStringLiteral("internal/Tavlen.log")));
+    // 5.
+    paths.MoveSettingFiles();
+    // 6. Drops; the file-name panel; the help runner.
+    setAcceptDrops(true);
+    SetStatusText(StatusPanelCount() - 1, QString());
+    // 7.
+    QFile::remove(paths.ScriptingLog);
+    // 8. The project tree is hidden; the output page is the lower tool window's active page.
+    pcProject->hide();
+    pcEnhanced->setCurrentWidget(tsOutput);
+    // 9. "Always on top" is on the View menu and the window's own context menu.
+}
+
+void TfrmTavlen::FormActivate()
+{
+    if (!FirstActivation) return;
+    FirstActivation = false;
+    try {
+        // 1.
+        pcProject->setCurrentWidget(tsProject);
+        // 2. The ruler (drawn by the view commands).
+        RullerBar = new QWidget;
+        RullerBar->setObjectName(QStringLiteral("RullerBar"));
+        RullerBar->setFixedHeight(20);
+        // 3.
+        BuildTabIcons();
+        // 4. The project group.
+        // 5.
+        WriteLog(QStringLiteral("FFileHighlighterDB."));
+        // 6.
+        WriteLog(QStringLiteral("Reading ini file."));
+        ReadIniFile();
+        // 7.
+        CheckEncodingMode();
+        // 8. Tab settings and "Special chars".
+        // 9.
+        WriteLog(QStringLiteral("Reading string lists."));
+        // 10.
+        WriteLog(QStringLiteral("Reading Highlighters' settings."));
+        // 11.
+        WriteLog(QStringLiteral("Checking for params, last opened files, ..."));
+        OpenStartupDocuments();
+        // 12.
+        WriteLog(QStringLiteral("Page setup ini file reading"));
+        // 13. The error-log analyzer and the command runner's end event.
+        // 14.
+        WriteLog(QStringLiteral("Clipboards"));
+        // 15.
+        AskForProjectRegistration();
+        // 16. Plug-ins.
+        // 17. The splash window closes (the entry point owns it).
+        Q_EMIT SplashDone();
+        // 18.
+        AskNewsFirstTime();
+        // 19. News. 20. Scripting.
+    } catch (...) {
+        FileCheckState = 1;
+        throw;
+    }
+    // 21.
+    FileCheckState = 1;
+}
+
+void TfrmTavlen::BuildTabIcons()
+{
+    // Three groups of tab icons over the highlighter icons: saved, modified, read-only.
+    const TImageList plain = HighlighterImages;
+    TImageList groups;
+    for (int overlay : {mainimages::TabSaved, mainimages::TabModified, mainimages::TabReadOnly})
+        for (int i = 0; i < plain.Count(); ++i) AddOverlayIconFromList(plain, MainImages, groups, i, overlay, -1);
+    HighlighterImages = groups;
+    MainImagesCount = MainImages.Count();
+}
+
+void TfrmTavlen::ReadIniFile()
+{
+    const TIniFile ini(AppPaths().IniFile);
+    EncodingMode = PendingEncodingMode = ini.ReadInteger(QStringLiteral("Czech"), QStringLiteral("CodePage"), 0);
+    LastFiles.clear();
+    const int count = ini.ReadInteger(QStringLiteral("LastOpened"), QStringLiteral("Count"), 0);
+    for (int i = 0; i < count; ++i) {
+        const QString f = ini.ReadString(QStringLiteral("LastOpened"), QStringLiteral("File%1").arg(i), QString());
+        if (!f.isEmpty()) LastFiles << f;
+    }
+    LastProject = ini.ReadString(QStringLiteral("LastOpenedProjects"), QStringLiteral("LastOpenedProject"), QString());
+    LastActiveFile = ini.ReadString(QStringLiteral("Files"), QStringLiteral("LastOpenedFile"), QString());
+    LoadLastOpenedFilesAndProjects =
+        ini.ReadBool(QStringLiteral("Editor"), QStringLiteral("LoadLastOpenedFilesAndProjects"), true);
+    AskForProjReg = ini.ReadBool(QStringLiteral("System"), QStringLiteral("AskForProjReg"), true);
+    LoadPluginsAutomatically = ini.ReadBool(QStringLiteral("System"), QStringLiteral("LoadPluginsAutomatically"), true);
+    NewsFirstTime = ini.ReadBool(QStringLiteral("News"), QStringLiteral("FirstTime"), true);
+}
+
+void TfrmTavlen::WriteIniFileOnClose()
+{
+    TIniFile ini(AppPaths().IniFile);
+    ini.BeginUpdate();
+    ini.WriteInteger(QStringLiteral("Czech"), QStringLiteral("CodePage"), PendingEncodingMode);
+    ini.WriteString(QStringLiteral("Files"), QStringLiteral("LastOpenedFile"), LastActiveFile);
+    ini.WriteString(QStringLiteral("LastOpenedProjects"), QStringLiteral("LastOpenedProject"), LastProject);
+    ini.WriteBool(QStringLiteral("System"), QStringLiteral("AskForProjReg"), false);
+    ini.WriteBool(QStringLiteral("News"), QStringLiteral("FirstTime"), NewsFirstTime);
+    ini.EndUpdate();
+}
+
+void TfrmTavlen::CheckEncodingMode()
+{
+    if (EncodingMode < 0 || EncodingMode > 5) Prompter().ShowMessage(Msg(msg::BadEncodingMode));
+}
+
+void TfrmTavlen::AskForProjectRegistration()
+{
+    if (!AskForProjReg) return;
+    const QString text = FormatMsg(msg::AskRegisterProjectExt, {QStringLiteral(".tvp")});
+    if (Prompter().Confirm(text, mbYesNoCancel) == mrYes) {
+        // Registering the extension with the desktop comes with the shell registration.
+    }
+}
+
+void TfrmTavlen::AskNewsFirstTime()
+{
+    if (!NewsFirstTime) return;
+    NewsFirstTime = false;
+    if (Prompter().Confirm(Msg(msg::AskNewsFirstTime), mbYesNo) == mrYes) {
+        // The settings dialog opens at its first page once it exists.
+    }
+}
+
+void TfrmTavlen::OpenStartupDocuments()
+{
+    const bool oneProjectArg = Params.size() == 1 && Params[0].endsWith(QLatin1String(".tvp"), Qt::CaseInsensitive);
+    // 1.
+    if (LastFiles.isEmpty() && Params.isEmpty() && LastProject.isEmpty()) {
+        NewFile();
+        return;
+    }
+    // 2.
+    if (oneProjectArg) {
+        if (!OpenProject(Params[0])) pcMainChange();
+        return;
+    }
+    // 3.
+    if (!LastProject.isEmpty() && Params.isEmpty()) {
+        if (LoadLastOpenedFilesAndProjects) {
+            if (!OpenProject(LastProject)) pcMainChange();
+        } else {
+            NewFile();
+        }
+        return;
+    }
+    // 4.
+    if (LoadLastOpenedFilesAndProjects)
+        for (const QString &f : std::as_const(LastFiles)) OpenOrSwitchFile(f);
+    if (!Params.isEmpty()) {
+        for (const QString &arg : std::as_const(Params)) {
+            const QString full = QFileInfo(arg).absoluteFilePath();
+            if (QFileInfo::exists(full))
+                OpenOrSwitchFile(full);
+            else
+                Prompter().ShowMessage(Msg(msg::FileNotExistsPrefix) + arg + Msg(msg::FileNotExistsSuffix));
+        }
+    } else if (pcMain->count() > 0) {
+        pcMain->setCurrentIndex((pcMain->currentIndex() + 1) % pcMain->count());
+        if (!LastActiveFile.isEmpty())
+            for (int i = 0; i < pcMain->count(); ++i)
+                if (pcMain->widget(i)->property("FileName").toString().compare(LastActiveFile, Qt::CaseInsensitive) == 0) {
+                    pcMain->setCurrentIndex(i);
+                    break;
+                }
+    }
+    if (pcMain->count() == 0) NewFile();
+}
+
+bool TfrmTavlen::FormCloseQuery()
+{
+    // 1. and 2. The active document's file and the open project are remembered by their issues.
+    // 3.
+    if (!CloseAll()) return false;
+    // 4. Every write; a failing one is ignored.
+    auto guarded = [](const auto &step) {
+        try {
+            step();
+        } catch (...) {
+        }
+    };
+    guarded([this] { WriteIniFileOnClose(); });
+    return true;
+}
+
+void TfrmTavlen::FormDestroy()
+{
+    delete RullerBar;
+    RullerBar = nullptr;
+}
+
+void TfrmTavlen::SetCaption()
+{
+    setWindowTitle(Msg(msg::MainCaption));
+    QApplication::setApplicationDisplayName(QString());
+    QApplication::setApplicationName(Msg(msg::AppTitle));
+}
+
+void TfrmTavlen::WMCopyData(const QByteArray &payload)
+{
+    const QStringList lines = TSingleInstance::SplitPayload(payload);
+    for (const QString &line : lines) OpenOrSwitchFile(QDir::current().absoluteFilePath(line));
+    BringToFront();
+}
+
+void TfrmTavlen::WMDropFiles(const QStringList &files)
+{
+    for (const QString &f : files) OpenOrSwitchFile(f);
+}
+
+bool TfrmTavlen::OpenOrSwitchFile(const QString &fileName)
+{
+    WriteLog(QStringLiteral("OpenOrSwitchFile: ") + fileName);
+    OpenRequests << fileName;
+    Q_EMIT FileOpenRequested(fileName);
+    return false;
+}
+
+void TfrmTavlen::NewFile() {}
+
+bool TfrmTavlen::OpenProject(const QString &)
+{
+    return false;
+}
+
+void TfrmTavlen::pcMainChange() {}
+
+bool TfrmTavlen::CloseAll()
+{
+    return true;
+}

@@ -1,0 +1,16 @@
+#pragma once
+// The message table: every text the program shows to its user lives in one of the headers under
+// messages/, one per subsystem, as UTF-8 literals. Code shows them through Msg(...), which makes
+// the QString once. Texts with "%s"/"%d" are formatted with FormatMsg(...).
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+
+// The text of a message table entry.
+inline QString Msg(const char *utf8) { return QString::fromUtf8(utf8); }
+
+// Delphi-style Format for the table's texts: %s, %d, %x, %%, and %2.2d style widths.
+QString FormatMsg(const char *utf8, const QVariantList &args);
+
+
+#include "resources/messages/msgApp.h"

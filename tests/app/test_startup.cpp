@@ -1,0 +1,248 @@
+#include "app/base/uAppPaths.h"
+#include "app/base/uLog.h"
+#include "settings/uIniFile.h"
+#include "support/MainWindowFixture.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTabWidget>
+
+namespace {
+
+// Log lines without their time stamps, from a given position on.
+QStringList logTails(int from)
+{
+    QStringList out;
+    const QStringList lines = LogLines().mid(from);
+    for (const QString &l : lines) {
+        const qsizetype sep = l.indexOf(QStringLiteral(": "));
+        out << (sep < 0 ? l : l.mid(sep + 2));
+    }
+    return out;
+}
+
+class LoggedStart : public MainWindowFixture {
+protected:
+    void SetUp() override
+    {
+        LogSetEnabled(true);
+        m_from = int(LogLines().size());
+        MainWindowFixture::SetUp();
+    }
+    void TearDown() override
+    {
+        MainWindowFixture::TearDown();
+        LogSetEnabled(false);
+    }
+    int m_from = 0;
+};
+
+} // namespace
+
+TEST_F(LoggedStart, StartSequenceRunsInOrder)
+{
+    const QStringList expected = {
+        QStringLiteral("frmTavlen: Before DoCreate"),
+        QStringLiteral("Getting printers count..."),
+        QStringLiteral("frmTavlen: After DoCreate"),
+        QStringLiteral("FFileHighlighterDB."),
+        QStringLiteral("Reading ini file."),
+        QStringLiteral("Reading string lists."),
+        QStringLiteral("Reading Highlighters' settings."),
+        QStringLiteral("Checking for params, last opened files, ..."),
+        QStringLiteral("Page setup ini file reading"),
+        QStringLiteral("Clipboards"),
+    };
+    const QStringList tails = logTails(m_from);
+    int at = -1;
+    for (const QString &e : expected) {
+        const int i = int(tails.indexOf(e, at + 1));
+        EXPECT_GT(i, at) << "missing or out of order: " << e.toStdString();
+        if (i > at) at = i;
+    }
+    EXPECT_TRUE(std::any_of(tails.begin(), tails.end(),
+                            [](const QString &t) { return t.startsWith(QStringLiteral("Printers count: ")); }));
+    EXPECT_FALSE(Window->FirstActivation);
+    EXPECT_EQ(Window->FileCheckState, 1);
+    // The log reached the internal folder.
+    EXPECT_TRUE(Dir.Exists(QStringLiteral("Internal/Tavlen.log")));
+
+    // The first activation runs once.
+    const int count = int(LogLines().size());
+    Window->FormActivate();
+    EXPECT_EQ(LogLines().size(), count);
+}
+
+class ShellWindow : public MainWindowFixture {};
+
+TEST_F(ShellWindow, CaptionMenusAndPanels)
+{
+    EXPECT_EQ(Window->windowTitle(), QStringLiteral("Tavlen 4.7"));
+    const QStringList names = {"miSystem", "miEdit", "miSearch", "miView", "miProject",
+                               "miCompile", "miSpecial", "miPlugins", "miSettings", "miHelp"};
+    const QList<QAction *> top = Window->menuBar()->actions();
+    ASSERT_EQ(top.size(), names.size());
+    for (int i = 0; i < names.size(); ++i) EXPECT_EQ(top[i]->objectName(), names[i]);
+    EXPECT_EQ(top[0]->text(), QStringLiteral("File"));
+
+    EXPECT_TRUE(Window->pcProject->isHidden());
+    EXPECT_EQ(Window->pcProject->tabText(0), QStringLiteral("Project"));
+    EXPECT_EQ(Window->pcProject->tabText(1), QStringLiteral("Computer"));
+    EXPECT_EQ(Window->pcProject->tabPosition(), QTabWidget::South);
+    EXPECT_TRUE(Window->pcEnhanced->isHidden());
+    EXPECT_EQ(Window->pcEnhanced->tabText(0), QStringLiteral("Output"));
+    EXPECT_EQ(Window->pcEnhanced->tabText(1), QStringLiteral("Bookmarks"));
+    EXPECT_EQ(Window->pcEnhanced->currentWidget(), Window->tsOutput);
+
+    EXPECT_EQ(Window->StatusPanelCount(), 3);
+    Window->SetStatusText(0, QStringLiteral("1: 1"));
+    Window->SetStatusText(1, QStringLiteral("*"));
+    Window->SetStatusText(2, QStringLiteral("[No filename specified]"));
+    EXPECT_EQ(Window->StatusText(0), QStringLiteral("1: 1"));
+    EXPECT_EQ(Window->StatusText(1), QStringLiteral("*"));
+    EXPECT_EQ(Window->StatusText(2), QStringLiteral("[No filename specified]"));
+    // A plug-in panel goes before the file-name panel.
+    Window->AddStatusPanel(40, Qt::AlignLeft)->setText(QStringLiteral("db"));
+    EXPECT_EQ(Window->StatusText(2), QStringLiteral("db"));
+    EXPECT_EQ(Window->StatusText(3), QStringLiteral("[No filename specified]"));
+}
+
+TEST_F(ShellWindow, AlwaysOnTopIsACheckedViewCommand)
+{
+    TAction &a = (*Window->ActionList)[QStringLiteral("actAlwaysOnTop")];
+    EXPECT_TRUE(Window->miView->actions().contains(&a));
+    EXPECT_FALSE(a.isChecked());
+    a.trigger();
+    EXPECT_TRUE(a.isChecked());
+    EXPECT_TRUE(Window->windowFlags() & Qt::WindowStaysOnTopHint);
+    a.trigger();
+    EXPECT_FALSE(a.isChecked());
+    EXPECT_FALSE(Window->windowFlags() & Qt::WindowStaysOnTopHint);
+    // The menu keeps exactly one item for it.
+    const QList<QAction *> viewItems = Window->miView->actions();
+    EXPECT_EQ(std::count(viewItems.begin(), viewItems.end(), &a), 1);
+}
+
+TEST_F(ShellWindow, QuitClosesTheWindow)
+{
+    Window->show();
+    (*Window->ActionList)[QStringLiteral("actQuit")].trigger();
+    EXPECT_FALSE(Window->isVisible());
+}
+
+class FirstStartQuestions : public MainWindowFixture {
+protected:
+    QStringList InitialSettings() const override { return {}; }
+    void SetUp() override
+    {
+        Prompts->AnswerQuestion(mrNo);  // register the project extension?
+        Prompts->AnswerQuestion(mrNo);  // set up news?
+        MainWindowFixture::SetUp();
+    }
+};
+
+TEST_F(FirstStartQuestions, AskedOnceAndNotAgain)
+{
+    const QStringList q = Prompts->Questions();
+    ASSERT_EQ(q.size(), 2);
+    EXPECT_EQ(q[0], QStringLiteral("Do you want to register .tvp (Tavlen's projects) extension for Tavlen?\r\n"
+                                   "(Registration can be made any time in Main settings dialog, page System.)"));
+    EXPECT_TRUE(q[1].startsWith(QStringLiteral("If you have internet connection, you can receive actual news")));
+    ASSERT_TRUE(CloseWindow());
+    const TIniFile ini(AppPaths().IniFile);
+    EXPECT_FALSE(ini.ReadBool(QStringLiteral("System"), QStringLiteral("AskForProjReg"), true));
+    EXPECT_FALSE(ini.ReadBool(QStringLiteral("News"), QStringLiteral("FirstTime"), true));
+
+    // The next start asks nothing.
+    Prompts->Clear();
+    Window.reset();
+    CreateWindow();
+    EXPECT_TRUE(Prompts->Questions().isEmpty());
+}
+
+class MissingArgument : public MainWindowFixture {
+protected:
+    QStringList Params() const override
+    {
+        return {Dir.File(QStringLiteral("exists.txt")), QStringLiteral("/no/such/file.txt")};
+    }
+    void SetUp() override
+    {
+        Dir.Write(QStringLiteral("exists.txt"), "x");
+        MainWindowFixture::SetUp();
+    }
+};
+
+TEST_F(MissingArgument, ShowsNotExistsAndOpensTheOthers)
+{
+    EXPECT_EQ(Prompts->Messages(), QStringList{QStringLiteral("File /no/such/file.txt not exists.")});
+    EXPECT_EQ(Window->OpenRequests, QStringList{Dir.File(QStringLiteral("exists.txt"))});
+}
+
+class LastFiles : public MainWindowFixture {
+protected:
+    QStringList InitialSettings() const override
+    {
+        return MainWindowFixture::InitialSettings() +
+               QStringList{QStringLiteral("LastOpened/Count=2"), QStringLiteral("LastOpened/File0=/tmp/a.txt"),
+                           QStringLiteral("LastOpened/File1=/tmp/b.txt"), QStringLiteral("Editor/LoadLastOpenedFilesAndProjects=") + Reopen()};
+    }
+    virtual QString Reopen() const { return QStringLiteral("1"); }
+};
+
+TEST_F(LastFiles, ReopenedInListOrder)
+{
+    EXPECT_EQ(Window->OpenRequests, (QStringList{QStringLiteral("/tmp/a.txt"), QStringLiteral("/tmp/b.txt")}));
+}
+
+class LastFilesNoReopen : public LastFiles {
+protected:
+    QString Reopen() const override { return QStringLiteral("0"); }
+};
+
+TEST_F(LastFilesNoReopen, NothingReopened)
+{
+    EXPECT_TRUE(Window->OpenRequests.isEmpty());
+}
+
+class BadEncodingMode : public MainWindowFixture {
+protected:
+    QStringList InitialSettings() const override
+    {
+        return MainWindowFixture::InitialSettings() + QStringList{QStringLiteral("Czech/CodePage=9")};
+    }
+};
+
+TEST_F(BadEncodingMode, ShowsTheMessage)
+{
+    EXPECT_EQ(Prompts->Messages(),
+              QStringList{QStringLiteral("FormActivate: not support selected File code page, please contact author.")});
+}
+
+class ScriptingLogAtStart : public MainWindowFixture {
+protected:
+    void SetUp() override
+    {
+        Dir.Write(QStringLiteral("Internal/scripting.log"), "old run");
+        MainWindowFixture::SetUp();
+    }
+};
+
+TEST_F(ScriptingLogAtStart, IsDeleted)
+{
+    EXPECT_FALSE(Dir.Exists(QStringLiteral("Internal/scripting.log")));
+}
+
+TEST_F(ShellWindow, HandedOverFilesExpandAgainstTheReceiversFolder)
+{
+    const QString cwd = QDir::currentPath();
+    QDir::setCurrent(Dir.Path());
+    Window->WMCopyData(QByteArray("rel/one.txt\r\n/abs/two.txt\r\n"));
+    QDir::setCurrent(cwd);
+    EXPECT_EQ(Window->OpenRequests,
+              (QStringList{QDir(Dir.Path()).absoluteFilePath(QStringLiteral("rel/one.txt")), QStringLiteral("/abs/two.txt")}));
+    Window->WMDropFiles({QStringLiteral("/dropped/a.c"), QStringLiteral("/dropped/b.c")});
+    EXPECT_EQ(Window->OpenRequests.mid(2), (QStringList{QStringLiteral("/dropped/a.c"), QStringLiteral("/dropped/b.c")}));
+}
