@@ -1,0 +1,7 @@
+#include "settings/uSettings.h"
+
+TEditorRecord &EditorSettings()
+{
+    static TEditorRecord record;
+    return record;
+}
