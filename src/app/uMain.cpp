@@ -16,6 +16,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPainter>
+#include <QScreen>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -63,6 +64,8 @@ TfrmTavlen::TfrmTavlen(const QStringList &params, QWidget *parent) : QMainWindow
     MainImages = BuildMainImageList();
     ActionList = new TActionList(this);
     resize(583, 437);
+    if (QScreen *screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - QPoint(583 / 2, 437 / 2));
     BuildPanels();
     BuildStatusBar();
     CreateShellActions();
