@@ -217,6 +217,10 @@ TEST(RedundantSpaces, JoinsWithTheDocumentsLineBreak)
     ASSERT_TRUE(edit);
     EXPECT_EQ(edit->Text, QStringLiteral("a b\r\nc d\r\n"));
     EXPECT_EQ(edit->To, (TBufferCoord{1, 3}));
+    // The whole text, which has no final break, gets none.
+    const auto whole = DeleteRedundantSpaces(lines, TBlockSelection(), inside, crlf);
+    ASSERT_TRUE(whole);
+    EXPECT_EQ(whole->Text, QStringLiteral("a b\r\nc d\r\ne"));
 }
 
 TEST(LinePrefix, NumbersInTheFourAlignments)
