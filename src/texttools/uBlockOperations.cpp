@@ -17,7 +17,7 @@ bool IsBlank(QChar c)
 
 int LineLength(const ITextLines &lines, int line)
 {
-    return int(lines.Line(line).size());
+    return line >= 1 && line <= lines.LineCount() ? int(lines.Line(line).size()) : 0;
 }
 
 // A position inside the text: an existing line, at most just after the line's end.
@@ -98,6 +98,7 @@ TStringLines TStringLines::FromText(const QString &text)
 
 void ApplyBlockEdit(TStringLines &lines, const TBlockEdit &edit, const QString &eol)
 {
+    if (lines.LineCount() == 0) lines.Lines() << QString();
     const TBufferCoord from = Clamp(lines, edit.From);
     const TBufferCoord to = Clamp(lines, edit.To);
     const QString joined = lines.Line(from.Line).left(from.Char - 1) + edit.Text + lines.Line(to.Line).mid(to.Char - 1);
@@ -109,6 +110,7 @@ void ApplyBlockEdit(TStringLines &lines, const TBlockEdit &edit, const QString &
 
 QString TextBetween(const ITextLines &lines, TBufferCoord from, TBufferCoord to, const QString &eol)
 {
+    if (lines.LineCount() == 0) return QString();
     from = Clamp(lines, from);
     to = Clamp(lines, to);
     if (to < from) std::swap(from, to);
@@ -144,7 +146,7 @@ QString ChangeCaseOfText(const QString &text, TCaseChange change)
 std::optional<TBlockEdit> ChangeCase(const ITextLines &lines, const TBlockSelection &sel, TCaseChange change,
                                      const QString &eol)
 {
-    if (sel.IsEmpty()) return std::nullopt;
+    if (sel.IsEmpty() || lines.LineCount() == 0) return std::nullopt;
     const TBufferCoord begin = Clamp(lines, sel.Begin);
     const TBufferCoord end = Clamp(lines, sel.End);
     TBlockEdit edit;
@@ -494,7 +496,7 @@ TBlockEdit InsertTextAtSelection(const ITextLines &lines, const TBlockSelection 
     TBlockEdit edit;
     const TBufferCoord begin = Clamp(lines, sel.Begin);
     const TBufferCoord end = Clamp(lines, sel.End);
-    if (sel.IsEmpty() || sel.Mode == TSelectionMode::Normal) {
+    if (sel.IsEmpty() || sel.Mode == TSelectionMode::Normal || lines.LineCount() == 0) {
         edit.From = begin;
         edit.To = sel.IsEmpty() ? begin : end;
         edit.Text = text;

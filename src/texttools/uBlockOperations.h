@@ -34,7 +34,7 @@ struct TBlockSelection {
     friend bool operator==(const TBlockSelection &, const TBlockSelection &) = default;
 };
 
-// Read access to the lines of a text (without their line breaks).
+// Read access to the lines of a text (without their line breaks). An empty text is one empty line.
 class ITextLines {
 public:
     virtual ~ITextLines() = default;

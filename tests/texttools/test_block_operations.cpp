@@ -339,3 +339,22 @@ TEST(InsertText, TextsOfTheInsertCommands)
     EXPECT_TRUE(guid.match(a).hasMatch()) << a.toStdString();
     EXPECT_NE(a, NewGUIDText());
 }
+
+TEST(BlockText, NoLinesAtAllIsNotAFault)
+{
+    const TStringLines none{QStringList()};
+    TBlockSelection sel;
+    sel.End = {3, 2};
+    TSpaceDeletion all{true, true, true};
+    TLinePrefixOptions numbers;
+    numbers.Kind = TPrefixKind::Numbers;
+    EXPECT_FALSE(ChangeCase(none, sel, TCaseChange::Upper, LF));
+    EXPECT_FALSE(IndentBlock(none, sel, 2, LF));
+    EXPECT_FALSE(UnindentBlock(none, sel, 2, LF));
+    EXPECT_FALSE(DeleteRedundantSpaces(none, sel, all, LF));
+    EXPECT_FALSE(InsertToBeginOfLines(none, sel, numbers, LF));
+    EXPECT_EQ(TextBetween(none, {1, 1}, {2, 2}, LF), QString());
+    TStringLines target{QStringList()};
+    ApplyBlockEdit(target, InsertTextAtSelection(none, sel, QStringLiteral("x"), LF), LF);
+    EXPECT_EQ(target.Lines(), QStringList{QStringLiteral("x")});
+}
