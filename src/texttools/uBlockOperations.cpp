@@ -1,6 +1,7 @@
 #include "texttools/uBlockOperations.h"
 
 #include "app/base/uUtils.h"
+#include "encoding/uCp1250.h"
 
 #include <QDate>
 #include <QLocale>
@@ -409,7 +410,7 @@ QChar IndentCharacter(TIndentChar kind)
     case TIndentChar::Asterix: return u'*';
     case TIndentChar::Plus: return u'+';
     case TIndentChar::Sharp: return u'#';
-    case TIndentChar::Bullet: return QChar(0x2022); // byte 0x95 of Windows-1250
+    case TIndentChar::Bullet: return QChar(cp1250ToUnicode(0x95)); // the bullet of Windows-1250
     case TIndentChar::Quote: return u'>';
     }
     return u'*';
