@@ -184,6 +184,8 @@ TEST(SettingsFile, NewFileHasTheSectionsInOrderAndNoInternalKeys)
     // Bookmark column keys keep their historical spelling.
     EXPECT_EQ(fx.value("Bookmarks", "Widht4"), QStringLiteral("215"));
     EXPECT_EQ(fx.value("Gutter", "Color"), QStringLiteral("-2147483633"));
+    // "Never fetched" survives its text form.
+    EXPECT_EQ(fx.load().News.LastSeen, -1.0);
 }
 
 TEST(SettingsFile, MaximizedWindowKeepsItsSavedBounds)
