@@ -5,6 +5,7 @@
 #include "settings/uStringSaving.h"
 #include "support/MainWindowFixture.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -36,6 +37,16 @@ TEST_F(SettingsAtStart, WindowTakesItsValuesAndShutDownWritesTheFiles)
     EXPECT_EQ(Window->width(), 700);
     EXPECT_EQ(Window->height(), 500);
     EXPECT_FALSE(Window->pcEnhanced->isHidden());
+    Window->show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Window->pcEnhanced->height(), 150);
+    // The user drags the splitter; "Save settings now" keeps the new height.
+    const int total = Window->splEnhanced->height();
+    Window->splEnhanced->setSizes({total - 180, 180});
+    QCoreApplication::processEvents();
+    (*Window->ActionList)[QStringLiteral("actSaveSettingsNow")].Execute();
+    EXPECT_EQ(value("EnhancedWindow", "Height"), QStringLiteral("180"));
+    EXPECT_EQ(value("EnhancedWindow", "Visible"), QStringLiteral("1"));
     EXPECT_EQ(Window->EncodingMode, 5);
     EXPECT_EQ(Window->PendingEncodingMode, 5);
     EXPECT_EQ(EditorSettings().TabWidth, 80);
@@ -49,7 +60,7 @@ TEST_F(SettingsAtStart, WindowTakesItsValuesAndShutDownWritesTheFiles)
 
     EXPECT_EQ(value("Main", "Width"), QStringLiteral("640"));
     EXPECT_EQ(value("EnhancedWindow", "Visible"), QStringLiteral("0"));
-    EXPECT_EQ(value("EnhancedWindow", "Height"), QStringLiteral("150"));
+    EXPECT_EQ(value("EnhancedWindow", "Height"), QStringLiteral("180"));
     EXPECT_EQ(value("Czech", "CodePage"), QStringLiteral("3"));
     EXPECT_EQ(value("Editor", "TabWidth"), QStringLiteral("80"));
     EXPECT_EQ(value("Unknown", "Key"), QStringLiteral("kept"));
