@@ -1,9 +1,12 @@
+#include "app/base/uErrors.h"
+#include "app/base/uLog.h"
 #include "settings/uIniFile.h"
 #include "settings/uProxyPassword.h"
 #include "settings/uSettings.h"
 #include "support/ScriptedPrompter.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QMap>
 #include <QTemporaryDir>
@@ -140,4 +143,18 @@ TEST(KeychainBackend, StoresReadsAndRemovesASecret)
     EXPECT_EQ(value, QStringLiteral("pässword"));
     EXPECT_EQ(backend.Remove(QStringLiteral("News/ProxyPassword"), error), TSecretBackend::TResult::Ok);
     EXPECT_EQ(backend.Read(QStringLiteral("News/ProxyPassword"), value, error), TSecretBackend::TResult::NotFound);
+}
+
+TEST_F(ProxyPasswordTest, SaveIsLoggedAlsoWhenTheFileCannotBeWritten)
+{
+    useBackend(true);
+    LogSetEnabled(true);
+    const qsizetype from = LogLines().size();
+    // A folder in the settings file's place.
+    QDir().mkpath(Path + QStringLiteral("/x"));
+    EXPECT_THROW(SaveToIniFile(Path, Window), ETavlenError);
+    const QStringList lines = LogLines().mid(from);
+    LogSetEnabled(false);
+    ASSERT_FALSE(lines.isEmpty());
+    EXPECT_TRUE(lines.last().endsWith(QStringLiteral(": Settings in INI file saved."))) << lines.last().toStdString();
 }
