@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPrinterInfo>
+#include <QScreen>
 #include <QSplitter>
 #include <QTabWidget>
 
@@ -131,6 +132,13 @@ void TfrmTavlen::CollectSettings(TSettings &s)
         s.Main.Left = x();
         s.Main.Width = width();
         s.Main.Height = height();
+        // A window that was never placed starts centred on the screen.
+        const QScreen *screen = QGuiApplication::primaryScreen();
+        if (!isVisible() && !testAttribute(Qt::WA_Moved) && screen) {
+            const QRect area = screen->availableGeometry();
+            s.Main.Left = area.x() + (area.width() - width()) / 2;
+            s.Main.Top = area.y() + (area.height() - height()) / 2;
+        }
     }
     s.EnhancedWindow.Visible = !pcEnhanced->isHidden();
     if (pcEnhanced->isVisible() && pcEnhanced->height() > 0) s.EnhancedWindow.Height = pcEnhanced->height();

@@ -9,7 +9,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QMenu>
+#include <QScreen>
 #include <QSplitter>
 #include <QTabWidget>
 
@@ -125,4 +127,14 @@ TEST_F(SaveSettingsNow, StringListFailureIsShownAndStopsTheCommand)
     EXPECT_TRUE(Prompts->Messages()[0].startsWith(QStringLiteral("Cannot write to file"))) << Prompts->Messages()[0].toStdString();
     EXPECT_TRUE(QFileInfo::exists(AppPaths().IniFile));
     QDir(AppPaths().SlsFile).removeRecursively();
+}
+
+class DefaultStart : public MainWindowFixture {};
+
+TEST_F(DefaultStart, WindowWithoutSavedBoundsStartsCentred)
+{
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_EQ(Window->size(), QSize(583, 437));
+    EXPECT_EQ(Window->x(), area.x() + (area.width() - 583) / 2);
+    EXPECT_EQ(Window->y(), area.y() + (area.height() - 437) / 2);
 }
