@@ -4,6 +4,7 @@
 #include "app/base/uLog.h"
 #include "app/uSingleInstance.h"
 #include "resources/uMessages.h"
+#include "settings/uSettingsCommands.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -226,6 +227,8 @@ void TfrmTavlen::BuildMenus()
     add(miHelp, "miHelp", msg::MenuHelp);
     miSystem->addAction(&(*ActionList)[QStringLiteral("actQuit")]);
     miView->addAction(&(*ActionList)[QStringLiteral("actAlwaysOnTop")]);
+    SettingsCommands = std::make_unique<TSettingsCommands>(*ActionList, *this);
+    miSettings->addAction(SettingsCommands->actSaveSettingsNow);
 }
 
 void TfrmTavlen::SetAlwaysOnTop(bool onTop)

@@ -289,6 +289,13 @@ void TIniFile::EndUpdate()
     }
 }
 
+void TIniFile::AbandonUpdate()
+{
+    m_updateLevel = 0;
+    m_dirty = false;
+    m_loaded = false;
+}
+
 bool ReadBoolFromIni(const QString &fileName, const QString &section, const QString &key, bool defaultValue)
 {
     const TIniFile ini(fileName);
