@@ -49,4 +49,5 @@ TEST(ProjectDates, ParsingFallsBackToTheDefault)
     };
     for (const Case &c : cases)
         EXPECT_NEAR(StrToDateTimeDef(QString::fromUtf8(c.text), -7), c.expected, 1e-9) << c.text;
+    EXPECT_EQ(StrToDateTimeDef(QStringLiteral("3/7/2024 ").repeated(100000), -7), -7);
 }

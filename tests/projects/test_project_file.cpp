@@ -404,6 +404,8 @@ TEST(ProjectFile, MalformedFilesAreRefusedWithAMessage)
          "<?xml version=\"1.0\"?><!DOCTYPE project SYSTEM \"http://127.0.0.1:9/project.dtd\">"
          "<project version=\"1.1\"><projectname>&x;</projectname></project>",
          forbidden},
+        {"nested too deep", QByteArray("<project version=\"1.1\">") + QByteArray("<a>").repeated(5000) +
+                                QByteArray("</a>").repeated(5000) + "</project>", "depth"},
         {"unparsed entity",
          "<?xml version=\"1.0\"?><!DOCTYPE project [<!NOTATION n SYSTEM \"n\"><!ENTITY u SYSTEM \"u\" NDATA n>]>"
          "<project version=\"1.1\"/>",
@@ -444,4 +446,34 @@ TEST(ProjectFile, MissingOrUnreadableFileIsReported)
     ASSERT_EQ(prompter->Messages().size(), 1);
     EXPECT_TRUE(prompter->Messages()[0].startsWith(QStringLiteral("Error during creating project: ")));
     EXPECT_TRUE(prompter->Messages()[0].contains(folder)) << prompter->Messages()[0].toStdString();
+
+    // A file far larger than any project is refused before it is read.
+    prompter->Clear();
+    const QString huge = dir.File(QStringLiteral("huge.tvp"));
+    {
+        QFile f(huge);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(f.resize(qint64(65) * 1024 * 1024)); // sparse: costs no disk
+    }
+    EXPECT_EQ(group.NewProject(QString(), huge), nullptr);
+    ASSERT_EQ(prompter->Messages().size(), 1);
+    EXPECT_TRUE(prompter->Messages()[0].contains(QStringLiteral("too large"))) << prompter->Messages()[0].toStdString();
+}
+
+TEST(ProjectFile, TextsXmlCannotCarryAreLeftOutAndTheFileStaysReadable)
+{
+    TProjectDir dir;
+    const QString file = dir.File(QStringLiteral("app.tvp"));
+    {
+        TProject p(QStringLiteral("a\x01" "b\x0B" "c"), file);
+        p.AddToDoItem(QStringLiteral("x") + QChar(0xD800) + QStringLiteral("y\tz") + QChar(0xFFFF), QString(), 0, -1,
+                      QString(), -1);
+        p.AddCommand(QStringLiteral("n\x02"), QStringLiteral("emoji \U0001F600 kept"));
+        WriteProject(p);
+    }
+    TProject r(QString(), file);
+    EXPECT_EQ(r.ProjectName, QStringLiteral("abc"));
+    EXPECT_EQ(r.GetToDoItems(0).Text, QStringLiteral("xy\tz"));
+    EXPECT_EQ(r.GetCommands(0).Name, QStringLiteral("n"));
+    EXPECT_EQ(r.GetCommands(0).CommandLine, QStringLiteral("emoji \U0001F600 kept"));
 }

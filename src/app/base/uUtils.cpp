@@ -170,6 +170,12 @@ double DateAndTimeToDouble(const QDate &date, const QTime &time)
 
 void DoubleToDateAndTime(double value, QDate &date, QTime &time)
 {
+    // Beyond the year 9999 (or not a number at all) there is no date to show.
+    if (!std::isfinite(value) || std::fabs(value) > 3.0e6) {
+        date = QDate();
+        time = QTime();
+        return;
+    }
     const double whole = std::trunc(value);
     const double frac = std::fabs(value - whole);
     qint64 ms = std::llround(frac * 86400000.0);
@@ -263,6 +269,7 @@ QString DateTimeToStr(double value)
     QDate date;
     QTime time;
     DoubleToDateAndTime(value, date, time);
+    if (!date.isValid()) return {};
     QString s = loc.toString(date, fullYearDateFormat(loc));
     if (time.hour() != 0 || time.minute() != 0 || time.second() != 0)
         s += u' ' + loc.toString(time, timeFormatWithoutZone(loc, QLocale::LongFormat));
@@ -273,7 +280,8 @@ double StrToDateTimeDef(const QString &text, double defaultValue)
 {
     const QLocale loc = DateTimeLocale();
     const QString t = plainSpaces(text).simplified();
-    if (t.isEmpty()) return defaultValue;
+    // No date and time is this long; the limit keeps the search for the time part short.
+    if (t.isEmpty() || t.size() > 100) return defaultValue;
     const QString shortDate = plainSpaces(loc.dateFormat(QLocale::ShortFormat));
     const QString fullDate = fullYearDateFormat(loc);
     const bool twoDigitForm = shortDate != fullDate;
