@@ -12,7 +12,6 @@
 #include <libxml/parser.h>
 #include <libxml/parserInternals.h>
 #include <libxml/tree.h>
-#include <libxml/xmlsave.h>
 
 #include <cerrno>
 #include <cstring>
@@ -132,6 +131,8 @@ DocPtr ParseProjectXml(const QByteArray &data, const QString &fileName)
             }
         }
         if (state.error.isEmpty()) throw ETavlenError(Msg(msg::ProjectXmlUnknownError));
+        // Some messages name their line already.
+        if (state.error.contains(QLatin1String(" line "))) throw ETavlenError(state.error);
         throw ETavlenError(FormatMsg(msg::ProjectXmlError, {state.error, state.line, state.column}));
     }
     return doc;
