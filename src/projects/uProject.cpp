@@ -13,6 +13,14 @@
 #include <algorithm>
 
 namespace {
+// The user cannot change while the program runs; the caret moves often and each move stamps the
+// project, so the name is looked up once.
+const QString &CurrentUserName()
+{
+    static const QString name = GetUserNameString();
+    return name;
+}
+
 template <typename List>
 void checkIndex(const List &list, int index)
 {
@@ -29,7 +37,7 @@ TProject::TProject(const QString &name, const QString &fileName)
     Version = QStringLiteral("1.0");
     ProjectName = name;
     CreatedAt = NowAsDouble();
-    CreatedBy = GetUserNameString();
+    CreatedBy = CurrentUserName();
     LastEditedAt = -1;
     LastEditedBy.clear();
     if (!fileName.isEmpty() && QFileInfo::exists(fileName)) {
@@ -44,13 +52,13 @@ void TProject::SetModified(bool value)
 {
     Modified = value;
     LastEditedAt = NowAsDouble();
-    LastEditedBy = GetUserNameString();
+    LastEditedBy = CurrentUserName();
 }
 
 void TProject::SetInternalModified(bool)
 {
     LastEditedAt = NowAsDouble();
-    LastEditedBy = GetUserNameString();
+    LastEditedBy = CurrentUserName();
 }
 
 void TProject::AddWorkTime(double span)
