@@ -168,6 +168,16 @@ static void BM_OpenDecode(benchmark::State &state)
 }
 BENCHMARK(BM_OpenDecode)->Arg(emUTF8)->Arg(emNone)->Arg(emUnicode)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// Decoding alone, from bytes already in memory.
+static void BM_DecodeInMemory(benchmark::State &state)
+{
+    const int mode = int(state.range(0));
+    const QByteArray bytes = ReadFileBytes(fileFor(mode).name);
+    for (auto _ : state) benchmark::DoNotOptimize(DecodeFileText(bytes, mode).Text.size());
+    state.SetBytesProcessed(state.iterations() * bytes.size());
+}
+BENCHMARK(BM_DecodeInMemory)->Arg(emUTF8)->Arg(emNone)->Arg(emUnicode)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 // Opening all the way into the editor.
 static void BM_OpenIntoEditor(benchmark::State &state)
 {

@@ -280,6 +280,7 @@ QByteArray EncodeFileText(const TFileText &text, int mode, TUnencodable *unencod
     QByteArray out;
     qsizetype o = 0;
     if (mode == emUTF8) {
+        if (!text.HadBom && lineBreak.isEmpty()) return text.Text; // shared, not copied
         out.reserve(3 + text.Text.size() + lineBreak.size());
         if (text.HadBom) out.append(Utf8Bom, 3);
         out.append(text.Text);
