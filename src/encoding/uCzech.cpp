@@ -40,6 +40,34 @@ const unsigned char CzechLetters[CzechLetterCount][CzechCharSetCount] = {
     {0x5A, 0x92, 0xA6, 0x8E, 0xAE}, // Ž
 };
 
+const TConvertCommand ConvertCommands[ConvertCommandCount] = {
+    {"actCP1250ToNothing", msg::ConvertCP1250ToNothing, ConvertTag(csCP1250, csNothing)},
+    {"actCP1250ToKam", msg::ConvertCP1250ToKam, ConvertTag(csCP1250, csKamenicky)},
+    {"actCP1250ToLat", msg::ConvertCP1250ToLat, ConvertTag(csCP1250, csLatin2)},
+    {"actCP1250ToISO8859_2", msg::ConvertCP1250ToISO8859_2, ConvertTag(csCP1250, csISO8859_2)},
+    {"actKamToNothing", msg::ConvertKamToNothing, ConvertTag(csKamenicky, csNothing)},
+    {"actKamToCP1250", msg::ConvertKamToCP1250, ConvertTag(csKamenicky, csCP1250)},
+    {"actKamToLat", msg::ConvertKamToLat, ConvertTag(csKamenicky, csLatin2)},
+    {"actKamToISO8859_2", msg::ConvertKamToISO8859_2, ConvertTag(csKamenicky, csISO8859_2)},
+    {"actLatToNothing", msg::ConvertLatToNothing, ConvertTag(csLatin2, csNothing)},
+    {"actLatToCP1250", msg::ConvertLatToCP1250, ConvertTag(csLatin2, csCP1250)},
+    {"actLatToKam", msg::ConvertLatToKam, ConvertTag(csLatin2, csKamenicky)},
+    {"actLatToISO8859_2", msg::ConvertLatToISO8859_2, ConvertTag(csLatin2, csISO8859_2)},
+    {"actISO8859_2ToNothing", msg::ConvertISO8859_2ToNothing, ConvertTag(csISO8859_2, csNothing)},
+    {"actISO8859_2ToCP1250", msg::ConvertISO8859_2ToCP1250, ConvertTag(csISO8859_2, csCP1250)},
+    {"actISO8859_2ToKam", msg::ConvertISO8859_2ToKam, ConvertTag(csISO8859_2, csKamenicky)},
+    {"actISO8859_2ToLat", msg::ConvertISO8859_2ToLat, ConvertTag(csISO8859_2, csLatin2)},
+};
+
+const TEncodingModeCommand EncodingModeCommands[EncodingModeCommandCount] = {
+    {"actSourceFilesLeaveAlone", msg::SourceFilesLeaveAlone, 0},
+    {"actSourceFilesInLatin2", msg::SourceFilesInLatin2, 1},
+    {"actSourceFilesInKamenici", msg::SourceFilesInKamenici, 2},
+    {"actSourceFilesInISO8859_2", msg::SourceFilesInISO8859_2, 3},
+    {"actSourceFilesInUNICODE", msg::SourceFilesInUNICODE, 4},
+    {"actSourceFilesInUTF8", msg::SourceFilesInUTF8, 5},
+};
+
 namespace {
 
 using HighHalf = std::array<char16_t, 128>;

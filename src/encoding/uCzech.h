@@ -40,6 +40,24 @@ inline constexpr int ConvertTag(int source, int target) { return (1000 + source)
 // Decodes a command tag; false when it does not name two character sets.
 bool DecodeConvertTag(int tag, int *source, int *target);
 
+// The sixteen conversion commands (category "Special") and the six commands that choose the file
+// encoding mode, as the main window creates its actions from them.
+struct TConvertCommand {
+    const char *ActionName;
+    const char *Caption; // message table entry
+    int Tag;
+};
+inline constexpr int ConvertCommandCount = 16;
+extern const TConvertCommand ConvertCommands[ConvertCommandCount];
+
+struct TEncodingModeCommand {
+    const char *ActionName;
+    const char *Caption;
+    int Mode; // also the action's tag
+};
+inline constexpr int EncodingModeCommandCount = 6;
+extern const TEncodingModeCommand EncodingModeCommands[EncodingModeCommandCount];
+
 // Full code pages: sets 1 (Kamenický), 2 (IBM 852), 3 (Windows-1250) and 4 (ISO 8859-2). Bytes
 // below 0x80 are ASCII in all of them. Every byte has exactly one character and back.
 char16_t CodePageToUnicode(int set, unsigned char byte);

@@ -134,6 +134,25 @@ TEST(CzechConvert, CommandTags)
     EXPECT_FALSE(DecodeConvertTag(10030999, nullptr, nullptr));
 }
 
+// Each command's tag names the sets its caption names.
+TEST(CzechConvert, CommandTableMatchesCaptions)
+{
+    const QString names[CzechCharSetCount] = {QStringLiteral("„Nothing“"), QStringLiteral("Kameničtí"),
+                                              QStringLiteral("Latin2"), QStringLiteral("CP1250"),
+                                              QStringLiteral("ISO 8859-2")};
+    QSet<int> tags;
+    for (const TConvertCommand &c : ConvertCommands) {
+        int s = -1, t = -1;
+        ASSERT_TRUE(DecodeConvertTag(c.Tag, &s, &t)) << c.ActionName;
+        EXPECT_NE(s, t);
+        EXPECT_EQ(QString::fromUtf8(c.Caption), QStringLiteral("Convert text from %1 to %2").arg(names[s], names[t]))
+            << c.ActionName;
+        tags.insert(c.Tag);
+    }
+    EXPECT_EQ(tags.size(), ConvertCommandCount);
+    for (int i = 0; i < EncodingModeCommandCount; ++i) EXPECT_EQ(EncodingModeCommands[i].Mode, i);
+}
+
 TEST(CzechCodePages, EncodingModes)
 {
     EXPECT_EQ(CodePageOfEncodingMode(0), csCP1250);
