@@ -17,3 +17,4 @@ QString FormatMsg(const char *utf8, const QVariantList &args);
 #include "resources/messages/msgTextTools.h"
 #include "resources/messages/msgSettings.h"
 #include "resources/messages/msgProjects.h"
+#include "resources/messages/msgEncoding.h"

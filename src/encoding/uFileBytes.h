@@ -1,0 +1,37 @@
+#pragma once
+// Whole files as bytes: reading with a clear error, and writing so that a failed or interrupted
+// write never damages the file on disk.
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+
+#include <memory>
+
+class QSaveFile;
+
+// Reads the whole file. Throws ETavlenError naming the file and the system's reason when it cannot.
+QByteArray ReadFileBytes(const QString &fileName);
+
+// Writes the file through a temporary file beside it that is renamed over it at the end. A symbolic
+// link is followed to its target, and an existing file keeps its permissions. On failure the old
+// file stays as it was and ETavlenError is thrown.
+void WriteFileBytes(const QString &fileName, QByteArrayView data);
+
+// The same for a file written piece by piece: Open, Write as often as needed, Commit. Until Commit
+// succeeds the old file is untouched; a writer dropped without Commit leaves it as it was.
+class TSafeFileWriter {
+public:
+    explicit TSafeFileWriter(const QString &fileName);
+    ~TSafeFileWriter();
+    TSafeFileWriter(const TSafeFileWriter &) = delete;
+    TSafeFileWriter &operator=(const TSafeFileWriter &) = delete;
+
+    void Open();
+    void Write(QByteArrayView data);
+    void Commit();
+
+private:
+    QString m_fileName;
+    std::unique_ptr<QSaveFile> m_file;
+    [[noreturn]] void fail();
+};
