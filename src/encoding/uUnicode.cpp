@@ -1,7 +1,7 @@
 #include "encoding/uUnicode.h"
 
 #include "app/base/uErrors.h"
-#include "encoding/uFileBytes.h"
+#include "app/base/uSafeFile.h"
 #include "resources/uMessages.h"
 
 #include <QFile>

@@ -1,6 +1,7 @@
 #include "projects/uProjectXML.h"
 
 #include "app/base/uErrors.h"
+#include "app/base/uSafeFile.h"
 #include "app/base/uUtils.h"
 #include "projects/uProject.h"
 #include "resources/uMessages.h"
@@ -237,66 +238,6 @@ QString ProjectFolder(const QString &projectFileName)
     return slash < 0 ? QString() : projectFileName.left(slash + 1);
 }
 
-QString ErrnoText(int error)
-{
-    return QString::fromLocal8Bit(strerror(error));
-}
-
-// Writes Bytes to a temporary file beside the target, checks every write, flushes it to the disk
-// and only then renames it over the target, so that a failure at any step leaves the old file as
-// it was. (QSaveFile reports success after a short write on a full disk, so it is not used.)
-// The target keeps its permissions; a symbolic link keeps pointing at the replaced file.
-void WriteFileAtomically(const QString &fileName, const QByteArray &bytes)
-{
-    QString target = fileName;
-    const QFileInfo info(fileName);
-    if (info.isSymLink() && !info.canonicalFilePath().isEmpty()) target = info.canonicalFilePath();
-    auto fail = [&](int error) {
-        throw ETavlenError(FormatMsg(msg::ProjectCannotWrite, {fileName, ErrnoText(error)}));
-    };
-
-    mode_t mode;
-    struct stat st {};
-    const QByteArray nativeTarget = QFile::encodeName(target);
-    if (::stat(nativeTarget.constData(), &st) == 0) {
-        if (S_ISDIR(st.st_mode)) fail(EISDIR);
-        mode = st.st_mode & 07777;
-    } else {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        mode = 0666 & ~mask;
-    }
-
-    const qsizetype slash = target.lastIndexOf(u'/');
-    const QString folder = slash < 0 ? QString() : target.left(slash + 1);
-    QByteArray tmpName = QFile::encodeName(folder + u'.' + target.mid(slash + 1) + QStringLiteral(".XXXXXX"));
-    const int fd = ::mkstemp(tmpName.data());
-    if (fd < 0) fail(errno);
-    auto discard = [&](int error) {
-        ::close(fd);
-        ::unlink(tmpName.constData());
-        fail(error);
-    };
-    for (qsizetype done = 0; done < bytes.size();) {
-        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) discard(n < 0 ? errno : EIO);
-        done += n;
-    }
-    if (::fchmod(fd, mode) != 0) discard(errno);
-    if (::fsync(fd) != 0) discard(errno);
-    if (::close(fd) != 0) {
-        const int error = errno;
-        ::unlink(tmpName.constData());
-        fail(error);
-    }
-    if (::rename(tmpName.constData(), nativeTarget.constData()) != 0) {
-        const int error = errno;
-        ::unlink(tmpName.constData());
-        fail(error);
-    }
-}
-
 } // namespace
 
 // -------------------------------------------------------------------------------------------------
@@ -517,5 +458,5 @@ void TProjectSettings::WriteSettings(const TProject &project, double savedAt, co
     const QByteArray bytes(reinterpret_cast<const char *>(mem), size);
     xmlFree(mem);
 
-    WriteFileAtomically(fileName, bytes);
+    WriteFileBytes(fileName, bytes);
 }

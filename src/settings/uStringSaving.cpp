@@ -7,7 +7,9 @@
 #include <QFile>
 #include <QIODevice>
 #include <QRegularExpression>
-#include <QSaveFile>
+#include "app/base/uSafeFile.h"
+
+#include <QBuffer>
 #include <QtEndian>
 
 namespace {
@@ -117,21 +119,14 @@ void ReadStringLists(const QString &fileName, TStringLists &lists)
 
 void SaveStringLists(const QString &fileName, const TStringLists &lists)
 {
-    QSaveFile f(fileName);
-    f.setDirectWriteFallback(false);
-    if (!f.open(QIODevice::WriteOnly))
-        throw ETavlenError(FormatMsg(msg::CannotWriteFile, {fileName, f.errorString()}));
-    try {
-        SaveStringListToStream(lists.TagNames, f, 0, MaxHistoryLines);
-        SaveStringListToStream(lists.SearchHistory, f, 0, MaxHistoryLines);
-        SaveStringListToStream(lists.ReplaceHistory, f, 0, MaxHistoryLines);
-        SaveStringListToStream(lists.TemplateVariables, f, 0, -1);
-        SaveStringListToStream(lists.InsertToBeginHistory, f, 0, MaxHistoryLines);
-    } catch (const ETavlenError &) {
-        f.cancelWriting();
-        throw ETavlenError(FormatMsg(msg::CannotWriteFile, {fileName, f.errorString()}));
-    }
-    if (!f.commit()) throw ETavlenError(FormatMsg(msg::CannotWriteFile, {fileName, f.errorString()}));
+    QBuffer f;
+    f.open(QIODevice::WriteOnly);
+    SaveStringListToStream(lists.TagNames, f, 0, MaxHistoryLines);
+    SaveStringListToStream(lists.SearchHistory, f, 0, MaxHistoryLines);
+    SaveStringListToStream(lists.ReplaceHistory, f, 0, MaxHistoryLines);
+    SaveStringListToStream(lists.TemplateVariables, f, 0, -1);
+    SaveStringListToStream(lists.InsertToBeginHistory, f, 0, MaxHistoryLines);
+    WriteFileBytes(fileName, f.data());
 }
 
 void ReadStringLists(const QString &fileName)

@@ -1,6 +1,6 @@
 // UTF-8 and UTF-16 text and the whole-file routines.
 #include "encoding/uUnicode.h"
-#include "encoding/uFileBytes.h"
+#include "app/base/uSafeFile.h"
 #include "app/base/uErrors.h"
 
 #include <QDir>

@@ -44,9 +44,6 @@ inline constexpr const char *FileWasNotSaved = "File wasn't saved. Please contac
 
 // Reading and writing files
 inline constexpr const char *UnknownCharSet = "Unknown character set %d.";
-inline constexpr const char *CannotReadFile = "Cannot read file %s: %s";
-inline constexpr const char *CannotWriteFile = "Cannot write file %s: %s";
-inline constexpr const char *FileTooLarge = "File %s is too large to be opened.";
 inline constexpr const char *InvalidBytesKept =
     "File %s contains bytes that are not valid in the chosen encoding (%s). They are kept as they are "
     "and written back unchanged when the file is saved.";

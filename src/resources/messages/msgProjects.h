@@ -11,7 +11,6 @@ inline constexpr const char *ProjectForbiddenDtd =
     "The project file declares entities or refers to an external document type; such files are not read.";
 inline constexpr const char *ProjectFileTooLarge = "The project file \"%s\" is too large (%d MB at most).";
 inline constexpr const char *ProjectCannotOpen = "Cannot open file \"%s\". %s";
-inline constexpr const char *ProjectCannotWrite = "Cannot create file \"%s\". %s";
 inline constexpr const char *ProjectNoFileName = "The project has no file name.";
 inline constexpr const char *ProjectXmlError = "%s (line %d, column %d)";
 inline constexpr const char *ProjectXmlUnknownError = "The project file is not well-formed XML.";
