@@ -56,10 +56,6 @@ int DigitCount(qint64 n)
 
 } // namespace
 
-bool operator<(const TBufferCoord &a, const TBufferCoord &b)
-{
-    return a.Line != b.Line ? a.Line < b.Line : a.Char < b.Char;
-}
 
 bool TBlockSelection::IsEmpty() const
 {

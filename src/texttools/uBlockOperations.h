@@ -7,6 +7,8 @@
 // Positions are 1-based: Line counts lines, Char counts characters in the line (a tab is one
 // character). A text of N lines has N-1 line breaks; (Line, Length+1) is the end of a line and
 // (Line+1, 1) the position after its line break.
+#include "app/base/uBufferCoord.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -14,12 +16,6 @@
 
 enum class TSelectionMode { Normal, Line, Column };
 
-struct TBufferCoord {
-    int Char = 1;
-    int Line = 1;
-    friend bool operator==(const TBufferCoord &, const TBufferCoord &) = default;
-};
-bool operator<(const TBufferCoord &a, const TBufferCoord &b);
 
 struct TBlockSelection {
     TBufferCoord Begin; // never after End
