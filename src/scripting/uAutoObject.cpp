@@ -5,6 +5,9 @@
 #include <QMutex>
 #include <QSaveFile>
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 struct TScriptLogState {
     QMutex mutex;
@@ -24,6 +27,12 @@ void SetFile(const QString &path)
 {
     QMutexLocker l(&logState().mutex);
     logState().file = path;
+}
+
+QString File()
+{
+    QMutexLocker l(&logState().mutex);
+    return logState().file;
 }
 
 void WriteLog(const QString &text)
@@ -192,11 +201,15 @@ QVariant TTavlenAutoObject::Invoke(const QString &name, TMemberKind kind, const 
         m = FindMember(name, TMemberKind::PropertyGet, caseSensitive);
     }
     if (!m) throw EScriptingException(QStringLiteral("Object doesn't support this property or method: '%1'").arg(name));
-    if (args.size() != m->Args.size())
+    const qsizetype declared = m->Args.size();
+    const qsizetype minArgs = m->MinArgs < 0 ? declared : std::min<qsizetype>(m->MinArgs, declared);
+    if (args.size() < minArgs || (args.size() > declared && !(m->VarArgs && declared > 0)))
         throw EScriptingException(QStringLiteral("Wrong number of arguments or invalid property assignment: '%1'").arg(m->Name));
     QVariantList converted;
-    converted.reserve(args.size());
-    for (qsizetype i = 0; i < args.size(); ++i) converted << ConvertTo(args[i], m->Args[i]);
+    converted.reserve(std::max(args.size(), declared));
+    for (qsizetype i = 0; i < args.size(); ++i)
+        converted << ConvertTo(args[i], m->Args[std::min(i, declared - 1)]);
+    for (qsizetype i = args.size(); i < declared; ++i) converted << QVariant();
     QVariant result;
     try {
         result = m->Handler(converted);
@@ -261,4 +274,11 @@ void TTavlenAutoObject::AddProperty(int dispId, const QString &name, TArgType ty
         };
         m_members.push_back(put);
     }
+}
+
+void TTavlenAutoObject::SetOptionalArgs(int minArgs, bool varArgs)
+{
+    if (m_members.isEmpty()) return;
+    m_members.last().MinArgs = minArgs;
+    m_members.last().VarArgs = varArgs;
 }
