@@ -76,57 +76,18 @@ public:
     }
 };
 
-// MsgBox and InputBox on the console: the prompt goes to standard output, the answer is a line of
-// standard input.
+// MsgBox and InputBox on the console.
 class TConsoleSite : public TActiveScriptSite {
 public:
     explicit TConsoleSite(TRunState &state) : m_state(state) {}
 
     int MsgBox(const QString &prompt, int buttons, const QString &title) override
     {
-        struct TChoice { QChar Key; int Result; };
-        struct TSet { const char *Text; QVector<TChoice> Choices; };
-        const TSet sets[] = {
-            {msg::ConsoleButtonsOK, {{u'O', 1}}},
-            {msg::ConsoleButtonsOKCancel, {{u'O', 1}, {u'C', 2}}},
-            {msg::ConsoleButtonsAbortRetryIgnore, {{u'A', 3}, {u'R', 4}, {u'I', 5}}},
-            {msg::ConsoleButtonsYesNoCancel, {{u'Y', 6}, {u'N', 7}, {u'C', 2}}},
-            {msg::ConsoleButtonsYesNo, {{u'Y', 6}, {u'N', 7}}},
-            {msg::ConsoleButtonsRetryCancel, {{u'R', 4}, {u'C', 2}}},
-        };
-        const int index = (buttons & 0x7) < 6 ? (buttons & 0x7) : 0;
-        const TSet &set = sets[index];
-        if (!title.isEmpty()) m_state.IO->Out(title);
-        m_state.IO->Out(prompt);
-        if (index == 0) return 1;
-        const int defaultIndex = std::min<int>((buttons >> 8) & 0x3, set.Choices.size() - 1);
-        for (;;) {
-            m_state.IO->Out(Msg(set.Text));
-            QString line;
-            if (!m_state.IO->ReadLine(line)) {
-                // End of input: cancel when there is a Cancel button, else the last choice.
-                for (const TChoice &c : set.Choices)
-                    if (c.Result == 2) return 2;
-                return set.Choices.last().Result;
-            }
-            line = line.trimmed();
-            if (line.isEmpty()) return set.Choices[defaultIndex].Result;
-            for (const TChoice &c : set.Choices)
-                if (line[0].toUpper() == c.Key) return c.Result;
-        }
+        return ConsoleMsgBox(*m_state.IO, prompt, buttons, title);
     }
-
     bool InputBox(const QString &prompt, const QString &title, const QString &defaultValue, QString &value) override
     {
-        if (!title.isEmpty()) m_state.IO->Out(title);
-        m_state.IO->Out(defaultValue.isEmpty() ? prompt : prompt + QStringLiteral(" [") + defaultValue + u']');
-        QString line;
-        if (!m_state.IO->ReadLine(line)) {
-            value.clear();
-            return false;
-        }
-        value = line.isEmpty() ? defaultValue : line;
-        return true;
+        return ConsoleInputBox(*m_state.IO, prompt, title, defaultValue, value);
     }
 
 private:
@@ -154,6 +115,61 @@ QString ReadScriptText(const QByteArray &bytes)
 }
 
 } // namespace
+
+// The prompt goes to standard output, the answer is a line of standard input.
+int ConsoleMsgBox(const TConsoleIO &io, const QString &prompt, int buttons, const QString &title)
+{
+    struct TChoice {
+        QChar Key;
+        int Result;
+    };
+    struct TSet {
+        const char *Text;
+        QVector<TChoice> Choices;
+    };
+    const TSet sets[] = {
+        {msg::ConsoleButtonsOK, {{u'O', 1}}},
+        {msg::ConsoleButtonsOKCancel, {{u'O', 1}, {u'C', 2}}},
+        {msg::ConsoleButtonsAbortRetryIgnore, {{u'A', 3}, {u'R', 4}, {u'I', 5}}},
+        {msg::ConsoleButtonsYesNoCancel, {{u'Y', 6}, {u'N', 7}, {u'C', 2}}},
+        {msg::ConsoleButtonsYesNo, {{u'Y', 6}, {u'N', 7}}},
+        {msg::ConsoleButtonsRetryCancel, {{u'R', 4}, {u'C', 2}}},
+    };
+    const int index = (buttons & 0x7) < 6 ? (buttons & 0x7) : 0;
+    const TSet &set = sets[index];
+    if (!title.isEmpty()) io.Out(title);
+    io.Out(prompt);
+    if (index == 0) return 1;
+    const int defaultIndex = std::min<int>((buttons >> 8) & 0x3, int(set.Choices.size()) - 1);
+    for (;;) {
+        io.Out(Msg(set.Text));
+        QString line;
+        if (!io.ReadLine(line)) {
+            // End of input: Cancel when there is such a button, else the last choice.
+            for (const TChoice &c : set.Choices)
+                if (c.Result == 2) return 2;
+            return set.Choices.last().Result;
+        }
+        line = line.trimmed();
+        if (line.isEmpty()) return set.Choices[defaultIndex].Result;
+        for (const TChoice &c : set.Choices)
+            if (line[0].toUpper() == c.Key) return c.Result;
+    }
+}
+
+bool ConsoleInputBox(const TConsoleIO &io, const QString &prompt, const QString &title, const QString &defaultValue,
+                     QString &value)
+{
+    if (!title.isEmpty()) io.Out(title);
+    io.Out(defaultValue.isEmpty() ? prompt : prompt + QStringLiteral(" [") + defaultValue + u']');
+    QString line;
+    if (!io.ReadLine(line)) {
+        value.clear();
+        return false;
+    }
+    value = line.isEmpty() ? defaultValue : line;
+    return true;
+}
 
 QString ConsoleEchoText(const QVariant &value)
 {

@@ -22,5 +22,11 @@ TConsoleIO StandardConsoleIO();
 // Runs tavlen-script with its arguments (without the program name); returns the exit code.
 int RunConsoleScript(const QStringList &arguments, const TConsoleIO &io);
 
+// The console's MsgBox (VBScript's button and result numbers) and InputBox (false at the end of
+// the input).
+int ConsoleMsgBox(const TConsoleIO &io, const QString &prompt, int buttons, const QString &title);
+bool ConsoleInputBox(const TConsoleIO &io, const QString &prompt, const QString &title, const QString &defaultValue,
+                     QString &value);
+
 // The text WScript.Echo writes for a value (numbers as VBScript shows them, True/False...).
 QString ConsoleEchoText(const QVariant &value);
