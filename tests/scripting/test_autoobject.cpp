@@ -3,6 +3,8 @@
 
 #include "support/TempProgramDir.h"
 
+#include "scripting/QtPrinters.h"
+
 #include <gtest/gtest.h>
 
 #include <QFile>

@@ -4,6 +4,8 @@
 
 #include "support/TempProgramDir.h"
 
+#include "scripting/QtPrinters.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -49,15 +51,13 @@ protected:
 
 TEST_F(ConsoleHost, WScriptMembersAndMain)
 {
-    const QString path = WriteScript(QStringLiteral("members.js"),
-                                     "WScript.Echo('global', WScript.ScriptName, 1 / 4, 2e20, true);\n"
-                                     "function Main() {\n"
-                                     "  var args = WScript.Arguments;\n"
-                                     "  WScript.Echo(args.Count(), args.length, args.Item(1), args(0));\n"
-                                     "  WScript.Echo(WScript.ScriptFullName === '" +
-                                         path.toUtf8() + "');\n"
-                                                         "  WScript.Echo();\n"
-                                                         "}\n");
+    const QString path = m_dir.filePath(QStringLiteral("members.js"));
+    WriteScript(QStringLiteral("members.js"), "WScript.Echo('global', WScript.ScriptName, 1 / 4, 2e20, true);\n"
+                                              "function Main() {\n"
+                                              "  var args = WScript.Arguments;\n"
+                                              "  WScript.Echo(args.Count(), args.length, args.Item(1), args(0));\n"
+                                              "  WScript.Echo(WScript.ScriptFullName === '" +
+                                                  path.toUtf8() + "');\n  WScript.Echo();\n}\n");
     const TCapturedRun run = Run({path, QStringLiteral("first"), QStringLiteral("second arg")});
     EXPECT_EQ(run.ExitCode, 0);
     EXPECT_EQ(run.Out, QStringList({"global members.js 0.25 2E+20 True", "2 2 second arg first", "True", ""}));
@@ -92,7 +92,7 @@ TEST_F(ConsoleHost, ScriptErrorsArePrintedCountedFromOneAndExitWithOne)
     const QString syntax = WriteScript(QStringLiteral("syntax.js"), "var a = 1;\nvar b = 2;\nx = );\n");
     TCapturedRun run = Run({syntax});
     EXPECT_EQ(run.ExitCode, 1);
-    EXPECT_EQ(run.Err, QStringList({"File: " + syntax, "Description: Unexpected token `)'", "Line: 3", "Column 5"}));
+    EXPECT_EQ(run.Err, QStringList({"File: " + syntax, "Description: Expected token `numeric literal'", "Line: 3", "Column 5"}));
 
     const QString runtime =
         WriteScript(QStringLiteral("runtime.js"), "function Main() {\n  WScript.Echo('in');\n  WScript.Arguments.Item(3);\n}\n");

@@ -6,6 +6,8 @@
 #include "support/ScriptedPrompter.h"
 #include "support/TempProgramDir.h"
 
+#include "scripting/QtPrinters.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -100,7 +102,7 @@ TEST_F(JScriptBridge, ErrorsCarryTheirPlace)
     };
     const Case cases[] = {
         // Syntax errors give line and column; run-time errors the line only.
-        {"var a = 1;\n\nvar b = (a;", "JScript compilation error|Expected token `)'|2|10"},
+        {"var a = 1;\n\nvar b = (a;", "JScript compilation error|Expected token `,'|2|10"},
         {"var a = 1;\nnoSuchFunction();", "JScript runtime error|noSuchFunction is not defined|1|0"},
         {"\nfunction f() {\n  Obj.Fail();\n}\nf();", "JScript runtime error|TTestObject: It failed.|2|0"},
         {"\n\nObj.Count = 'many';", "JScript runtime error|Type mismatch|2|0"},

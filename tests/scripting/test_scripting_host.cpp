@@ -9,6 +9,8 @@
 #include "support/ScriptedPrompter.h"
 #include "support/TempProgramDir.h"
 
+#include "scripting/QtPrinters.h"
+
 #include <gtest/gtest.h>
 
 #include <QRegularExpression>
@@ -262,7 +264,7 @@ TEST_P(ScriptHost, FailedPreparationIsRetriedByTheNextRun)
     EXPECT_EQ(m_obj->Records, QStringList({"ran"}));
 }
 
-QString LanguageName(const ::testing::TestParamInfo<int> &info)
+std::string LanguageName(const ::testing::TestParamInfo<int> &info)
 {
     return info.param == seVBScript ? "VBScript" : "JScript";
 }
