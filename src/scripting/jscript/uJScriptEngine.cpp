@@ -8,7 +8,6 @@
 
 #include <QDateTime>
 #include <QJSEngine>
-#include <QJSValueIterator>
 #include <QRegularExpression>
 
 #include <atomic>
@@ -29,11 +28,28 @@ bool IsIdentifier(const QString &name)
     return re.match(name).hasMatch();
 }
 
+// Arguments cross as a QVariantList (far cheaper than a QJSValue array); script objects among
+// them are replaced by their handlers first, so that C++ gets them back as objects.
 const char *kBridgeCode = R"JS(
 (function (bridge) {
     const global = (function () { return this; })();
     const handlers = new WeakMap();
+    function fixValue(v) {
+        if (v === null || (typeof v !== 'object' && typeof v !== 'function')) return v;
+        const h = handlers.get(v);
+        if (h !== undefined) return h;
+        if (Array.isArray(v)) return v.map(fixValue);
+        return v;
+    }
+    function fixArgs(a) {
+        for (let i = 0; i < a.length; i++) {
+            const v = a[i];
+            if (v !== null && (typeof v === 'object' || typeof v === 'function')) a[i] = fixValue(v);
+        }
+        return a;
+    }
     function wrap(h, memberKinds, hasDefault, className) {
+        const call = h.call, get = h.get, set = h.set, fail = h.fail, callDefault = h.callDefault;
         const kinds = Object.create(null);
         for (const k of Object.keys(memberKinds)) kinds[k] = memberKinds[k];
         const methods = Object.create(null);
@@ -42,11 +58,11 @@ const char *kBridgeCode = R"JS(
             get(t, key) {
                 if (typeof key !== 'string') return undefined;
                 const kind = kinds[key];
-                if (kind === 2) return h.get(key);
+                if (kind === 2) return get(key);
                 if (kind === 1) {
                     let f = methods[key];
                     if (f === undefined) {
-                        f = function (...a) { return h.call(key, a); };
+                        f = function (...a) { return call(key, fixArgs(a)); };
                         methods[key] = f;
                     }
                     return f;
@@ -56,27 +72,35 @@ const char *kBridgeCode = R"JS(
                 if (key === 'then' || key === 'toJSON') return undefined;
                 // Unknown members fail when they are called: failing in this trap would not
                 // reach the script intact.
-                return function () { return h.fail(key); };
+                return function () { return fail(key); };
             },
             set(t, key, value) {
                 if (typeof key !== 'string') return false;
-                return h.set(key, value);
+                return set(key, fixArgs([value]));
             },
             has(t, key) { return typeof key === 'string' && kinds[key] !== undefined; },
-            apply(t, self, a) { return h.callDefault(a); }
+            apply(t, self, a) { return callDefault(fixArgs(a)); }
         });
         handlers.set(proxy, h);
         return proxy;
     }
-    function unwrap(v) { return handlers.get(v) || null; }
+    const item = bridge.item;
     function declare(name) {
+        // The object is fetched once, when the script first uses the name.
+        let value, fetched = false;
         Object.defineProperty(global, name, {
-            get() { return bridge.item(name); },
+            get() {
+                if (!fetched) {
+                    value = item(name);
+                    fetched = true;
+                }
+                return value;
+            },
             configurable: true,
             enumerable: false
         });
     }
-    return { wrap: wrap, unwrap: unwrap, declare: declare };
+    return { wrap: wrap, declare: declare };
 })
 )JS";
 
@@ -88,10 +112,10 @@ class TJSObjectHandler : public QObject {
 public:
     TJSObjectHandler(TJScriptEngine *owner, TScriptObject object) : Object(std::move(object)), m_owner(owner) {}
 
-    Q_INVOKABLE QJSValue call(const QString &name, const QJSValue &args);
-    Q_INVOKABLE QJSValue callDefault(const QJSValue &args);
+    Q_INVOKABLE QJSValue call(const QString &name, const QVariantList &args);
+    Q_INVOKABLE QJSValue callDefault(const QVariantList &args);
     Q_INVOKABLE QJSValue get(const QString &name);
-    Q_INVOKABLE bool set(const QString &name, const QJSValue &value);
+    Q_INVOKABLE bool set(const QString &name, const QVariantList &value);
     Q_INVOKABLE QJSValue fail(const QString &name);
 
     TScriptObject Object;
@@ -156,8 +180,9 @@ public:
     void SetTimeLimit(int milliseconds) override { m_timeLimit = milliseconds; }
 
     // Called by the handlers.
-    QVariant ToVariant(const QJSValue &v);
-    QVariantList ToVariantList(const QJSValue &array);
+    // Values as the engine hands them over (QObject* for a script object, nullptr for null).
+    QVariant ToVariant(const QVariant &v);
+    QVariantList ToVariantList(const QVariantList &list);
     QJSValue ToScript(const QVariant &v);
     QJSValue Wrap(const TScriptObject &object);
     QJSValue Item(const QString &name);
@@ -179,7 +204,7 @@ private:
     std::vector<std::unique_ptr<TJSObjectHandler>> m_handlers;
     std::unordered_map<const TTavlenAutoObject *, QJSValue> m_wrapped;
     std::unordered_map<QString, QJSValue> m_namedItems;
-    QJSValue m_wrap, m_unwrap, m_declare;
+    QJSValue m_wrap, m_declare;
     TScriptWatchdog m_watchdog;
     std::atomic<TStopReason> m_stopReason{TStopReason::None};
     int m_timeLimit = 0;
@@ -196,7 +221,6 @@ void TJScriptEngine::Prepare()
     const QJSValue factory = engine->evaluate(QString::fromUtf8(kBridgeCode), kBridgeFile);
     const QJSValue api = factory.call({engine->newQObject(m_bridge.get())});
     m_wrap = api.property(QStringLiteral("wrap"));
-    m_unwrap = api.property(QStringLiteral("unwrap"));
     m_declare = api.property(QStringLiteral("declare"));
     std::lock_guard<std::mutex> l(m_engineMutex);
     m_engine = std::move(engine);
@@ -206,7 +230,7 @@ void TJScriptEngine::Drop()
 {
     m_wrapped.clear();
     m_namedItems.clear();
-    m_wrap = m_unwrap = m_declare = QJSValue();
+    m_wrap = m_declare = QJSValue();
     {
         std::lock_guard<std::mutex> l(m_engineMutex);
         m_engine.reset();
@@ -278,33 +302,36 @@ void TJScriptEngine::ReportError(const QJSValue &error, const QStringList &trace
                           std::max(0, line - 1), std::max(0, column - 1));
 }
 
-QVariant TJScriptEngine::ToVariant(const QJSValue &v)
+QVariant TJScriptEngine::ToVariant(const QVariant &v)
 {
-    if (v.isUndefined()) return {};
-    if (v.isNull()) return scriptvalue::Null();
-    if (v.isBool()) return v.toBool();
-    if (v.isNumber()) {
-        const double d = v.toNumber();
+    switch (v.typeId()) {
+    case QMetaType::UnknownType: return {};
+    case QMetaType::Nullptr: return scriptvalue::Null();
+    case QMetaType::Bool: case QMetaType::Int: case QMetaType::QString: case QMetaType::QDateTime: return v;
+    case QMetaType::Double: {
+        const double d = v.toDouble();
         if (d >= -2147483648.0 && d <= 2147483647.0 && d == std::floor(d) && !(d == 0 && std::signbit(d)))
             return int(d);
         return d;
     }
-    if (v.isString()) return v.toString();
-    if (v.isDate()) return v.toDateTime();
-    if (v.isArray()) return ToVariantList(v);
-    if (v.isObject()) {
-        const QJSValue h = m_unwrap.call({v});
-        if (auto *handler = qobject_cast<TJSObjectHandler *>(h.toQObject())) return scriptvalue::Object(handler->Object);
+    case QMetaType::QVariantList: return ToVariantList(v.toList());
+    case QMetaType::QObjectStar:
+        if (auto *handler = qobject_cast<TJSObjectHandler *>(v.value<QObject *>())) return scriptvalue::Object(handler->Object);
+        break;
+    case QMetaType::LongLong: case QMetaType::ULongLong: case QMetaType::UInt:
+        return ToVariant(QVariant(v.toDouble()));
+    default:
+        break;
     }
+    // Plain script objects and functions have no counterpart in a member call.
     throw EScriptingException(Msg(msg::TypeMismatch));
 }
 
-QVariantList TJScriptEngine::ToVariantList(const QJSValue &array)
+QVariantList TJScriptEngine::ToVariantList(const QVariantList &list)
 {
     QVariantList out;
-    const int n = array.property(QStringLiteral("length")).toInt();
-    out.reserve(n);
-    for (int i = 0; i < n; ++i) out << ToVariant(array.property(quint32(i)));
+    out.reserve(list.size());
+    for (const QVariant &v : list) out << ToVariant(v);
     return out;
 }
 
@@ -385,14 +412,14 @@ QJSValue Guarded(TJScriptEngine *owner, F &&f)
     return {};
 }
 
-QJSValue TJSObjectHandler::call(const QString &name, const QJSValue &args)
+QJSValue TJSObjectHandler::call(const QString &name, const QVariantList &args)
 {
     return Guarded(m_owner, [&] {
         return m_owner->ToScript(Object->Invoke(name, TMemberKind::Method, m_owner->ToVariantList(args), true));
     });
 }
 
-QJSValue TJSObjectHandler::callDefault(const QJSValue &args)
+QJSValue TJSObjectHandler::callDefault(const QVariantList &args)
 {
     return Guarded(m_owner, [&] {
         for (const TMemberInfo &m : Object->Members())
@@ -407,11 +434,11 @@ QJSValue TJSObjectHandler::get(const QString &name)
     return Guarded(m_owner, [&] { return m_owner->ToScript(Object->Invoke(name, TMemberKind::PropertyGet, {}, true)); });
 }
 
-bool TJSObjectHandler::set(const QString &name, const QJSValue &value)
+bool TJSObjectHandler::set(const QString &name, const QVariantList &value)
 {
     bool ok = false;
     Guarded(m_owner, [&] {
-        Object->Invoke(name, TMemberKind::PropertyPut, {m_owner->ToVariant(value)}, true);
+        Object->Invoke(name, TMemberKind::PropertyPut, m_owner->ToVariantList(value), true);
         ok = true;
         return QJSValue();
     });
