@@ -180,6 +180,8 @@ bool TScripting::InitEngine()
 {
     if (m_scriptEngine != seVBScript && m_scriptEngine != seJScript)
         throw ETavlenError(Msg(msg::UnknownScriptEngine));
+    // The running script's engine cannot be replaced under it.
+    if (m_runDepth > 0) throw ETavlenError(Msg(msg::EngineBusy));
     std::unique_ptr<IScriptEngine> engine = CreateEngine(m_scriptEngine);
     if (!engine) throw ETavlenError(Msg(msg::VBScriptNotAvailable));
     // The new engine replaces the earlier one together with its site and name table.
@@ -198,7 +200,10 @@ bool TScripting::InitEngine()
 bool TScripting::ParseScript(const QString &text)
 {
     if (!m_engine || !m_engineStarted) return false;
-    return m_engine->ParseScriptText(text);
+    ++m_runDepth;
+    const bool ok = m_engine->ParseScriptText(text);
+    --m_runDepth;
+    return ok;
 }
 
 bool TScripting::HasMethod(const QString &name) const
@@ -213,7 +218,9 @@ void TScripting::FireMethod(const QString &name)
         Prompter().ShowMessage(FormatMsg(msg::MethodNotFound, {name}));
         return;
     }
+    ++m_runDepth;
     m_engine->CallFunction(name);
+    --m_runDepth;
 }
 
 void TScripting::PrepareEngine()

@@ -81,8 +81,8 @@ public:
     void AddNameItem(const QString &name);
 
     // Creates and prepares a new engine of the current kind with a new site. Throws
-    // ETavlenError("Unknown script engine.") for a kind other than 0 or 1 and when the engine
-    // cannot be created; false when it cannot be prepared.
+    // ETavlenError("Unknown script engine.") for a kind other than 0 or 1, when the engine
+    // cannot be created and while a script runs; false when it cannot be prepared.
     bool InitEngine();
     // Hands the text to the engine, which runs its global code; false after a script error
     // (already reported through the site) or without an engine.
@@ -128,6 +128,7 @@ protected:
 private:
     void DropEngine();
 
+    int m_runDepth = 0; // script calls in progress (a member may start another one)
     int m_scriptEngine = seJScript;
     bool m_needsInit = true;
     bool m_engineStarted = false;

@@ -264,6 +264,55 @@ TEST_P(ScriptHost, FailedPreparationIsRetriedByTheNextRun)
     EXPECT_EQ(m_obj->Records, QStringList({"ran"}));
 }
 
+// An object whose member runs something on the host while a script is running.
+class THostCallback : public TTavlenAutoObject {
+public:
+    explicit THostCallback(std::function<void()> action) : TTavlenAutoObject(QStringLiteral("THostCallback"))
+    {
+        AddMethod(1, QStringLiteral("Go"), {}, [a = std::move(action)](const QVariantList &) { a(); });
+    }
+};
+
+TEST_P(ScriptHost, MembersMayRunScriptsButNotReplaceTheRunningEngine)
+{
+    QString nestedError;
+    int nested = 0;
+    auto callback = std::make_shared<THostCallback>([&] {
+        if (++nested == 1) {
+            // The same engine runs another text in the middle of the first.
+            m_scripting.ScriptText = Src("Obj.Record('nested');", "Obj.Record \"nested\"").split(u'\n');
+            m_scripting.MethodName = QStringLiteral("Inner");
+            m_scripting.RunScript();
+            return;
+        }
+        m_scripting.SetScriptEngine(VB() ? seJScript : seVBScript);
+        try {
+            m_scripting.RunScript();
+        } catch (const ETavlenError &e) {
+            nestedError = e.Message();
+        }
+    });
+    m_scripting.OnAddInterfaces = [&](TScripting &s) {
+        s.AddInterface(QStringLiteral("Obj"), m_obj);
+        s.AddInterface(QStringLiteral("Host"), callback);
+    };
+    m_scripting.OnAddNameItems = [](TScripting &s) {
+        s.AddNameItem(QStringLiteral("Obj"));
+        s.AddNameItem(QStringLiteral("Host"));
+    };
+    Run(Src("function Inner() { Obj.Record('inner'); }\nfunction Main() {\n  Host.Go();\n  Obj.Record('back');\n  Host.Go();\n  Obj.Record('not reached');\n}",
+            "Sub Inner\n  Obj.Record \"inner\"\nEnd Sub\nSub Main\n  Host.Go\n  Obj.Record \"back\"\n  Host.Go\n  Obj.Record \"not reached\"\nEnd Sub"));
+    EXPECT_EQ(m_obj->Records, QStringList({"nested", "inner", "back"}));
+    EXPECT_EQ(nestedError, FormatMsg(msg::UnableToInitEngine, {Msg(msg::EngineBusy)}));
+    // Switching the kind stopped the running script; the next run builds the new engine.
+    EXPECT_EQ(m_errors.size(), 1u);
+    EXPECT_TRUE(m_scripting.NeedsInitialisation());
+    m_scripting.ScriptText = QString::fromUtf8(VB() ? "function Main() {}" : "Sub Main\nEnd Sub").split(u'\n');
+    m_scripting.MethodName = QStringLiteral("Main");
+    m_scripting.RunScript();
+    EXPECT_TRUE(m_scripting.EngineStarted());
+}
+
 std::string LanguageName(const ::testing::TestParamInfo<int> &info)
 {
     return info.param == seVBScript ? "VBScript" : "JScript";

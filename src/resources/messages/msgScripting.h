@@ -12,6 +12,7 @@ inline constexpr const char *UnknownScriptEngine = "Unknown script engine.";
 inline constexpr const char *UnableToInitEngine = "Unable to initialize scripting engine. Error: %s";
 inline constexpr const char *EngineNotPrepared = "The script engine could not be prepared.";
 inline constexpr const char *VBScriptNotAvailable = "The VBScript engine is not part of this build.";
+inline constexpr const char *EngineBusy = "The script engine cannot be replaced while a script is running.";
 inline constexpr const char *MethodNotFound = "The method %s was not found in the script...";
 inline constexpr const char *ScriptErrorReport = "File: %s\r\nDescription: %s\r\nLine: %d\r\nColumn %d";
 

@@ -173,7 +173,17 @@ public:
         return Run(name + QStringLiteral("()"), kCallFile);
     }
 
-    void Stop() override { Drop(); }
+    void Stop() override
+    {
+        // Stopped from inside a running script (by a member it called): the running script is
+        // stopped and the engine dropped once it has returned.
+        if (m_depth > 0) {
+            m_dropPending = true;
+            StopRunning(TStopReason::User);
+            return;
+        }
+        Drop();
+    }
 
     void Interrupt() override { StopRunning(TStopReason::User); }
 
@@ -209,6 +219,7 @@ private:
     std::atomic<TStopReason> m_stopReason{TStopReason::None};
     int m_timeLimit = 0;
     int m_depth = 0;
+    bool m_dropPending = false;
 };
 
 void TJScriptEngine::Prepare()
@@ -264,7 +275,13 @@ bool TJScriptEngine::Run(const QString &code, const QString &file)
     // A thrown value that is not an Error object shows only in the trace.
     const bool failed = result.isError() || !trace.isEmpty();
     if (failed) ReportError(result, trace);
-    if (outermost) m_engine->setInterrupted(false);
+    if (outermost) {
+        m_engine->setInterrupted(false);
+        if (m_dropPending) {
+            m_dropPending = false;
+            Drop();
+        }
+    }
     return !failed;
 }
 
