@@ -126,6 +126,34 @@ TEST_F(JScriptBridge, RunawayScriptIsReportedWithTheLimit)
     EXPECT_EQ(m_errors, QStringList{"JScript runtime error|The script was stopped because it ran longer than 1 seconds.|0|0"});
 }
 
+TEST_F(JScriptBridge, NestedRunawayScriptIsReportedOnce)
+{
+    class TNested : public TTavlenAutoObject {
+    public:
+        explicit TNested(TScripting &scripting) : TTavlenAutoObject(QStringLiteral("TNested"))
+        {
+            AddMethod(1, QStringLiteral("Spin"), {}, [&scripting](const QVariantList &) {
+                scripting.ScriptText = QStringList{QStringLiteral("function Forever() { for (;;) {} }")};
+                scripting.MethodName = QStringLiteral("Forever");
+                scripting.RunScript();
+            });
+        }
+    };
+    auto nested = std::make_shared<TNested>(m_scripting);
+    m_scripting.OnAddInterfaces = [&](TScripting &s) {
+        s.AddInterface(QStringLiteral("Obj"), m_obj);
+        s.AddInterface(QStringLiteral("Nested"), nested);
+    };
+    m_scripting.OnAddNameItems = [](TScripting &s) {
+        s.AddNameItem(QStringLiteral("Obj"));
+        s.AddNameItem(QStringLiteral("Nested"));
+    };
+    m_scripting.TimeLimit = 200;
+    Run(QStringLiteral("Nested.Spin();\nObj.Record('not reached');"));
+    EXPECT_EQ(m_errors, QStringList{"JScript runtime error|The script was stopped because it ran longer than 1 seconds.|0|0"});
+    EXPECT_TRUE(m_obj->Records.isEmpty());
+}
+
 TEST_F(JScriptBridge, ObjectsLiveAsLongAsTheEngine)
 {
     std::weak_ptr<TTestObject> child = m_obj->Child;

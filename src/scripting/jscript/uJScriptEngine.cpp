@@ -220,6 +220,7 @@ private:
     int m_timeLimit = 0;
     int m_depth = 0;
     bool m_dropPending = false;
+    bool m_stopReported = false;
 };
 
 void TJScriptEngine::Prepare()
@@ -264,6 +265,7 @@ bool TJScriptEngine::Run(const QString &code, const QString &file)
     const bool outermost = m_depth == 0;
     if (outermost) {
         m_stopReason = TStopReason::None;
+        m_stopReported = false;
         m_engine->setInterrupted(false);
         m_watchdog.Start(m_timeLimit);
     }
@@ -290,6 +292,9 @@ void TJScriptEngine::ReportError(const QJSValue &error, const QStringList &trace
     if (!m_site) return;
     const TStopReason stop = m_stopReason;
     if (stop != TStopReason::None && error.isError() && m_engine->isInterrupted()) {
+        // Every script call on the stack ends with the interruption: it is reported once.
+        if (m_stopReported) return;
+        m_stopReported = true;
         const QString text = stop == TStopReason::TimeOut
                                  ? FormatMsg(msg::ScriptTimedOut, {(m_timeLimit + 999) / 1000})
                                  : Msg(msg::ScriptStopped);
