@@ -173,7 +173,7 @@ TEST_F(ConsoleHost, ConsoleDialogsReadTheirAnswers)
             line = input.takeFirst();
             return true;
         };
-        EXPECT_EQ(ConsoleMsgBox(io, QStringLiteral("Done."), c.Buttons, QString()), c.Result);
+        EXPECT_EQ(ConsoleMsgBox(io, QStringLiteral("Done."), c.Buttons, QStringLiteral("VBScript")), c.Result);
         EXPECT_EQ(out, c.Out);
     }
 
@@ -192,7 +192,7 @@ TEST_F(ConsoleHost, ConsoleDialogsReadTheirAnswers)
     EXPECT_EQ(value, QStringLiteral("Eva"));
     EXPECT_FALSE(ConsoleInputBox(io, QStringLiteral("More?"), QString(), QStringLiteral("x"), value));
     EXPECT_TRUE(value.isEmpty());
-    EXPECT_EQ(out, QStringList({"Town? [Brno]", "Who", "Name?", "More? [x]"}));
+    EXPECT_EQ(out, QStringList({"Town? [Brno]", "Name?", "More? [x]"}));
 }
 
 // Every script of tests/scripting/corpus runs through the executable and is compared with its

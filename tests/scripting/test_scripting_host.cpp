@@ -300,8 +300,10 @@ TEST_P(ScriptHost, MembersMayRunScriptsButNotReplaceTheRunningEngine)
         s.AddNameItem(QStringLiteral("Obj"));
         s.AddNameItem(QStringLiteral("Host"));
     };
-    Run(Src("function Inner() { Obj.Record('inner'); }\nfunction Main() {\n  Host.Go();\n  Obj.Record('back');\n  Host.Go();\n  Obj.Record('not reached');\n}",
-            "Sub Inner\n  Obj.Record \"inner\"\nEnd Sub\nSub Main\n  Host.Go\n  Obj.Record \"back\"\n  Host.Go\n  Obj.Record \"not reached\"\nEnd Sub"));
+    Run(Src("function Inner() { Obj.Record('inner'); }\nfunction Tail() { Obj.Record('not reached'); }\n"
+            "function Main() {\n  Host.Go();\n  Obj.Record('back');\n  Host.Go();\n  Tail();\n}",
+            "Sub Inner\n  Obj.Record \"inner\"\nEnd Sub\nSub Tail\n  Obj.Record \"not reached\"\nEnd Sub\n"
+            "Sub Main\n  Host.Go\n  Obj.Record \"back\"\n  Host.Go\n  Tail\nEnd Sub"));
     EXPECT_EQ(m_obj->Records, QStringList({"nested", "inner", "back"}));
     EXPECT_EQ(nestedError, FormatMsg(msg::UnableToInitEngine, {Msg(msg::EngineBusy)}));
     // Switching the kind stopped the running script; the next run builds the new engine.

@@ -116,7 +116,8 @@ QString ReadScriptText(const QByteArray &bytes)
 
 } // namespace
 
-// The prompt goes to standard output, the answer is a line of standard input.
+// The prompt goes to standard output, the answer is a line of standard input. A console has no
+// window caption: the title is not shown.
 int ConsoleMsgBox(const TConsoleIO &io, const QString &prompt, int buttons, const QString &title)
 {
     struct TChoice {
@@ -137,7 +138,6 @@ int ConsoleMsgBox(const TConsoleIO &io, const QString &prompt, int buttons, cons
     };
     const int index = (buttons & 0x7) < 6 ? (buttons & 0x7) : 0;
     const TSet &set = sets[index];
-    if (!title.isEmpty()) io.Out(title);
     io.Out(prompt);
     if (index == 0) return 1;
     const int defaultIndex = std::min<int>((buttons >> 8) & 0x3, int(set.Choices.size()) - 1);
@@ -160,7 +160,6 @@ int ConsoleMsgBox(const TConsoleIO &io, const QString &prompt, int buttons, cons
 bool ConsoleInputBox(const TConsoleIO &io, const QString &prompt, const QString &title, const QString &defaultValue,
                      QString &value)
 {
-    if (!title.isEmpty()) io.Out(title);
     io.Out(defaultValue.isEmpty() ? prompt : prompt + QStringLiteral(" [") + defaultValue + u']');
     QString line;
     if (!io.ReadLine(line)) {

@@ -23,7 +23,7 @@ TConsoleIO StandardConsoleIO();
 int RunConsoleScript(const QStringList &arguments, const TConsoleIO &io);
 
 // The console's MsgBox (VBScript's button and result numbers) and InputBox (false at the end of
-// the input).
+// the input). Titles are not shown.
 int ConsoleMsgBox(const TConsoleIO &io, const QString &prompt, int buttons, const QString &title);
 bool ConsoleInputBox(const TConsoleIO &io, const QString &prompt, const QString &title, const QString &defaultValue,
                      QString &value);
