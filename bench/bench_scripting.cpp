@@ -32,6 +32,23 @@ function Main() {
 }
 )JS";
 
+// The two halves of the loop alone, to tell the engine's string work from the bridge's calls.
+const char *kJScriptConcatOnly = R"JS(
+function Main() {
+    var s = "";
+    for (var i = 0; i < 1000000; i++) s = s + "x";
+    Obj.Check(s.length, 1000000);
+}
+)JS";
+
+const char *kJScriptCallOnly = R"JS(
+function Main() {
+    var n = 0;
+    for (var i = 0; i < 1000000; i++) n = Obj.Add(n, 1);
+    Obj.Check(n, 1000000);
+}
+)JS";
+
 const char *kVBScriptLoop = R"VBS(
 Sub Main
     Dim s, n, i
@@ -74,6 +91,18 @@ void BM_JScriptConcatAndMemberCallLoop(benchmark::State &state)
     RunLoop(state, seJScript, kJScriptLoop);
 }
 BENCHMARK(BM_JScriptConcatAndMemberCallLoop)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_JScriptConcatOnlyLoop(benchmark::State &state)
+{
+    RunLoop(state, seJScript, kJScriptConcatOnly);
+}
+BENCHMARK(BM_JScriptConcatOnlyLoop)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_JScriptMemberCallOnlyLoop(benchmark::State &state)
+{
+    RunLoop(state, seJScript, kJScriptCallOnly);
+}
+BENCHMARK(BM_JScriptMemberCallOnlyLoop)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 #ifdef TAVLEN_HAVE_VBSCRIPT
 void BM_VBScriptConcatAndMemberCallLoop(benchmark::State &state)
