@@ -1,5 +1,7 @@
 #include "scripting/uAutoObject.h"
 
+#include "resources/uMessages.h"
+
 #include <QDateTime>
 #include <QFile>
 #include <QMutex>
@@ -151,7 +153,7 @@ QVariant TTavlenAutoObject::ConvertTo(const QVariant &value, TArgType type)
 {
     if (type == TArgType::Variant) return value;
     if (scriptvalue::IsObject(value) || scriptvalue::IsNull(value) || value.typeId() == QMetaType::QVariantList)
-        throw EScriptingException(QStringLiteral("Type mismatch"));
+        throw EScriptingException(Msg(msg::ScriptTypeMismatch));
     switch (type) {
     case TArgType::String:
         if (!value.isValid()) return QString();
@@ -165,13 +167,13 @@ QVariant TTavlenAutoObject::ConvertTo(const QVariant &value, TArgType type)
         double d = value.toDouble(&ok);
         if (!ok) {
             d = value.toString().trimmed().toDouble(&ok);
-            if (!ok) throw EScriptingException(QStringLiteral("Type mismatch"));
+            if (!ok) throw EScriptingException(Msg(msg::ScriptTypeMismatch));
         }
         // Banker's rounding, as automation conversions do.
         const double r = std::nearbyint(d);
         const double lo = type == TArgType::Int16 ? -32768.0 : -2147483648.0;
         const double hi = type == TArgType::Int16 ? 32767.0 : 2147483647.0;
-        if (r < lo || r > hi) throw EScriptingException(QStringLiteral("Overflow"));
+        if (r < lo || r > hi) throw EScriptingException(Msg(msg::ScriptOverflow));
         return int(r);
     }
     case TArgType::Boolean: {
@@ -184,7 +186,7 @@ QVariant TTavlenAutoObject::ConvertTo(const QVariant &value, TArgType type)
         }
         bool ok = false;
         const double d = value.toDouble(&ok);
-        if (!ok) throw EScriptingException(QStringLiteral("Type mismatch"));
+        if (!ok) throw EScriptingException(Msg(msg::ScriptTypeMismatch));
         return d != 0;
     }
     case TArgType::Variant:
@@ -200,11 +202,11 @@ QVariant TTavlenAutoObject::Invoke(const QString &name, TMemberKind kind, const 
         // A property read with call syntax (VBScript "obj.Prop()").
         m = FindMember(name, TMemberKind::PropertyGet, caseSensitive);
     }
-    if (!m) throw EScriptingException(QStringLiteral("Object doesn't support this property or method: '%1'").arg(name));
+    if (!m) throw EScriptingException(FormatMsg(msg::ScriptObjectNotSupported, {name}));
     const qsizetype declared = m->Args.size();
     const qsizetype minArgs = m->MinArgs < 0 ? declared : std::min<qsizetype>(m->MinArgs, declared);
     if (args.size() < minArgs || (args.size() > declared && !(m->VarArgs && declared > 0)))
-        throw EScriptingException(QStringLiteral("Wrong number of arguments or invalid property assignment: '%1'").arg(m->Name));
+        throw EScriptingException(FormatMsg(msg::ScriptWrongArgumentCount, {m->Name}));
     QVariantList converted;
     converted.reserve(std::max(args.size(), declared));
     for (qsizetype i = 0; i < args.size(); ++i)

@@ -2,6 +2,12 @@
 // Texts of the script host, the JScript engine and the console script host.
 namespace msg {
 
+// Script objects
+inline constexpr const char *ScriptTypeMismatch = "Type mismatch";
+inline constexpr const char *ScriptOverflow = "Overflow";
+inline constexpr const char *ScriptObjectNotSupported = "Object doesn't support this property or method: '%s'";
+inline constexpr const char *ScriptWrongArgumentCount = "Wrong number of arguments or invalid property assignment: '%s'";
+
 // Host
 inline constexpr const char *AddInterfaceOutsideEvent =
     "AddInterface can be called only from OnAddInterfaces event handler.";
@@ -21,9 +27,7 @@ inline constexpr const char *JScriptCompilationError = "JScript compilation erro
 inline constexpr const char *JScriptRuntimeError = "JScript runtime error";
 inline constexpr const char *ScriptTimedOut = "The script was stopped because it ran longer than %d seconds.";
 inline constexpr const char *ScriptStopped = "The script was stopped.";
-inline constexpr const char *ObjectNotSupported = "Object doesn't support this property or method: '%s'";
-inline constexpr const char *NamedItemUndefined = "'%s' is undefined";
-inline constexpr const char *TypeMismatch = "Type mismatch";
+inline constexpr const char *ScriptNamedItemUndefined = "'%s' is undefined";
 
 // Console host
 inline constexpr const char *ConsoleUsage =

@@ -346,7 +346,7 @@ QVariant TJScriptEngine::ToVariant(const QVariant &v)
         break;
     }
     // Plain script objects and functions have no counterpart in a member call.
-    throw EScriptingException(Msg(msg::TypeMismatch));
+    throw EScriptingException(Msg(msg::ScriptTypeMismatch));
 }
 
 QVariantList TJScriptEngine::ToVariantList(const QVariantList &list)
@@ -410,7 +410,7 @@ QJSValue TJScriptEngine::Item(const QString &name)
     if (it != m_namedItems.end() && !it->second.isUndefined()) return it->second;
     const TScriptObject object = m_site ? m_site->GetItemInfo(name) : TScriptObject();
     if (!object) {
-        m_engine->throwError(QJSValue::ReferenceError, FormatMsg(msg::NamedItemUndefined, {name}));
+        m_engine->throwError(QJSValue::ReferenceError, FormatMsg(msg::ScriptNamedItemUndefined, {name}));
         return {};
     }
     const QJSValue value = Wrap(object);
@@ -429,7 +429,7 @@ QJSValue Guarded(TJScriptEngine *owner, F &&f)
     } catch (const std::exception &e) {
         owner->Throw(QString::fromUtf8(e.what()));
     } catch (...) {
-        owner->Throw(Msg(msg::TypeMismatch));
+        owner->Throw(Msg(msg::ScriptTypeMismatch));
     }
     return {};
 }
@@ -447,7 +447,7 @@ QJSValue TJSObjectHandler::callDefault(const QVariantList &args)
         for (const TMemberInfo &m : Object->Members())
             if (m.DispId == 0 && m.Kind != TMemberKind::PropertyPut)
                 return m_owner->ToScript(Object->Invoke(m.Name, m.Kind, m_owner->ToVariantList(args), true));
-        throw EScriptingException(FormatMsg(msg::ObjectNotSupported, {Object->ClassName()}));
+        throw EScriptingException(FormatMsg(msg::ScriptObjectNotSupported, {Object->ClassName()}));
     });
 }
 
@@ -469,7 +469,7 @@ bool TJSObjectHandler::set(const QString &name, const QVariantList &value)
 
 QJSValue TJSObjectHandler::fail(const QString &name)
 {
-    m_owner->Throw(FormatMsg(msg::ObjectNotSupported, {name}));
+    m_owner->Throw(FormatMsg(msg::ScriptObjectNotSupported, {name}));
     return {};
 }
 
