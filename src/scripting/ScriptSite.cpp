@@ -242,8 +242,16 @@ void TScripting::RunScript()
 {
     PrepareEngine();
     if (m_engine) m_engine->SetTimeLimit(TimeLimit);
+    // Lines keep no line breaks of their own, or the engine would count extra lines.
+    QString text;
+    for (qsizetype i = 0; i < ScriptText.size(); ++i) {
+        QStringView line(ScriptText[i]);
+        while (line.endsWith(u'\r') || line.endsWith(u'\n')) line.chop(1);
+        if (i > 0) text += QStringLiteral("\r\n");
+        text += line;
+    }
     // Script errors have been reported through the site already: the run just ends.
-    if (!ParseScript(ScriptText.join(QStringLiteral("\r\n")))) return;
+    if (!ParseScript(text)) return;
     FireMethod(MethodName);
 }
 

@@ -2,6 +2,8 @@
 // the script corpus run through the real executable.
 #include "scripting/console/uConsoleHost.h"
 
+#include "scripting/uAutoObject.h"
+
 #include "support/TempProgramDir.h"
 
 #include "scripting/QtPrinters.h"
@@ -12,6 +14,9 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+
+#include <cmath>
+#include <limits>
 
 namespace {
 
@@ -62,6 +67,29 @@ TEST_F(ConsoleHost, WScriptMembersAndMain)
     EXPECT_EQ(run.ExitCode, 0);
     EXPECT_EQ(run.Out, QStringList({"global members.js 0.25 2E+20 True", "2 2 second arg first", "True", ""}));
     EXPECT_TRUE(run.Err.isEmpty()) << run.Err.join(u'\n').toStdString();
+}
+
+TEST(ConsoleEcho, NumbersAndSpecialValuesReadAsVBScriptShowsThem)
+{
+    const std::pair<QVariant, const char *> cases[] = {
+        {QVariant(), ""},
+        {scriptvalue::Null(), "Null"},
+        {true, "True"},
+        {-7, "-7"},
+        {-0.5, "-0.5"},
+        {1.0 / 3, "0.333333333333333"},
+        {0.1 + 0.2, "0.3"},
+        {123456789012345.0, "123456789012345"},
+        {1e15, "1E+15"},
+        {2.5e-7, "2.5E-07"},
+        {std::nan(""), "NaN"},
+        {-std::numeric_limits<double>::infinity(), "-Infinity"},
+        {QStringLiteral("text"), "text"},
+    };
+    for (const auto &[value, text] : cases) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(ConsoleEchoText(value), QString::fromUtf8(text));
+    }
 }
 
 TEST_F(ConsoleHost, QuitEndsTheScriptWithItsCode)

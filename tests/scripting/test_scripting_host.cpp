@@ -147,6 +147,15 @@ TEST_P(ScriptHost, SyntaxErrorReachesTheHandlerCountedFromZeroAndNothingRuns)
     EXPECT_TRUE(m_prompter->AllTexts().isEmpty());
 }
 
+TEST_P(ScriptHost, LinesSplitFromAWindowsFileKeepTheirNumbers)
+{
+    // Lines that still end with CR (a CR LF file split at LF) count once each.
+    Run(Src("Obj.Record('global');\r\nfunction Main() {\r\n  Obj.Fail();\r\n}\r\n",
+            "Obj.Record \"global\"\r\nSub Main\r\n  Obj.Fail\r\nEnd Sub\r\n"));
+    ASSERT_EQ(m_errors.size(), 1u);
+    EXPECT_EQ(m_errors[0].Line, 2);
+}
+
 TEST_P(ScriptHost, FailingMemberCallBecomesARunTimeErrorWithItsMessage)
 {
     Run(Src("function Main() {\n  Obj.Record('before');\n  Obj.Fail();\n  Obj.Record('after');\n}\n",
