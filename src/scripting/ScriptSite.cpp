@@ -58,6 +58,11 @@ void TActiveScriptSite::OnScriptError(const QString &source, const QString &desc
         }
         return;
     }
+    ShowErrorReport(source, description, line, charPos);
+}
+
+void TActiveScriptSite::ShowErrorReport(const QString &source, const QString &description, int line, int charPos)
+{
     Prompter().ShowMessage(FormatMsg(msg::ScriptErrorReport, {source, description, line, charPos}));
 }
 
@@ -190,7 +195,11 @@ bool TScripting::InitEngine()
     m_engine = std::move(engine);
     m_site = CreateSite();
     if (!m_site) return false;
-    m_site->OnScriptErrorEvent = OnScriptError;
+    m_site->OnScriptErrorEvent = [this](TActiveScriptSite &site, const QString &source, const QString &description,
+                                        int line, int charPos) {
+        if (OnScriptError) OnScriptError(site, source, description, line, charPos);
+        else site.ShowErrorReport(source, description, line, charPos);
+    };
     m_engine->SetScriptSite(m_site.get());
     m_engine->SetTimeLimit(TimeLimit);
     m_engineStarted = true;

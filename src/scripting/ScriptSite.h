@@ -52,6 +52,9 @@ public:
     int MsgBox(const QString &prompt, int buttons, const QString &title) override;
     bool InputBox(const QString &prompt, const QString &title, const QString &defaultValue, QString &value) override;
 
+    // The message shown for a script error when no handler is set.
+    void ShowErrorReport(const QString &source, const QString &description, int line, int charPos);
+
     TScriptErrorEvent OnScriptErrorEvent;
 
 private:
@@ -110,7 +113,7 @@ public:
 
     std::function<void(TScripting &)> OnAddNameItems;
     std::function<void(TScripting &)> OnAddInterfaces;
-    // Given to every new site.
+    // Script errors of every engine this host makes (the default report when not set).
     TScriptErrorEvent OnScriptError;
 
     QStringList ScriptText;

@@ -169,8 +169,13 @@ TEST_P(ScriptHost, FailingMemberCallBecomesARunTimeErrorWithItsMessage)
 
 TEST_P(ScriptHost, ErrorWithoutAHandlerShowsTheDefaultReport)
 {
+    const QString text = Src("function Main() {\n  Obj.Fail();\n}\n", "Sub Main\n  Obj.Fail\nEnd Sub\n");
+    Run(text);
+    ASSERT_EQ(m_errors.size(), 1u);
+    // The handler is consulted at each error, also for an engine made before it changed.
     m_scripting.OnScriptError = nullptr;
-    Run(Src("function Main() {\n  Obj.Fail();\n}\n", "Sub Main\n  Obj.Fail\nEnd Sub\n"));
+    Run(text);
+    EXPECT_EQ(m_errors.size(), 1u);
     const QStringList texts = m_prompter->AllTexts();
     ASSERT_EQ(texts.size(), 1);
     EXPECT_TRUE(texts[0].startsWith(QStringLiteral("File: "))) << texts[0].toStdString();
