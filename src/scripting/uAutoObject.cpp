@@ -1,10 +1,17 @@
 #include "scripting/uAutoObject.h"
 
+<<<<<<< HEAD
 #include "app/base/uSafeFile.h"
+=======
+#include "resources/uMessages.h"
+>>>>>>> scripting
 
 #include <QDateTime>
 #include <QFile>
 #include <QMutex>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 struct TScriptLogState {
@@ -25,6 +32,12 @@ void SetFile(const QString &path)
 {
     QMutexLocker l(&logState().mutex);
     logState().file = path;
+}
+
+QString File()
+{
+    QMutexLocker l(&logState().mutex);
+    return logState().file;
 }
 
 void WriteLog(const QString &text)
@@ -143,7 +156,7 @@ QVariant TTavlenAutoObject::ConvertTo(const QVariant &value, TArgType type)
 {
     if (type == TArgType::Variant) return value;
     if (scriptvalue::IsObject(value) || scriptvalue::IsNull(value) || value.typeId() == QMetaType::QVariantList)
-        throw EScriptingException(QStringLiteral("Type mismatch"));
+        throw EScriptingException(Msg(msg::ScriptTypeMismatch));
     switch (type) {
     case TArgType::String:
         if (!value.isValid()) return QString();
@@ -157,13 +170,13 @@ QVariant TTavlenAutoObject::ConvertTo(const QVariant &value, TArgType type)
         double d = value.toDouble(&ok);
         if (!ok) {
             d = value.toString().trimmed().toDouble(&ok);
-            if (!ok) throw EScriptingException(QStringLiteral("Type mismatch"));
+            if (!ok) throw EScriptingException(Msg(msg::ScriptTypeMismatch));
         }
         // Banker's rounding, as automation conversions do.
         const double r = std::nearbyint(d);
         const double lo = type == TArgType::Int16 ? -32768.0 : -2147483648.0;
         const double hi = type == TArgType::Int16 ? 32767.0 : 2147483647.0;
-        if (r < lo || r > hi) throw EScriptingException(QStringLiteral("Overflow"));
+        if (r < lo || r > hi) throw EScriptingException(Msg(msg::ScriptOverflow));
         return int(r);
     }
     case TArgType::Boolean: {
@@ -176,7 +189,7 @@ QVariant TTavlenAutoObject::ConvertTo(const QVariant &value, TArgType type)
         }
         bool ok = false;
         const double d = value.toDouble(&ok);
-        if (!ok) throw EScriptingException(QStringLiteral("Type mismatch"));
+        if (!ok) throw EScriptingException(Msg(msg::ScriptTypeMismatch));
         return d != 0;
     }
     case TArgType::Variant:
@@ -192,12 +205,16 @@ QVariant TTavlenAutoObject::Invoke(const QString &name, TMemberKind kind, const 
         // A property read with call syntax (VBScript "obj.Prop()").
         m = FindMember(name, TMemberKind::PropertyGet, caseSensitive);
     }
-    if (!m) throw EScriptingException(QStringLiteral("Object doesn't support this property or method: '%1'").arg(name));
-    if (args.size() != m->Args.size())
-        throw EScriptingException(QStringLiteral("Wrong number of arguments or invalid property assignment: '%1'").arg(m->Name));
+    if (!m) throw EScriptingException(FormatMsg(msg::ScriptObjectNotSupported, {name}));
+    const qsizetype declared = m->Args.size();
+    const qsizetype minArgs = m->MinArgs < 0 ? declared : std::min<qsizetype>(m->MinArgs, declared);
+    if (args.size() < minArgs || (args.size() > declared && !(m->VarArgs && declared > 0)))
+        throw EScriptingException(FormatMsg(msg::ScriptWrongArgumentCount, {m->Name}));
     QVariantList converted;
-    converted.reserve(args.size());
-    for (qsizetype i = 0; i < args.size(); ++i) converted << ConvertTo(args[i], m->Args[i]);
+    converted.reserve(std::max(args.size(), declared));
+    for (qsizetype i = 0; i < args.size(); ++i)
+        converted << ConvertTo(args[i], m->Args[std::min(i, declared - 1)]);
+    for (qsizetype i = args.size(); i < declared; ++i) converted << QVariant();
     QVariant result;
     try {
         result = m->Handler(converted);
@@ -262,4 +279,11 @@ void TTavlenAutoObject::AddProperty(int dispId, const QString &name, TArgType ty
         };
         m_members.push_back(put);
     }
+}
+
+void TTavlenAutoObject::SetOptionalArgs(int minArgs, bool varArgs)
+{
+    if (m_members.isEmpty()) return;
+    m_members.last().MinArgs = minArgs;
+    m_members.last().VarArgs = varArgs;
 }

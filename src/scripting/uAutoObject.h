@@ -56,6 +56,11 @@ struct TMemberInfo {
     QVector<TArgType> Args;
     bool HasResult = false;
     TArgType Result = TArgType::Variant;
+    // Trailing arguments may be left out down to MinArgs (-1: all are required); a left-out
+    // argument reaches the handler as Empty. With VarArgs any number of further arguments of the
+    // last declared type follow.
+    int MinArgs = -1;
+    bool VarArgs = false;
     std::function<QVariant(const QVariantList &)> Handler;
 };
 
@@ -95,6 +100,8 @@ protected:
                      std::function<QVariant(const QVariantList &)> handler);
     void AddProperty(int dispId, const QString &name, TArgType type, std::function<QVariant()> getter,
                      std::function<void(const QVariant &)> setter = nullptr);
+    // Makes trailing arguments of the member added last optional (see TMemberInfo::MinArgs).
+    void SetOptionalArgs(int minArgs, bool varArgs = false);
 
 private:
     QString m_className;
@@ -104,6 +111,7 @@ private:
 // The scripting log: "scripting.log" in the internal folder, with the creation/destruction indent.
 namespace scriptinglog {
 void SetFile(const QString &path);
+QString File();
 void WriteLog(const QString &text);
 int Indent();
 void ResetIndent();

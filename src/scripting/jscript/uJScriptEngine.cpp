@@ -1,0 +1,488 @@
+// The JScript engine: QJSEngine behind the engine contract. Every script object is shown to the
+// script as a Proxy whose traps ask a small handler object, which calls the object's Invoke at
+// call time, so one member table serves both languages. Global names are getters on the global
+// object that fetch their object from the site when the script first uses them.
+#include "resources/uMessages.h"
+#include "scripting/uScriptEngine.h"
+#include "scripting/uScriptWatchdog.h"
+
+#include <QDateTime>
+#include <QJSEngine>
+#include <QRegularExpression>
+
+#include <atomic>
+#include <mutex>
+#include <unordered_map>
+#include <vector>
+
+namespace {
+
+// File tags of the evaluated texts: the user's script, the bridge code and the function calls.
+const QString kScriptFile = QStringLiteral("script");
+const QString kBridgeFile = QStringLiteral("tavlen-bridge");
+const QString kCallFile = QStringLiteral("tavlen-call");
+
+bool IsIdentifier(const QString &name)
+{
+    static const QRegularExpression re(QStringLiteral("^[A-Za-z_$][A-Za-z0-9_$]*$"));
+    return re.match(name).hasMatch();
+}
+
+// Arguments cross as a QVariantList (far cheaper than a QJSValue array); script objects among
+// them are replaced by their handlers first, so that C++ gets them back as objects.
+const char *kBridgeCode = R"JS(
+(function (bridge) {
+    const global = (function () { return this; })();
+    const handlers = new WeakMap();
+    function fixValue(v) {
+        if (v === null || (typeof v !== 'object' && typeof v !== 'function')) return v;
+        const h = handlers.get(v);
+        if (h !== undefined) return h;
+        if (Array.isArray(v)) return v.map(fixValue);
+        return v;
+    }
+    function fixArgs(a) {
+        for (let i = 0; i < a.length; i++) {
+            const v = a[i];
+            if (v !== null && (typeof v === 'object' || typeof v === 'function')) a[i] = fixValue(v);
+        }
+        return a;
+    }
+    function wrap(h, memberKinds, hasDefault, className) {
+        const call = h.call, get = h.get, set = h.set, fail = h.fail, callDefault = h.callDefault;
+        const kinds = Object.create(null);
+        for (const k of Object.keys(memberKinds)) kinds[k] = memberKinds[k];
+        const methods = Object.create(null);
+        const target = hasDefault ? function () {} : {};
+        const proxy = new Proxy(target, {
+            get(t, key) {
+                if (typeof key !== 'string') return undefined;
+                const kind = kinds[key];
+                if (kind === 2) return get(key);
+                if (kind === 1) {
+                    let f = methods[key];
+                    if (f === undefined) {
+                        f = function (...a) { return call(key, fixArgs(a)); };
+                        methods[key] = f;
+                    }
+                    return f;
+                }
+                if (key === 'toString' || key === 'valueOf')
+                    return function () { return '[object ' + className + ']'; };
+                if (key === 'then' || key === 'toJSON') return undefined;
+                // Unknown members fail when they are called: failing in this trap would not
+                // reach the script intact.
+                return function () { return fail(key); };
+            },
+            set(t, key, value) {
+                if (typeof key !== 'string') return false;
+                return set(key, fixArgs([value]));
+            },
+            has(t, key) { return typeof key === 'string' && kinds[key] !== undefined; },
+            apply(t, self, a) { return callDefault(fixArgs(a)); }
+        });
+        handlers.set(proxy, h);
+        return proxy;
+    }
+    const item = bridge.item;
+    function declare(name) {
+        // The object is fetched once, when the script first uses the name.
+        let value, fetched = false;
+        Object.defineProperty(global, name, {
+            get() {
+                if (!fetched) {
+                    value = item(name);
+                    fetched = true;
+                }
+                return value;
+            },
+            configurable: true,
+            enumerable: false
+        });
+    }
+    return { wrap: wrap, declare: declare };
+})
+)JS";
+
+class TJScriptEngine;
+
+// The script's view of one object: the Proxy's traps call these.
+class TJSObjectHandler : public QObject {
+    Q_OBJECT
+public:
+    TJSObjectHandler(TJScriptEngine *owner, TScriptObject object) : Object(std::move(object)), m_owner(owner) {}
+
+    Q_INVOKABLE QJSValue call(const QString &name, const QVariantList &args);
+    Q_INVOKABLE QJSValue callDefault(const QVariantList &args);
+    Q_INVOKABLE QJSValue get(const QString &name);
+    Q_INVOKABLE bool set(const QString &name, const QVariantList &value);
+    Q_INVOKABLE QJSValue fail(const QString &name);
+
+    TScriptObject Object;
+
+private:
+    TJScriptEngine *m_owner;
+};
+
+// Resolves the global names through the site.
+class TJSBridge : public QObject {
+    Q_OBJECT
+public:
+    explicit TJSBridge(TJScriptEngine *owner) : m_owner(owner) {}
+    Q_INVOKABLE QJSValue item(const QString &name);
+
+private:
+    TJScriptEngine *m_owner;
+};
+
+class TJScriptEngine : public IScriptEngine {
+public:
+    TJScriptEngine() : m_watchdog([this] { StopRunning(TStopReason::TimeOut); }) {}
+    ~TJScriptEngine() override { Drop(); }
+
+    void SetScriptSite(IScriptSite *site) override { m_site = site; }
+
+    bool AddNamedItem(const QString &name) override
+    {
+        if (!IsIdentifier(name)) return false;
+        Prepare();
+        const QJSValue r = m_declare.call({QJSValue(name)});
+        if (r.isError() || m_engine->hasError()) {
+            if (m_engine->hasError()) m_engine->catchError();
+            return false;
+        }
+        m_namedItems.insert({name, QJSValue()});
+        return true;
+    }
+
+    bool ParseScriptText(const QString &text) override
+    {
+        Prepare();
+        return Run(text, kScriptFile);
+    }
+
+    bool HasFunction(const QString &name) override
+    {
+        if (!m_engine || !IsIdentifier(name) || m_namedItems.count(name)) return false;
+        return m_engine->globalObject().property(name).isCallable();
+    }
+
+    bool CallFunction(const QString &name) override
+    {
+        if (!HasFunction(name)) return false;
+        return Run(name + QStringLiteral("()"), kCallFile);
+    }
+
+    void Stop() override
+    {
+        // Stopped from inside a running script (by a member it called): the running script is
+        // stopped and the engine dropped once it has returned.
+        if (m_depth > 0) {
+            m_dropPending = true;
+            StopRunning(TStopReason::User);
+            return;
+        }
+        Drop();
+    }
+
+    void Interrupt() override { StopRunning(TStopReason::User); }
+
+    void SetTimeLimit(int milliseconds) override { m_timeLimit = milliseconds; }
+
+    // Called by the handlers.
+    // Values as the engine hands them over (QObject* for a script object, nullptr for null).
+    QVariant ToVariant(const QVariant &v);
+    QVariantList ToVariantList(const QVariantList &list);
+    QJSValue ToScript(const QVariant &v);
+    QJSValue Wrap(const TScriptObject &object);
+    QJSValue Item(const QString &name);
+    void Throw(const QString &message) { m_engine->throwError(QJSValue::GenericError, message); }
+
+private:
+    enum class TStopReason { None, User, TimeOut };
+
+    void Prepare();
+    void Drop();
+    bool Run(const QString &code, const QString &file);
+    void StopRunning(TStopReason reason);
+    void ReportError(const QJSValue &error, const QStringList &trace);
+
+    IScriptSite *m_site = nullptr;
+    std::unique_ptr<QJSEngine> m_engine;
+    std::mutex m_engineMutex; // guards m_engine against the watchdog and Interrupt
+    std::unique_ptr<TJSBridge> m_bridge;
+    std::vector<std::unique_ptr<TJSObjectHandler>> m_handlers;
+    std::unordered_map<const TTavlenAutoObject *, QJSValue> m_wrapped;
+    std::unordered_map<QString, QJSValue> m_namedItems;
+    QJSValue m_wrap, m_declare;
+    TScriptWatchdog m_watchdog;
+    std::atomic<TStopReason> m_stopReason{TStopReason::None};
+    int m_timeLimit = 0;
+    int m_depth = 0;
+    bool m_dropPending = false;
+    bool m_stopReported = false;
+};
+
+void TJScriptEngine::Prepare()
+{
+    if (m_engine) return;
+    auto engine = std::make_unique<QJSEngine>();
+    engine->installExtensions(QJSEngine::ConsoleExtension);
+    m_bridge = std::make_unique<TJSBridge>(this);
+    QJSEngine::setObjectOwnership(m_bridge.get(), QJSEngine::CppOwnership);
+    const QJSValue factory = engine->evaluate(QString::fromUtf8(kBridgeCode), kBridgeFile);
+    const QJSValue api = factory.call({engine->newQObject(m_bridge.get())});
+    m_wrap = api.property(QStringLiteral("wrap"));
+    m_declare = api.property(QStringLiteral("declare"));
+    std::lock_guard<std::mutex> l(m_engineMutex);
+    m_engine = std::move(engine);
+}
+
+void TJScriptEngine::Drop()
+{
+    m_wrapped.clear();
+    m_namedItems.clear();
+    m_wrap = m_declare = QJSValue();
+    {
+        std::lock_guard<std::mutex> l(m_engineMutex);
+        m_engine.reset();
+    }
+    // The objects are released after the engine that referred to them.
+    m_handlers.clear();
+    m_bridge.reset();
+}
+
+void TJScriptEngine::StopRunning(TStopReason reason)
+{
+    std::lock_guard<std::mutex> l(m_engineMutex);
+    if (!m_engine) return;
+    m_stopReason = reason;
+    m_engine->setInterrupted(true);
+}
+
+bool TJScriptEngine::Run(const QString &code, const QString &file)
+{
+    const bool outermost = m_depth == 0;
+    if (outermost) {
+        m_stopReason = TStopReason::None;
+        m_stopReported = false;
+        m_engine->setInterrupted(false);
+        m_watchdog.Start(m_timeLimit);
+    }
+    QStringList trace;
+    ++m_depth;
+    const QJSValue result = m_engine->evaluate(code, file, 1, &trace);
+    --m_depth;
+    if (outermost) m_watchdog.Finish();
+    // A thrown value that is not an Error object shows only in the trace.
+    const bool failed = result.isError() || !trace.isEmpty();
+    if (failed) ReportError(result, trace);
+    if (outermost) {
+        m_engine->setInterrupted(false);
+        if (m_dropPending) {
+            m_dropPending = false;
+            Drop();
+        }
+    }
+    return !failed;
+}
+
+void TJScriptEngine::ReportError(const QJSValue &error, const QStringList &trace)
+{
+    if (!m_site) return;
+    const TStopReason stop = m_stopReason;
+    if (stop != TStopReason::None && error.isError() && m_engine->isInterrupted()) {
+        // Every script call on the stack ends with the interruption: it is reported once.
+        if (m_stopReported) return;
+        m_stopReported = true;
+        const QString text = stop == TStopReason::TimeOut
+                                 ? FormatMsg(msg::ScriptTimedOut, {(m_timeLimit + 999) / 1000})
+                                 : Msg(msg::ScriptStopped);
+        m_site->OnScriptError(Msg(msg::JScriptRuntimeError), text, 0, 0);
+        return;
+    }
+    // Trace frames read "function:line:column:file"; the first one in the user's text is the
+    // place to show. Only syntax errors carry a column.
+    static const QRegularExpression frameRe(QStringLiteral("^(.*?):(-?\\d+):(-?\\d+):(.*)$"));
+    int line = -1, column = -1;
+    for (const QString &frame : trace) {
+        const auto m = frameRe.match(frame);
+        if (!m.hasMatch() || m.captured(4) != QStringLiteral("file:") + kScriptFile) continue;
+        line = m.captured(2).toInt();
+        column = m.captured(3).toInt();
+        break;
+    }
+    if (line < 0 && error.isError() &&
+        error.property(QStringLiteral("fileName")).toString() == QStringLiteral("file:") + kScriptFile)
+        line = error.property(QStringLiteral("lineNumber")).toInt();
+    const bool syntax = error.isError() &&
+                        error.property(QStringLiteral("name")).toString() == QStringLiteral("SyntaxError") &&
+                        column > 0;
+    QString description = error.isError() ? error.property(QStringLiteral("message")).toString() : QString();
+    if (description.isEmpty()) description = error.toString();
+    m_site->OnScriptError(Msg(syntax ? msg::JScriptCompilationError : msg::JScriptRuntimeError), description,
+                          std::max(0, line - 1), std::max(0, column - 1));
+}
+
+QVariant TJScriptEngine::ToVariant(const QVariant &v)
+{
+    switch (v.typeId()) {
+    case QMetaType::UnknownType: return {};
+    case QMetaType::Nullptr: return scriptvalue::Null();
+    case QMetaType::Bool: case QMetaType::Int: case QMetaType::QString: case QMetaType::QDateTime: return v;
+    case QMetaType::Double: {
+        const double d = v.toDouble();
+        if (d >= -2147483648.0 && d <= 2147483647.0 && d == std::floor(d) && !(d == 0 && std::signbit(d)))
+            return int(d);
+        return d;
+    }
+    case QMetaType::QVariantList: return ToVariantList(v.toList());
+    case QMetaType::QObjectStar:
+        if (auto *handler = qobject_cast<TJSObjectHandler *>(v.value<QObject *>())) return scriptvalue::Object(handler->Object);
+        break;
+    case QMetaType::LongLong: case QMetaType::ULongLong: case QMetaType::UInt:
+        return ToVariant(QVariant(v.toDouble()));
+    default:
+        break;
+    }
+    // Plain script objects and functions have no counterpart in a member call.
+    throw EScriptingException(Msg(msg::ScriptTypeMismatch));
+}
+
+QVariantList TJScriptEngine::ToVariantList(const QVariantList &list)
+{
+    QVariantList out;
+    out.reserve(list.size());
+    for (const QVariant &v : list) out << ToVariant(v);
+    return out;
+}
+
+QJSValue TJScriptEngine::ToScript(const QVariant &v)
+{
+    if (!v.isValid()) return QJSValue(QJSValue::UndefinedValue);
+    if (scriptvalue::IsNull(v)) return QJSValue(QJSValue::NullValue);
+    if (scriptvalue::IsObject(v)) {
+        const TScriptObject o = scriptvalue::ToObject(v);
+        return o ? Wrap(o) : QJSValue(QJSValue::NullValue);
+    }
+    switch (v.typeId()) {
+    case QMetaType::Bool: return QJSValue(v.toBool());
+    case QMetaType::Int: return QJSValue(v.toInt());
+    case QMetaType::QString: return QJSValue(v.toString());
+    case QMetaType::Double: case QMetaType::Float: case QMetaType::LongLong: case QMetaType::ULongLong:
+    case QMetaType::UInt: case QMetaType::Short: case QMetaType::UShort: case QMetaType::Char:
+    case QMetaType::UChar: case QMetaType::SChar: case QMetaType::Long: case QMetaType::ULong:
+        return QJSValue(v.toDouble());
+    case QMetaType::QVariantList: case QMetaType::QStringList: {
+        const QVariantList list = v.toList();
+        QJSValue array = m_engine->newArray(uint(list.size()));
+        for (qsizetype i = 0; i < list.size(); ++i) array.setProperty(quint32(i), ToScript(list[i]));
+        return array;
+    }
+    default:
+        return m_engine->toScriptValue(v);
+    }
+}
+
+QJSValue TJScriptEngine::Wrap(const TScriptObject &object)
+{
+    auto it = m_wrapped.find(object.get());
+    if (it != m_wrapped.end()) return it->second;
+    auto handler = std::make_unique<TJSObjectHandler>(this, object);
+    QJSEngine::setObjectOwnership(handler.get(), QJSEngine::CppOwnership);
+    QJSValue kinds = m_engine->newObject();
+    bool hasDefault = false;
+    for (const TMemberInfo &m : object->Members()) {
+        const bool property = m.Kind != TMemberKind::Method;
+        if (property || !kinds.hasOwnProperty(m.Name)) kinds.setProperty(m.Name, property ? 2 : 1);
+        if (m.DispId == 0 && m.Kind != TMemberKind::PropertyPut) hasDefault = true;
+    }
+    const QJSValue proxy = m_wrap.call({m_engine->newQObject(handler.get()), kinds, QJSValue(hasDefault),
+                                        QJSValue(object->ClassName())});
+    m_handlers.push_back(std::move(handler));
+    m_wrapped.emplace(object.get(), proxy);
+    return proxy;
+}
+
+QJSValue TJScriptEngine::Item(const QString &name)
+{
+    auto it = m_namedItems.find(name);
+    if (it != m_namedItems.end() && !it->second.isUndefined()) return it->second;
+    const TScriptObject object = m_site ? m_site->GetItemInfo(name) : TScriptObject();
+    if (!object) {
+        m_engine->throwError(QJSValue::ReferenceError, FormatMsg(msg::ScriptNamedItemUndefined, {name}));
+        return {};
+    }
+    const QJSValue value = Wrap(object);
+    m_namedItems[name] = value;
+    return value;
+}
+
+// The handler's calls: every failure becomes an exception of the script carrying its message.
+template <typename F>
+QJSValue Guarded(TJScriptEngine *owner, F &&f)
+{
+    try {
+        return f();
+    } catch (const EScriptingException &e) {
+        owner->Throw(e.Message());
+    } catch (const std::exception &e) {
+        owner->Throw(QString::fromUtf8(e.what()));
+    } catch (...) {
+        owner->Throw(Msg(msg::ScriptTypeMismatch));
+    }
+    return {};
+}
+
+QJSValue TJSObjectHandler::call(const QString &name, const QVariantList &args)
+{
+    return Guarded(m_owner, [&] {
+        return m_owner->ToScript(Object->Invoke(name, TMemberKind::Method, m_owner->ToVariantList(args), true));
+    });
+}
+
+QJSValue TJSObjectHandler::callDefault(const QVariantList &args)
+{
+    return Guarded(m_owner, [&] {
+        for (const TMemberInfo &m : Object->Members())
+            if (m.DispId == 0 && m.Kind != TMemberKind::PropertyPut)
+                return m_owner->ToScript(Object->Invoke(m.Name, m.Kind, m_owner->ToVariantList(args), true));
+        throw EScriptingException(FormatMsg(msg::ScriptObjectNotSupported, {Object->ClassName()}));
+    });
+}
+
+QJSValue TJSObjectHandler::get(const QString &name)
+{
+    return Guarded(m_owner, [&] { return m_owner->ToScript(Object->Invoke(name, TMemberKind::PropertyGet, {}, true)); });
+}
+
+bool TJSObjectHandler::set(const QString &name, const QVariantList &value)
+{
+    bool ok = false;
+    Guarded(m_owner, [&] {
+        Object->Invoke(name, TMemberKind::PropertyPut, m_owner->ToVariantList(value), true);
+        ok = true;
+        return QJSValue();
+    });
+    return ok;
+}
+
+QJSValue TJSObjectHandler::fail(const QString &name)
+{
+    m_owner->Throw(FormatMsg(msg::ScriptObjectNotSupported, {name}));
+    return {};
+}
+
+QJSValue TJSBridge::item(const QString &name)
+{
+    return m_owner->Item(name);
+}
+
+} // namespace
+
+std::unique_ptr<IScriptEngine> CreateJScriptEngine()
+{
+    return std::make_unique<TJScriptEngine>();
+}
+
+#include "uJScriptEngine.moc"

@@ -1,0 +1,5 @@
+WScript.Echo("never printed");
+function Main() {
+    if (true {
+    }
+}

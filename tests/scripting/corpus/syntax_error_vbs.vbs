@@ -1,0 +1,4 @@
+WScript.Echo "never printed"
+Sub Main
+    If x Then
+End Sub
