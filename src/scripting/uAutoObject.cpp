@@ -1,10 +1,7 @@
 #include "scripting/uAutoObject.h"
 
-<<<<<<< HEAD
 #include "app/base/uSafeFile.h"
-=======
 #include "resources/uMessages.h"
->>>>>>> scripting
 
 #include <QDateTime>
 #include <QFile>
