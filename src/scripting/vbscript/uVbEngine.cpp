@@ -1,0 +1,129 @@
+// The VBScript engine behind the script host's contract.
+#include "scripting/uScriptEngine.h"
+#include "scripting/vbscript/uVbInterpreter.h"
+#include "scripting/vbscript/uVbParser.h"
+
+#include <new>
+
+namespace {
+
+const QString kRuntimeSource = QStringLiteral("Microsoft VBScript runtime error");
+const QString kCompileSource = QStringLiteral("Microsoft VBScript compilation error");
+
+class TVbScriptEngine : public IScriptEngine {
+public:
+    TVbScriptEngine() { Reset(); }
+
+    void SetScriptSite(IScriptSite *site) override
+    {
+        m_site = site;
+        m_vm->Site = site;
+    }
+
+    bool AddNamedItem(const QString &name) override
+    {
+        if (name.isEmpty() || !name[0].isLetter()) return false;
+        for (QChar c : name)
+            if (!c.isLetterOrNumber() && c != u'_') return false;
+        m_vm->AddNamedItem(name);
+        return true;
+    }
+
+    bool ParseScriptText(const QString &text) override
+    {
+        std::unique_ptr<TVbUnit> unit;
+        try {
+            unit = std::make_unique<TVbUnit>(VbParse(text));
+        } catch (const EVbError &e) {
+            Report(e, true);
+            return false;
+        } catch (const std::bad_alloc &) {
+            Report(MakeError(7), true);
+            return false;
+        }
+        return Guarded([&] { m_vm->Run(std::move(unit)); });
+    }
+
+    bool HasFunction(const QString &name) override { return m_vm->HasProc(name); }
+
+    bool CallFunction(const QString &name) override
+    {
+        if (!m_vm->HasProc(name)) return false;
+        return Guarded([&] {
+            TVbArgs none;
+            m_vm->CallByName(name, none);
+        });
+    }
+
+    void Stop() override { Reset(); }
+
+    void Interrupt() override { m_interrupt.store(true); }
+
+    void SetTimeLimit(int milliseconds) override { m_limitMs = std::max(0, milliseconds); }
+
+private:
+    void Reset()
+    {
+        m_vm = std::make_unique<TVbInterpreter>();
+        m_vm->Site = m_site;
+        m_vm->InterruptFlag = &m_interrupt;
+    }
+
+    static EVbError MakeError(int number)
+    {
+        EVbError e;
+        e.Number = number;
+        e.Description = VbErrorText(number);
+        return e;
+    }
+
+    // Runs script code; an error is reported once, at the outermost entry.
+    template <typename F>
+    bool Guarded(F &&run)
+    {
+        const bool outer = m_entries == 0;
+        if (outer) {
+            m_interrupt.store(false);
+            m_vm->StartClock(m_limitMs);
+        }
+        ++m_entries;
+        struct TLeave {
+            int &n;
+            ~TLeave() { --n; }
+        } leave{m_entries};
+        try {
+            run();
+            return true;
+        } catch (const EVbError &e) {
+            if (!outer) throw;
+            Report(e, false);
+        } catch (const std::bad_alloc &) {
+            if (!outer) throw;
+            Report(MakeError(7), false);
+        }
+        return false;
+    }
+
+    void Report(const EVbError &e, bool compile)
+    {
+        if (!m_site) return;
+        const int line = e.Line >= 0 ? e.Line : m_vm->CurLine;
+        const int col = e.Column >= 0 ? e.Column : m_vm->CurCol;
+        QString source = e.Source;
+        if (source.isEmpty()) source = compile || e.Compile ? kCompileSource : kRuntimeSource;
+        m_site->OnScriptError(source, e.Description, line, col);
+    }
+
+    IScriptSite *m_site = nullptr;
+    std::unique_ptr<TVbInterpreter> m_vm;
+    std::atomic<bool> m_interrupt{false};
+    int m_limitMs = 0;
+    int m_entries = 0;
+};
+
+} // namespace
+
+std::unique_ptr<IScriptEngine> CreateVBScriptEngine()
+{
+    return std::make_unique<TVbScriptEngine>();
+}
