@@ -380,9 +380,9 @@ TVbInterpreter::TFlow TVbInterpreter::ExecFor(const TVbAst &s)
         const bool integerType = from.type != TVbType::Long && to.type != TVbType::Long && step.type != TVbType::Long;
         long long i = from.i;
         const long long last = to.i, st = step.i;
+        StoreInt(*var, i, integerType);
         for (;;) {
             if (st >= 0 ? i > last : i < last) break;
-            StoreInt(*var, i, integerType);
             const TFlow f = ExecBlock(s.body);
             if (f == TFlow::ExitFor) break;
             if (f != TFlow::Normal) return f;
@@ -390,20 +390,22 @@ TVbInterpreter::TFlow TVbInterpreter::ExecFor(const TVbAst &s)
             i = IsIntLike(*var) ? var->i : (long long)vbv::ToDouble(*var);
             i += st;
             if (i > 2147483647LL || i < -2147483648LL) break;
+            StoreInt(*var, i, integerType);
         }
         return TFlow::Normal;
     }
     double i = vbv::ToDouble(from);
     const double last = vbv::ToDouble(to), st = vbv::ToDouble(step);
     const bool isDate = from.type == TVbType::Date;
+    *var = isDate ? TVbValue::Date(i) : TVbValue::Double(i);
     for (;;) {
         if (st >= 0 ? i > last : i < last) break;
-        *var = isDate ? TVbValue::Date(i) : TVbValue::Double(i);
         const TFlow f = ExecBlock(s.body);
         if (f == TFlow::ExitFor) break;
         if (f != TFlow::Normal) return f;
         CheckInterrupt();
         i = vbv::ToDouble(*var) + st;
+        *var = isDate ? TVbValue::Date(i) : TVbValue::Double(i);
     }
     return TFlow::Normal;
 }
@@ -691,7 +693,8 @@ void TVbInterpreter::BuildArgs(const std::vector<TVbAstP> &nodes, TVbArgs &out)
                     arg.ref = p;
                     continue;
                 }
-            } else if (n->bind == TVbBind::Local || n->bind == TVbBind::Global || n->bind == TVbBind::Field) {
+            } else if (n->bind == TVbBind::Local || n->bind == TVbBind::Global || n->bind == TVbBind::Field ||
+                       n->bind == TVbBind::Unresolved) {
                 TVbValue *p = VarRef(*n, false);
                 if (p && p->IsArray() && p->arr) {
                     TVbArgs idx;

@@ -91,12 +91,12 @@ TVbValue TVbInstance::InvokeMember(TVbInterpreter &vm, const QString &name, cons
         if (!p.isPublic && !inside) VbThrow(438, name);
     };
     if (key.isEmpty()) {
-        if (!c.defaultMember) VbThrow(438, c.name);
+        if (!c.defaultMember) VbThrow(438);
         if (kind != TVbCall::Get) {
             // Assigning to the default member: its Let or Set of the same name.
             const auto &table = kind == TVbCall::Let ? c.propLet : c.propSet;
             const std::shared_ptr<TVbProc> p = table.value(c.defaultMember->key);
-            if (!p) VbThrow(438, c.name);
+            if (!p) VbThrow(438);
             return vm.CallProc(*p, this, args);
         }
         return vm.CallProc(*c.defaultMember, this, args);

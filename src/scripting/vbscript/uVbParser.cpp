@@ -194,16 +194,15 @@ void TParser::ParseTopLevel()
     if (IsKw(TVbKw::Class) && !hadScope) return ParseClass();
     if (isDefault) Fail(1024);
     if (hadScope) {
-        if (IsKw(TVbKw::Const)) {
-            m_unit.code.push_back(ParseConst(true));
-            return;
-        }
-        m_unit.code.push_back(ParseDim(true, false, isPublic));
+        if (IsKw(TVbKw::Const)) m_unit.code.push_back(ParseConst(true));
+        else m_unit.code.push_back(ParseDim(true, false, isPublic));
+        ExpectEndOfStatement();
         return;
     }
     (void)at;
     auto s = ParseStatement();
     if (s) m_unit.code.push_back(std::move(s));
+    ExpectEndOfStatement();
 }
 
 void TParser::ParseEnd(TVbKw what, int err)
@@ -466,12 +465,16 @@ TVbAstP TParser::ParseSimpleStatement()
         auto n = ParseAssignOrCall();
         if (n->kind != TVbNode::Assign) Fail(1011);
         n->flag = true;
+        n->line = at.line;
+        n->col = at.col;
         return n;
     }
     case TVbKw::Let: {
         Next();
         auto n = ParseAssignOrCall();
-        if (n->kind != TVbNode::Assign) Fail(1011);
+        if (n->kind != TVbNode::Assign && n->kind != TVbNode::Append) Fail(1011);
+        n->line = at.line;
+        n->col = at.col;
         return n;
     }
     case TVbKw::Call: {
