@@ -55,7 +55,16 @@ public:
         });
     }
 
-    void Stop() override { Reset(); }
+    void Stop() override
+    {
+        // Stopping from inside a running script (a host call) ends the script first.
+        if (m_entries > 0) {
+            m_stopPending = true;
+            m_interrupt.store(true);
+            return;
+        }
+        Reset();
+    }
 
     void Interrupt() override { m_interrupt.store(true); }
 
@@ -88,9 +97,15 @@ private:
         }
         ++m_entries;
         struct TLeave {
-            int &n;
-            ~TLeave() { --n; }
-        } leave{m_entries};
+            TVbScriptEngine *engine;
+            ~TLeave()
+            {
+                if (--engine->m_entries == 0 && engine->m_stopPending) {
+                    engine->m_stopPending = false;
+                    engine->Reset();
+                }
+            }
+        } leave{this};
         try {
             run();
             return true;
@@ -119,6 +134,7 @@ private:
     std::atomic<bool> m_interrupt{false};
     int m_limitMs = 0;
     int m_entries = 0;
+    bool m_stopPending = false;
 };
 
 } // namespace

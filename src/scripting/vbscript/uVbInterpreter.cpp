@@ -106,13 +106,12 @@ void TVbInterpreter::Run(std::unique_ptr<TVbUnit> unit)
         }
     }
     for (const QString &g : unit->globalNames) DeclareGlobal(g);
-    TVbUnit *u = unit.get();
-    m_units.push_back(std::move(unit));
+    // The global code is needed only while it runs; procedures and classes live on in the tables.
     m_frame = &m_global;
     m_global.resumeNext = false;
     m_global.with.clear();
     m_depth = 0;
-    ExecBlock(u->code);
+    ExecBlock(unit->code);
 }
 
 bool TVbInterpreter::HasProc(const QString &name) const
@@ -132,9 +131,8 @@ TVbValue TVbInterpreter::CallByName(const QString &name, TVbArgs &args)
 
 TVbValue TVbInterpreter::EvalText(const QString &text)
 {
-    m_evalTrees.push_back(VbParseExpression(text));
-    const TVbAst &tree = *m_evalTrees.back();
-    return Eval(tree);
+    const TVbAstP tree = VbParseExpression(text);
+    return Eval(*tree);
 }
 
 void TVbInterpreter::ExecuteText(const QString &text)
@@ -150,8 +148,6 @@ void TVbInterpreter::ExecuteText(const QString &text)
         }
     }
     for (const QString &g : unit->globalNames) DeclareGlobal(g);
-    TVbUnit *u = unit.get();
-    m_units.push_back(std::move(unit));
     TFrame *saved = m_frame;
     m_frame = &m_global;
     struct TRestore {
@@ -159,7 +155,7 @@ void TVbInterpreter::ExecuteText(const QString &text)
         TFrame *frame;
         ~TRestore() { vm->m_frame = frame; }
     } restore{this, saved};
-    ExecBlock(u->code);
+    ExecBlock(unit->code);
 }
 
 TVbValue TVbInterpreter::CallProc(const TVbProc &proc, TVbInstance *me, TVbArgs &args)
@@ -482,7 +478,15 @@ void TVbInterpreter::ExecDim(const TVbAst &s)
 void TVbInterpreter::ExecReDim(const TVbAst &s)
 {
     for (const TVbAstP &v : s.args) {
-        TVbValue *p = VarRef(*v, true);
+        // ReDim declares the array when the name is new, even under Option Explicit.
+        TVbValue *p = VarRef(*v, false);
+        if (!p && v->bind == TVbBind::Unresolved) {
+            if (m_frame->proc) p = &m_frame->implicits[v->key];
+            else {
+                p = &DeclareGlobal(v->name);
+                Bind(*v);
+            }
+        }
         if (!p) VbThrow(501, v->name);
         std::vector<int> upper;
         for (const TVbAstP &b : v->args) upper.push_back(vbv::ToLong(Eval(*b)));

@@ -113,8 +113,6 @@ private:
     TFrame *m_frame = nullptr;
     TFrame m_global;
     int m_depth = 0;
-    std::vector<std::unique_ptr<TVbUnit>> m_units;
-    std::vector<TVbAstP> m_evalTrees;
     std::deque<TVbValue> m_globals;
     QHash<QString, int> m_globalIndex;
     std::vector<std::shared_ptr<TVbProc>> m_procs;
