@@ -101,6 +101,7 @@ struct TVbProc {
     int resultSlot = -1;
     TVbClass *owner = nullptr;
     int line = 0;
+    QHash<QString, int> localIndex; // the slots by lower-case name (Eval inside the procedure)
 };
 
 struct TVbField {

@@ -131,7 +131,7 @@ TVbValue TVbInterpreter::CallByName(const QString &name, TVbArgs &args)
 
 TVbValue TVbInterpreter::EvalText(const QString &text)
 {
-    const TVbAstP tree = VbParseExpression(text);
+    const TVbAstP tree = VbParseExpression(text, const_cast<TVbProc *>(m_frame->proc));
     return Eval(*tree);
 }
 

@@ -1270,8 +1270,20 @@ public:
         m_next = slot;
         for (auto &s : proc.body) CollectDims(*s);
         proc.localCount = m_next;
+        proc.localIndex = m_locals;
         for (auto &s : proc.body) Bind(*s);
         m_proc = nullptr;
+    }
+
+    // Binds an expression evaluated inside a running procedure to its locals and class members.
+    void BindInScope(TVbAst &tree, TVbProc &proc)
+    {
+        m_proc = &proc;
+        m_class = proc.owner;
+        m_locals = proc.localIndex;
+        Bind(tree);
+        m_proc = nullptr;
+        m_class = nullptr;
     }
 
     TVbClass *m_class = nullptr;
@@ -1350,8 +1362,13 @@ TVbUnit VbParse(const QString &text)
     return unit;
 }
 
-TVbAstP VbParseExpression(const QString &text)
+TVbAstP VbParseExpression(const QString &text, TVbProc *scope)
 {
     TParser parser(VbTokenize(text));
-    return parser.ParseWholeExpression();
+    TVbAstP tree = parser.ParseWholeExpression();
+    if (scope) {
+        TResolver resolver;
+        resolver.BindInScope(*tree, *scope);
+    }
+    return tree;
 }

@@ -7,5 +7,5 @@
 #include <QString>
 
 TVbUnit VbParse(const QString &text);
-// A single expression (Eval); throws like VbParse.
-TVbAstP VbParseExpression(const QString &text);
+// A single expression (Eval), its names bound to the locals of Scope when given; throws like VbParse.
+TVbAstP VbParseExpression(const QString &text, TVbProc *scope = nullptr);
