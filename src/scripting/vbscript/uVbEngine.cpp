@@ -115,6 +115,14 @@ private:
         } catch (const std::bad_alloc &) {
             if (!outer) throw;
             Report(MakeError(7), false);
+        } catch (const std::exception &e) {
+            if (!outer) throw;
+            EVbError err = MakeError(51);
+            err.Description = QString::fromUtf8(e.what());
+            Report(err, false);
+        } catch (...) {
+            if (!outer) throw;
+            Report(MakeError(51), false);
         }
         return false;
     }

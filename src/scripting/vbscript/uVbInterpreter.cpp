@@ -453,7 +453,7 @@ static std::shared_ptr<TVbArray> MakeArray(const std::vector<int> &upper)
     for (int u : upper) {
         if (u < -1) VbThrow(9);
         count *= size_t(u + 1);
-        if (count > 100000000) VbThrow(7);
+        if (count > kVbMaxArrayElements) VbThrow(7);
     }
     if (upper.empty()) count = 0;
     a->data.resize(count);

@@ -57,6 +57,12 @@ TVbValue THostObjectWrapper::Invoke(TVbInterpreter &, const QString &name, const
         return {};
     } catch (const EScriptingException &e) {
         VbThrowText(HostErrorNumber(e.Message()), e.Message());
+    } catch (const EVbError &) {
+        throw;
+    } catch (const std::bad_alloc &) {
+        throw;
+    } catch (const std::exception &e) {
+        VbThrowText(440, QString::fromUtf8(e.what()));
     }
 }
 
@@ -71,7 +77,10 @@ TVbInstance::TVbInstance(std::shared_ptr<TVbClass> cls) : m_class(std::move(cls)
         auto a = std::make_shared<TVbArray>();
         a->upper = f.bounds;
         size_t count = f.bounds.empty() ? 0 : 1;
-        for (int u : f.bounds) count *= size_t(std::max(0, u + 1));
+        for (int u : f.bounds) {
+            count *= size_t(std::max(0, u + 1));
+            if (count > kVbMaxArrayElements) VbThrow(7);
+        }
         a->data.resize(count);
         a->fixed = !f.bounds.empty();
         Fields[i] = TVbValue::Arr(a);

@@ -142,6 +142,10 @@ struct TVbValue {
 
 // Arrays are values: assigning one copies it (see CopyForAssign). Storage is column-major (the
 // first index varies fastest), so ReDim Preserve of the last dimension keeps the elements.
+// The largest array a script may create (about half a gigabyte of elements): beyond it "Out of
+// memory" rather than a process the system has to kill.
+constexpr size_t kVbMaxArrayElements = 8000000;
+
 struct TVbArray {
     std::vector<int> upper; // upper bound of each dimension; lower bounds are 0
     std::vector<TVbValue> data;
