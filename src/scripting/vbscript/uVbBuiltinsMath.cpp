@@ -227,7 +227,19 @@ TVbValue FnRandomize(TVbInterpreter &vm, TVbArgs &a)
     return {};
 }
 
+TVbValue FnRGB(TVbInterpreter &, TVbArgs &a)
+{
+    int c[3];
+    for (size_t i = 0; i < 3; ++i) {
+        const int v = vbv::ToLong(At(a, i));
+        if (v < 0) VbThrow(5);
+        c[i] = std::min(v, 255);
+    }
+    return TVbValue::Long(c[0] + c[1] * 256 + c[2] * 65536);
+}
+
 const TVbBuiltin kMathBuiltins[] = {
+    {"rgb", FnRGB, 3, 3},
     {"cstr", FnCStr, 1, 1},
     {"cint", FnCInt, 1, 1},
     {"clng", FnCLng, 1, 1},

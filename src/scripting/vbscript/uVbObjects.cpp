@@ -37,23 +37,45 @@ int HostErrorNumber(const QString &message)
 }
 } // namespace
 
-TVbValue THostObjectWrapper::Invoke(TVbInterpreter &, const QString &name, const QString &, TVbCall kind, TVbArgs &args)
+TVbValue THostObjectWrapper::Invoke(TVbInterpreter &vm, const QString &name, const QString &key, TVbCall kind, TVbArgs &args)
 {
-    if (name.isEmpty()) VbThrow(438, m_host->ClassName());
+    // Host objects have no default member of their own; "Item" serves, as in collections.
+    static const QString kItem = QStringLiteral("Item");
+    const QString &member = name.isEmpty() ? kItem : name;
+    if (name.isEmpty() && !m_host->HasMember(kItem, false)) VbThrow(438, m_host->ClassName());
     QVariantList list;
     list.reserve(qsizetype(args.size()));
     for (const TVbArg &a : args) list << (a.missing ? QVariant() : vbv::ToVariant(*a.ref));
     try {
         if (kind == TVbCall::Get) {
-            const bool property = m_host->FindMember(name, TMemberKind::PropertyGet, false) &&
-                                  !m_host->FindMember(name, TMemberKind::Method, false);
-            return vbv::FromVariant(m_host->Invoke(name, property ? TMemberKind::PropertyGet : TMemberKind::Method, list, false));
+            const TMemberInfo *method = m_host->FindMember(member, TMemberKind::Method, false);
+            const TMemberInfo *getter = method ? nullptr : m_host->FindMember(member, TMemberKind::PropertyGet, false);
+            const TMemberInfo *m = method ? method : getter;
+            if (m && m->Args.isEmpty() && !args.empty()) {
+                // "obj.Items(0)": the arguments go to what the member returns.
+                TVbValue result = vbv::FromVariant(
+                    m_host->Invoke(member, method ? TMemberKind::Method : TMemberKind::PropertyGet, {}, false));
+                if (result.IsArray() && result.arr) {
+                    if (args.size() != result.arr->upper.size()) VbThrow(9);
+                    size_t offset = 0, mul = 1;
+                    for (size_t d = 0; d < args.size(); ++d) {
+                        const int32_t i = vbv::ToLong(*args[d].ref);
+                        if (i < 0 || i > result.arr->upper[d]) VbThrow(9);
+                        offset += size_t(i) * mul;
+                        mul *= size_t(result.arr->upper[d] + 1);
+                    }
+                    return result.arr->data[offset];
+                }
+                if (result.IsObject() && result.obj) return result.obj->Invoke(vm, QString(), QString(), kind, args);
+                VbThrow(450, member);
+            }
+            return vbv::FromVariant(m_host->Invoke(member, getter ? TMemberKind::PropertyGet : TMemberKind::Method, list, false));
         }
-        if (!m_host->FindMember(name, TMemberKind::PropertyPut, false)) {
-            if (m_host->HasMember(name, false)) VbThrow(450, name);
-            VbThrow(438, name);
+        if (!m_host->FindMember(member, TMemberKind::PropertyPut, false)) {
+            if (m_host->HasMember(member, false)) VbThrow(450, member);
+            VbThrow(438, member);
         }
-        m_host->Invoke(name, TMemberKind::PropertyPut, list, false);
+        m_host->Invoke(member, TMemberKind::PropertyPut, list, false);
         return {};
     } catch (const EScriptingException &e) {
         VbThrowText(HostErrorNumber(e.Message()), e.Message());
@@ -64,6 +86,25 @@ TVbValue THostObjectWrapper::Invoke(TVbInterpreter &, const QString &name, const
     } catch (const std::exception &e) {
         VbThrowText(440, QString::fromUtf8(e.what()));
     }
+    (void)key;
+}
+
+bool THostObjectWrapper::Enumerate(std::vector<TVbValue> &out)
+{
+    // A host collection: Count items reached through Item(0 ... Count - 1).
+    if (!m_host->HasMember(QStringLiteral("Count"), false) || !m_host->HasMember(QStringLiteral("Item"), false)) return false;
+    try {
+        const int count = m_host->Invoke(QStringLiteral("Count"), TMemberKind::PropertyGet, {}, false).toInt();
+        const bool property = m_host->FindMember(QStringLiteral("Item"), TMemberKind::PropertyGet, false) &&
+                              !m_host->FindMember(QStringLiteral("Item"), TMemberKind::Method, false);
+        for (int i = 0; i < count; ++i)
+            out.push_back(vbv::FromVariant(m_host->Invoke(QStringLiteral("Item"),
+                                                          property ? TMemberKind::PropertyGet : TMemberKind::Method,
+                                                          {QVariant(i)}, false)));
+    } catch (const EScriptingException &e) {
+        VbThrowText(HostErrorNumber(e.Message()), e.Message());
+    }
+    return true;
 }
 
 // ---------------------------------------------------------------- script classes

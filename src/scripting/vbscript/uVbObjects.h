@@ -18,6 +18,8 @@ public:
     explicit THostObjectWrapper(TScriptObject host) : m_host(std::move(host)) {}
     QString TypeName() const override { return m_host->ClassName(); }
     TVbValue Invoke(TVbInterpreter &vm, const QString &name, const QString &key, TVbCall kind, TVbArgs &args) override;
+    // Collections of the host: Count and Item(0 ... Count - 1).
+    bool Enumerate(std::vector<TVbValue> &out) override;
     const void *Identity() const override { return m_host.get(); }
     const TScriptObject &Host() const { return m_host; }
 

@@ -1,5 +1,24 @@
 #include "VbTestSite.h"
 
+namespace {
+// A host collection: Count and Item(index from 0).
+class TTestList : public TTavlenAutoObject {
+public:
+    TTestList() : TTavlenAutoObject(QStringLiteral("TTestList"))
+    {
+        AddProperty(1, QStringLiteral("Count"), TArgType::Int32, [this] { return QVariant(int(m_items.size())); });
+        AddFunction(2, QStringLiteral("Item"), {TArgType::Int32}, TArgType::Variant, [this](const QVariantList &a) {
+            const int i = a.value(0).toInt();
+            RaiseErrorIfTrue(i < 0 || i >= m_items.size(), QStringLiteral("index out of range"));
+            return QVariant(m_items.at(i));
+        });
+    }
+
+private:
+    QStringList m_items{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")};
+};
+} // namespace
+
 TTestObject::TTestObject() : TTavlenAutoObject(QStringLiteral("TTestObject"))
 {
     AddMethod(1, QStringLiteral("Put"), {TArgType::Variant}, [this](const QVariantList &a) { Values << a.value(0); });
@@ -22,6 +41,9 @@ TTestObject::TTestObject() : TTavlenAutoObject(QStringLiteral("TTestObject"))
         return scriptvalue::Object(ChildObject);
     });
     AddMethod(8, QStringLiteral("Touch"), {}, [this](const QVariantList &) { ++Calls; });
+    AddProperty(9, QStringLiteral("List"), TArgType::Variant,
+                [] { return scriptvalue::Object(std::make_shared<TTestList>()); });
+    AddProperty(10, QStringLiteral("Numbers"), TArgType::Variant, [] { return QVariant(QVariantList{1, 2, 3}); });
 }
 
 QStringList TTestObject::Texts() const
