@@ -4,6 +4,8 @@
 #include "scripting/uScriptEngine.h"
 
 #include <QCoreApplication>
+#include <QJSEngine>
+#include <QObject>
 
 #include <benchmark/benchmark.h>
 
@@ -86,6 +88,35 @@ void BM_JScriptLoop(benchmark::State &state)
 }
 BENCHMARK(BM_JScriptLoop)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// The same loop in QJSEngine with a plain QObject member: the floor any bridge to it can reach.
+class TJsBenchObject : public QObject {
+    Q_OBJECT
+public:
+    Q_INVOKABLE int Add(int a, int b) const { return a + b; }
+};
+
+void BM_QJSEngineLoopDirect(benchmark::State &state)
+{
+    QJSEngine js;
+    TJsBenchObject object;
+    js.globalObject().setProperty(QStringLiteral("B"), js.newQObject(&object));
+    js.setObjectOwnership(&object, QJSEngine::CppOwnership);
+    const QJSValue loaded = js.evaluate(QString::fromLatin1(kJsLoop));
+    if (loaded.isError()) {
+        state.SkipWithError(loaded.toString().toStdString().c_str());
+        return;
+    }
+    QJSValue main = js.globalObject().property(QStringLiteral("Main"));
+    for (auto _ : state) {
+        const QJSValue r = main.call();
+        if (r.isError()) {
+            state.SkipWithError(r.toString().toStdString().c_str());
+            return;
+        }
+    }
+}
+BENCHMARK(BM_QJSEngineLoopDirect)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 // The interpreter alone: arithmetic and a local variable, no host calls.
 void BM_VBScriptArithmetic(benchmark::State &state)
 {
@@ -101,6 +132,8 @@ End Sub
 BENCHMARK(BM_VBScriptArithmetic)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
+
+#include "bench_vbscript.moc"
 
 int main(int argc, char **argv)
 {
