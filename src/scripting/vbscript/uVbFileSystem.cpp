@@ -262,7 +262,7 @@ public:
     TVbFileItem(const QString &path, bool folder) : m_path(QFileInfo(path).absoluteFilePath()), m_folder(folder) {}
     QString TypeName() const override { return m_folder ? QStringLiteral("Folder") : QStringLiteral("File"); }
 
-    TVbValue Invoke(TVbInterpreter &, const QString &name, const QString &key, TVbCall kind, TVbArgs &args) override
+    TVbValue Invoke(TVbInterpreter &vm, const QString &name, const QString &key, TVbCall kind, TVbArgs &args) override
     {
         const QFileInfo fi(m_path);
         if (kind != TVbCall::Get) {
@@ -330,7 +330,9 @@ public:
                                                 QDir::Name | QDir::IgnoreCase);
             for (const QFileInfo &e : list)
                 items.emplace_back(e.fileName(), TVbValue::Obj(files ? MakeFile(e.absoluteFilePath()) : MakeFolder(e.absoluteFilePath())));
-            return TVbValue::Obj(std::make_shared<TVbCollection>(files ? QStringLiteral("Files") : QStringLiteral("Folders"), std::move(items)));
+            auto collection = std::make_shared<TVbCollection>(files ? QStringLiteral("Files") : QStringLiteral("Folders"), std::move(items));
+            if (!args.empty()) return collection->Invoke(vm, QString(), QString(), kind, args); // Files("name")
+            return TVbValue::Obj(collection);
         }
         if (m_folder && key == QLatin1String("createtextfile")) {
             Count(args, 1, 3, name);

@@ -201,6 +201,7 @@ TVbValue TVbInterpreter::CallProc(const TVbProc &proc, TVbInstance *me, TVbArgs 
 std::shared_ptr<TVbObject> TVbInterpreter::CreateInstance(const QString &key, const QString &name)
 {
     const std::shared_ptr<TVbClass> cls = m_classes.value(key);
+    if (!cls && key == QLatin1String("regexp")) return VbCreateRegExp();
     if (!cls) VbThrow(506, name);
     auto inst = std::make_shared<TVbInstance>(cls);
     if (cls->initialize) {

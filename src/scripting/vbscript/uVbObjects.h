@@ -73,6 +73,8 @@ private:
 
 // Scripting.FileSystemObject (uVbFileSystem.cpp).
 std::shared_ptr<TVbObject> VbCreateFileSystemObject();
+// New RegExp (uVbRegExp.cpp).
+std::shared_ptr<TVbObject> VbCreateRegExp();
 
 // Helpers for objects and built-ins.
 namespace vbargs {

@@ -125,6 +125,7 @@ const TErrText kErrors[] = {
     {1055, "Unexpected 'Next'"},
     {1057, "'Default' specification must also specify 'Public'"},
     {1058, "'Default' specification can only be on Property Get"},
+    {5017, "Syntax error in regular expression"},
     {32811, "Element not found"},
 };
 } // namespace
