@@ -86,13 +86,16 @@ private:
         return e;
     }
 
-    // Runs script code; an error is reported once, at the outermost entry.
+    // Runs script code and reports its error. A call from inside a running script (through a
+    // host object) reports its own error and returns false to the host; an interruption stops
+    // the outer script too, without a second report.
     template <typename F>
     bool Guarded(F &&run)
     {
         const bool outer = m_entries == 0;
         if (outer) {
             m_interrupt.store(false);
+            m_interruptReported = false;
             m_vm->StartClock(m_limitMs);
         }
         ++m_entries;
@@ -110,18 +113,19 @@ private:
             run();
             return true;
         } catch (const EVbError &e) {
-            if (!outer) throw;
+            if (e.Fatal && m_interruptReported) return false;
             Report(e, false);
+            if (e.Fatal && !outer) {
+                m_interruptReported = true;
+                m_interrupt.store(true);
+            }
         } catch (const std::bad_alloc &) {
-            if (!outer) throw;
             Report(MakeError(7), false);
         } catch (const std::exception &e) {
-            if (!outer) throw;
             EVbError err = MakeError(51);
             err.Description = QString::fromUtf8(e.what());
             Report(err, false);
         } catch (...) {
-            if (!outer) throw;
             Report(MakeError(51), false);
         }
         return false;
@@ -143,6 +147,7 @@ private:
     int m_limitMs = 0;
     int m_entries = 0;
     bool m_stopPending = false;
+    bool m_interruptReported = false;
 };
 
 } // namespace

@@ -107,11 +107,27 @@ void TVbInterpreter::Run(std::unique_ptr<TVbUnit> unit)
     }
     for (const QString &g : unit->globalNames) DeclareGlobal(g);
     // The global code is needed only while it runs; procedures and classes live on in the tables.
-    m_frame = &m_global;
-    m_global.resumeNext = false;
-    m_global.with.clear();
-    m_depth = 0;
+    TGlobalEntry entry(*this);
     ExecBlock(unit->code);
+}
+
+// Entering global code or a function by name, possibly from inside a running script (a host
+// call): the running frame and its state come back afterwards.
+TVbInterpreter::TGlobalEntry::TGlobalEntry(TVbInterpreter &vm)
+    : m_vm(vm), m_frame(vm.m_frame), m_depth(vm.m_depth), m_resumeNext(vm.m_global.resumeNext),
+      m_with(std::move(vm.m_global.with))
+{
+    vm.m_frame = &vm.m_global;
+    vm.m_global.resumeNext = false;
+    vm.m_global.with.clear();
+}
+
+TVbInterpreter::TGlobalEntry::~TGlobalEntry()
+{
+    m_vm.m_frame = m_frame;
+    m_vm.m_depth = m_depth;
+    m_vm.m_global.resumeNext = m_resumeNext;
+    m_vm.m_global.with = std::move(m_with);
 }
 
 bool TVbInterpreter::HasProc(const QString &name) const
@@ -123,8 +139,7 @@ TVbValue TVbInterpreter::CallByName(const QString &name, TVbArgs &args)
 {
     auto it = m_procIndex.constFind(name.toLower());
     if (it == m_procIndex.constEnd()) VbThrow(35, name);
-    m_frame = &m_global;
-    m_depth = 0;
+    TGlobalEntry entry(*this);
     const std::shared_ptr<TVbProc> proc = m_procs[size_t(*it)];
     return CallProc(*proc, nullptr, args);
 }

@@ -110,6 +110,19 @@ private:
     TVbValue &DeclareGlobal(const QString &name);
     TVbValue ItemObject(int index);
 
+    class TGlobalEntry {
+    public:
+        explicit TGlobalEntry(TVbInterpreter &vm);
+        ~TGlobalEntry();
+
+    private:
+        TVbInterpreter &m_vm;
+        TFrame *m_frame;
+        int m_depth;
+        bool m_resumeNext;
+        std::vector<TVbValue> m_with;
+    };
+
     TFrame *m_frame = nullptr;
     TFrame m_global;
     int m_depth = 0;

@@ -43,6 +43,9 @@ TTestObject::TTestObject() : TTavlenAutoObject(QStringLiteral("TTestObject"))
     AddMethod(8, QStringLiteral("Touch"), {}, [this](const QVariantList &) { ++Calls; });
     AddProperty(9, QStringLiteral("List"), TArgType::Variant,
                 [] { return scriptvalue::Object(std::make_shared<TTestList>()); });
+    AddMethod(11, QStringLiteral("Reenter"), {TArgType::String}, [this](const QVariantList &a) {
+        if (OnReenter) OnReenter(a.value(0).toString());
+    });
     AddProperty(10, QStringLiteral("Numbers"), TArgType::Variant, [] { return QVariant(QVariantList{1, 2, 3}); });
 }
 

@@ -5,6 +5,8 @@
 #include "scripting/uScriptEngine.h"
 
 #include <QHash>
+
+#include <functional>
 #include <QStringList>
 #include <QVariantList>
 
@@ -19,6 +21,7 @@ public:
     int Calls = 0;
     QStringList Texts() const; // Values as text
     std::shared_ptr<TTestObject> ChildObject;
+    std::function<void(const QString &)> OnReenter; // Reenter(text) calls back into the engine
 };
 
 struct TScriptErrorRecord {

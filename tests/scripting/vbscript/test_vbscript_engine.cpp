@@ -100,6 +100,22 @@ TEST(VbEngine, NamedObjectsAreFetchedOnFirstUseAndIgnoreCase)
     EXPECT_EQ(site.Errors.first().Description, QStringLiteral("Object required: 'Ghost'"));
 }
 
+TEST(VbEngine, AHostCallMayRunScriptCodeAndTheCallerContinues)
+{
+    TVbFixture f;
+    f.T->OnReenter = [&](const QString &name) { f.Engine->CallFunction(name); };
+    ASSERT_TRUE(f.Engine->ParseScriptText(QStringLiteral(
+        "Sub Inner : T.Put \"inner\" : End Sub\n"
+        "Sub Broken : x = 1 / 0 : End Sub\n"
+        "Sub Outer(a)\n  Dim local : local = \"kept\"\n  T.Reenter \"Inner\"\n  T.Reenter \"Broken\"\n  T.Put a & local\nEnd Sub\n"
+        "Outer \"x\"\n")));
+    EXPECT_EQ(f.T->Texts(), (QStringList{QStringLiteral("inner"), QStringLiteral("xkept")}));
+    // The inner failure is reported by the inner call, once.
+    ASSERT_EQ(f.Site.Errors.size(), 1);
+    EXPECT_EQ(f.Site.Errors.first().Description, QStringLiteral("Division by zero"));
+    EXPECT_EQ(f.Site.Errors.first().Line, 1);
+}
+
 TEST(VbEngine, MsgBoxAndInputBoxGoThroughTheSite)
 {
     TVbFixture f;
