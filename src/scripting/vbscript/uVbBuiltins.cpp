@@ -99,7 +99,13 @@ TVbValue FnEval(TVbInterpreter &vm, TVbArgs &a)
 
 TVbValue FnExecute(TVbInterpreter &vm, TVbArgs &a)
 {
-    vm.ExecuteText(Str(a, 0));
+    vm.ExecuteText(Str(a, 0), true);
+    return {};
+}
+
+TVbValue FnExecuteGlobal(TVbInterpreter &vm, TVbArgs &a)
+{
+    vm.ExecuteText(Str(a, 0), false);
     return {};
 }
 
@@ -128,7 +134,7 @@ const TVbBuiltin kOtherBuiltins[] = {
     {"getobject", FnGetObject, 0, 2},
     {"eval", FnEval, 1, 1},
     {"execute", FnExecute, 1, 1},
-    {"executeglobal", FnExecute, 1, 1},
+    {"executeglobal", FnExecuteGlobal, 1, 1},
     {"err", FnErr, 0, 0},
     {"scriptengine", FnScriptEngine, 0, 0},
     {"scriptenginemajorversion", FnMajor, 0, 0},

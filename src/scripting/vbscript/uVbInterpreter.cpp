@@ -150,7 +150,7 @@ TVbValue TVbInterpreter::EvalText(const QString &text)
     return Eval(*tree);
 }
 
-void TVbInterpreter::ExecuteText(const QString &text)
+void TVbInterpreter::ExecuteText(const QString &text, bool localScope)
 {
     std::unique_ptr<TVbUnit> unit = std::make_unique<TVbUnit>(VbParse(text));
     for (auto &c : unit->classes) m_classes.insert(c->key, c);
@@ -161,6 +161,16 @@ void TVbInterpreter::ExecuteText(const QString &text)
             m_procIndex.insert(p->key, int(m_procs.size()));
             m_procs.push_back(p);
         }
+    }
+    if (localScope && m_frame->proc) {
+        // The statements see the procedure's variables; names it does not have stay dynamic.
+        VbBindInScope(unit->code, const_cast<TVbProc &>(*m_frame->proc));
+        for (const TVbAstP &s : unit->code)
+            if (s->kind == TVbNode::Dim)
+                for (const TVbAstP &v : s->args)
+                    if (v->bind != TVbBind::Local) m_frame->implicits.try_emplace(v->key);
+        ExecBlock(unit->code);
+        return;
     }
     for (const QString &g : unit->globalNames) DeclareGlobal(g);
     TFrame *saved = m_frame;
@@ -479,8 +489,13 @@ static std::shared_ptr<TVbArray> MakeArray(const std::vector<int> &upper)
 void TVbInterpreter::ExecDim(const TVbAst &s)
 {
     for (const TVbAstP &v : s.args) {
-        TVbValue *p = (v->bind == TVbBind::Local) ? m_frame->vars[size_t(v->slot)] : &DeclareGlobal(v->name);
-        if (v->bind != TVbBind::Local) Bind(*v);
+        TVbValue *p;
+        if (v->bind == TVbBind::Local) p = m_frame->vars[size_t(v->slot)];
+        else if (m_frame->proc) p = &m_frame->implicits[v->key]; // Dim in code run by Execute
+        else {
+            p = &DeclareGlobal(v->name);
+            Bind(*v);
+        }
         if (!v->hasArgs) continue;
         if (p->IsArray()) continue;
         std::vector<int> upper;

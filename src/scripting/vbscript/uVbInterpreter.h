@@ -42,8 +42,9 @@ public:
     TVbValue CallByName(const QString &name, TVbArgs &args);
     // Evaluates an expression in the global scope (Eval).
     TVbValue EvalText(const QString &text);
-    // Runs statements in the global scope (Execute, ExecuteGlobal).
-    void ExecuteText(const QString &text);
+    // Runs statements: in the scope of the running procedure (Execute) or the global scope
+    // (ExecuteGlobal, and Execute outside procedures). Procedures and classes become global.
+    void ExecuteText(const QString &text, bool localScope);
 
     // Runaway scripts: the engine's flag, set from any thread.
     std::atomic<bool> *InterruptFlag = nullptr;

@@ -1276,6 +1276,16 @@ public:
     }
 
     // Binds an expression evaluated inside a running procedure to its locals and class members.
+    void BindInScope(TVbBlock &code, TVbProc &proc)
+    {
+        m_proc = &proc;
+        m_class = proc.owner;
+        m_locals = proc.localIndex;
+        for (auto &s : code) Bind(*s);
+        m_proc = nullptr;
+        m_class = nullptr;
+    }
+
     void BindInScope(TVbAst &tree, TVbProc &proc)
     {
         m_proc = &proc;
@@ -1371,4 +1381,10 @@ TVbAstP VbParseExpression(const QString &text, TVbProc *scope)
         resolver.BindInScope(*tree, *scope);
     }
     return tree;
+}
+
+void VbBindInScope(TVbBlock &code, TVbProc &scope)
+{
+    TResolver resolver;
+    resolver.BindInScope(code, scope);
 }

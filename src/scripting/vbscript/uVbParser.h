@@ -9,3 +9,5 @@
 TVbUnit VbParse(const QString &text);
 // A single expression (Eval), its names bound to the locals of Scope when given; throws like VbParse.
 TVbAstP VbParseExpression(const QString &text, TVbProc *scope = nullptr);
+// Binds statements run inside a procedure (Execute) to its locals and class members.
+void VbBindInScope(TVbBlock &code, TVbProc &scope);
