@@ -110,6 +110,8 @@ struct TVbField {
     bool isPublic = true;
     std::vector<int> bounds; // Dim a(3) in a class body: an array field
     bool isArray = false;
+    bool isConst = false; // Const in a class body: the field starts with Initial
+    TVbValue initial;
 };
 
 struct TVbClass {

@@ -114,6 +114,7 @@ TVbInstance::TVbInstance(std::shared_ptr<TVbClass> cls) : m_class(std::move(cls)
     Fields.resize(m_class->fields.size());
     for (size_t i = 0; i < m_class->fields.size(); ++i) {
         const TVbField &f = m_class->fields[i];
+        if (f.isConst) Fields[i] = f.initial;
         if (!f.isArray) continue;
         auto a = std::make_shared<TVbArray>();
         a->upper = f.bounds;

@@ -311,6 +311,26 @@ void TParser::ParseClass()
             else if (IsKw(TVbKw::Set)) kind = TVbProcKind::PropertySet;
             else Fail(1049);
             ParseProc(kind, isPublic, isDefault);
+        } else if (IsKw(TVbKw::Const)) {
+            Next();
+            for (;;) {
+                TVbField f;
+                f.isPublic = isPublic;
+                f.isConst = true;
+                const TVbToken &nameTok = Cur();
+                f.name = ExpectName();
+                f.key = f.name.toLower();
+                ExpectOp("=", 1011);
+                const TVbAstP value = ParseExpr();
+                if (value->kind != TVbNode::Literal || value->flag) Fail(1045, nameTok);
+                f.initial = value->value;
+                if (cls->fieldIndex.contains(f.key) || cls->methods.contains(f.key)) Fail(1041, nameTok);
+                cls->fieldIndex.insert(f.key, int(cls->fields.size()));
+                cls->fields.push_back(f);
+                if (!IsOp(",")) break;
+                Next();
+            }
+            ExpectEndOfStatement();
         } else if (IsKw(TVbKw::Dim) || hadScope) {
             if (IsKw(TVbKw::Dim)) Next();
             if (isDefault) Fail(1024);
