@@ -41,7 +41,10 @@ public:
             Report(MakeError(7), true);
             return false;
         }
-        return Guarded([&] { m_vm->Run(std::move(unit)); });
+        return Guarded([&] {
+            m_vm->Run(std::move(unit));
+            m_vm->RunTerminates();
+        });
     }
 
     bool HasFunction(const QString &name) override { return m_vm->HasProc(name); }
@@ -52,6 +55,7 @@ public:
         return Guarded([&] {
             TVbArgs none;
             m_vm->CallByName(name, none);
+            m_vm->RunTerminates();
         });
     }
 

@@ -42,7 +42,29 @@ TVbInterpreter::TVbInterpreter() : m_err(std::make_shared<TVbErrObject>())
     m_frame = &m_global;
 }
 
-TVbInterpreter::~TVbInterpreter() = default;
+TVbInterpreter::~TVbInterpreter()
+{
+    m_terminates->closing = true; // nothing runs while the engine is taken down
+}
+
+void TVbInterpreter::RunTerminates()
+{
+    if (m_inTerminate) return;
+    m_inTerminate = true;
+    struct TDone {
+        bool &flag;
+        ~TDone() { flag = false; }
+    } done{m_inTerminate};
+    while (!m_terminates->items.empty()) {
+        auto item = std::move(m_terminates->items.front());
+        m_terminates->items.erase(m_terminates->items.begin());
+        // The instance comes back for the call only; released again, it does not run it twice.
+        auto inst = std::make_shared<TVbInstance>(item.first);
+        inst->Fields = std::move(item.second);
+        TVbArgs none;
+        CallProc(*item.first->terminate, inst.get(), none);
+    }
+}
 
 void TVbInterpreter::StartClock(int limitMs)
 {
@@ -228,7 +250,7 @@ std::shared_ptr<TVbObject> TVbInterpreter::CreateInstance(const QString &key, co
     const std::shared_ptr<TVbClass> cls = m_classes.value(key);
     if (!cls && key == QLatin1String("regexp")) return VbCreateRegExp();
     if (!cls) VbThrow(506, name);
-    auto inst = std::make_shared<TVbInstance>(cls);
+    auto inst = std::make_shared<TVbInstance>(cls, m_terminates);
     if (cls->initialize) {
         TVbArgs none;
         CallProc(*cls->initialize, inst.get(), none);
@@ -261,6 +283,7 @@ TVbInterpreter::TFlow TVbInterpreter::ExecBlock(const TVbBlock &block)
         } else {
             flow = Exec(*s);
         }
+        if (!m_terminates->items.empty()) RunTerminates();
         if (flow != TFlow::Normal) return flow;
     }
     return TFlow::Normal;

@@ -51,6 +51,9 @@ public:
     void StartClock(int limitMs);
     void CheckInterrupt();
 
+    // Runs Class_Terminate of the instances released since the last statement.
+    void RunTerminates();
+
     TVbErrObject &Err() { return *m_err; }
     std::shared_ptr<TVbErrObject> ErrObject() const { return m_err; }
     // Calls a procedure (of Me when given).
@@ -124,6 +127,9 @@ private:
         std::vector<TVbValue> m_with;
     };
 
+    // Declared first: destroyed last, after every value that could still queue an instance.
+    std::shared_ptr<TVbTerminateQueue> m_terminates = std::make_shared<TVbTerminateQueue>();
+    bool m_inTerminate = false;
     TFrame *m_frame = nullptr;
     TFrame m_global;
     int m_depth = 0;

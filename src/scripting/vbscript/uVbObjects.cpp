@@ -109,7 +109,15 @@ bool THostObjectWrapper::Enumerate(std::vector<TVbValue> &out)
 
 // ---------------------------------------------------------------- script classes
 
-TVbInstance::TVbInstance(std::shared_ptr<TVbClass> cls) : m_class(std::move(cls))
+TVbInstance::~TVbInstance()
+{
+    if (!m_class->terminate) return;
+    if (const std::shared_ptr<TVbTerminateQueue> q = m_terminates.lock())
+        if (!q->closing) q->items.emplace_back(m_class, std::move(Fields));
+}
+
+TVbInstance::TVbInstance(std::shared_ptr<TVbClass> cls, std::weak_ptr<TVbTerminateQueue> terminates)
+    : m_class(std::move(cls)), m_terminates(std::move(terminates))
 {
     Fields.resize(m_class->fields.size());
     for (size_t i = 0; i < m_class->fields.size(); ++i) {

@@ -27,10 +27,19 @@ private:
     TScriptObject m_host;
 };
 
+// Instances of classes with Class_Terminate leave their fields here when released; the
+// interpreter runs Class_Terminate on them at the next statement boundary, where running script
+// code is safe.
+struct TVbTerminateQueue {
+    bool closing = false;
+    std::vector<std::pair<std::shared_ptr<TVbClass>, std::vector<TVbValue>>> items;
+};
+
 // An instance of a script class.
 class TVbInstance : public TVbObject {
 public:
-    TVbInstance(std::shared_ptr<TVbClass> cls);
+    explicit TVbInstance(std::shared_ptr<TVbClass> cls, std::weak_ptr<TVbTerminateQueue> terminates = {});
+    ~TVbInstance() override;
     QString TypeName() const override { return m_class->name; }
     TVbValue Invoke(TVbInterpreter &vm, const QString &name, const QString &key, TVbCall kind, TVbArgs &args) override;
     // Calls a member from inside the class (private members allowed).
@@ -41,6 +50,7 @@ public:
 
 private:
     std::shared_ptr<TVbClass> m_class;
+    std::weak_ptr<TVbTerminateQueue> m_terminates;
 };
 
 class TVbErrObject : public TVbObject {
