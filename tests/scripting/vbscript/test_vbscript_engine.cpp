@@ -116,6 +116,17 @@ TEST(VbEngine, AHostCallMayRunScriptCodeAndTheCallerContinues)
     EXPECT_EQ(f.Site.Errors.first().Line, 1);
 }
 
+TEST(VbEngine, StopDuringARunEndsTheScriptThenDropsTheState)
+{
+    TVbFixture f;
+    f.T->OnReenter = [&](const QString &) { f.Engine->Stop(); };
+    EXPECT_FALSE(f.Engine->ParseScriptText(QStringLiteral(
+        "Sub Keep : End Sub\nFor i = 1 To 3\n  T.Put i\n  If i = 2 Then T.Reenter \"\"\nNext\n")));
+    EXPECT_EQ(f.T->Texts(), (QStringList{QStringLiteral("1"), QStringLiteral("2")}));
+    ASSERT_EQ(f.Site.Errors.size(), 1);
+    EXPECT_FALSE(f.Engine->HasFunction(QStringLiteral("Keep")));
+}
+
 TEST(VbEngine, MsgBoxAndInputBoxGoThroughTheSite)
 {
     TVbFixture f;
