@@ -102,6 +102,7 @@ TVbValue FnTimeSerial(TVbInterpreter &, TVbArgs &a)
     const long long secs = (long long)vbv::ToLong(At(a, 0)) * 3600 + (long long)vbv::ToLong(At(a, 1)) * 60 + vbv::ToLong(At(a, 2));
     const long long days = secs >= 0 ? secs / 86400 : -((-secs + 86399) / 86400);
     const long long rest = secs - days * 86400;
+    if (days < -657434 || days > 2958465) VbThrow(5);
     if (days == 0) return TVbValue::Date(rest / 86400.0);
     return TVbValue::Date(vbv::JoinDate(int(days), rest / 86400.0));
 }
@@ -150,6 +151,7 @@ TVbValue FnDateAdd(TVbInterpreter &, TVbArgs &a)
     if (At(a, 1).IsNull() || At(a, 2).IsNull()) return TVbValue::Null();
     const double n = std::trunc(vbv::ToDouble(At(a, 1)));
     const double date = DateArg(a, 2);
+    if (std::fabs(n) > 1e9) VbThrow(5); // far outside the dates there are
     if (interval == QLatin1String("yyyy") || interval == QLatin1String("q") || interval == QLatin1String("m")) {
         const int months = int(n) * (interval == QLatin1String("yyyy") ? 12 : interval == QLatin1String("q") ? 3 : 1);
         int y, m, d;

@@ -177,6 +177,7 @@ TVbValue FnReplace(TVbInterpreter &, TVbArgs &a)
         if (hit < 0) break;
         out += QStringView(src).mid(pos, hit - pos);
         out += repl;
+        VbCheckLength(out.size());
         pos = hit + find.size();
         if (count > 0) --count;
     }
@@ -218,6 +219,7 @@ TVbValue FnJoin(TVbInterpreter &, TVbArgs &a)
         if (!first) out += delim;
         first = false;
         if (!v.IsNull()) out += vbv::ToString(v);
+        VbCheckLength(out.size());
     }
     return TVbValue::Str(out);
 }

@@ -81,7 +81,10 @@ TVbValue TVbInterpreter::EvalBinary(const TVbAst &e)
     case TVbOp::Mod: return vbv::Mod(a, b);
     case TVbOp::Pow: return vbv::Pow(a, b);
     case TVbOp::Concat:
-        if (a.IsString() && b.IsString()) return TVbValue::Str(a.s + b.s);
+        if (a.IsString() && b.IsString()) {
+            VbCheckLength(a.s.size() + b.s.size());
+            return TVbValue::Str(a.s + b.s);
+        }
         return vbv::Concat(a, b);
     case TVbOp::And: return vbv::Logic(vbv::TLogic::And, a, b);
     case TVbOp::Or: return vbv::Logic(vbv::TLogic::Or, a, b);

@@ -306,8 +306,9 @@ TVbInterpreter::TFlow TVbInterpreter::Exec(const TVbAst &s)
                             ? VarRef(*s.a, true)
                             : nullptr;
         if (var && var->type == TVbType::String && !rhs.IsNull()) {
-            if (rhs.type == TVbType::String) var->s.append(rhs.s);
-            else var->s.append(vbv::ToString(rhs));
+            const QString right = rhs.type == TVbType::String ? rhs.s : vbv::ToString(rhs);
+            VbCheckLength(var->s.size() + right.size());
+            var->s.append(right);
             return TFlow::Normal;
         }
         TVbValue left = var ? *var : Eval(*s.a);

@@ -582,7 +582,10 @@ TVbValue Arith(TArith op, const TVbValue &a, const TVbValue &b)
 
 TVbValue Add(const TVbValue &a, const TVbValue &b)
 {
-    if (a.type == TVbType::String && b.type == TVbType::String) return TVbValue::Str(a.s + b.s);
+    if (a.type == TVbType::String && b.type == TVbType::String) {
+        VbCheckLength(a.s.size() + b.s.size());
+        return TVbValue::Str(a.s + b.s);
+    }
     if (a.type == TVbType::String && b.IsEmpty()) return a;
     if (b.type == TVbType::String && a.IsEmpty()) return b;
     return Arith(TArith::Add, a, b);
@@ -667,7 +670,11 @@ TVbValue Concat(const TVbValue &a, const TVbValue &b)
 {
     if (a.IsNull() && b.IsNull()) return a;
     QString r = a.IsNull() ? QString() : ToString(a);
-    if (!b.IsNull()) r += ToString(b);
+    if (!b.IsNull()) {
+        const QString right = ToString(b);
+        VbCheckLength(r.size() + right.size());
+        r += right;
+    }
     return TVbValue::Str(r);
 }
 

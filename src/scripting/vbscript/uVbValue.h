@@ -146,6 +146,10 @@ struct TVbValue {
 // memory" rather than a process the system has to kill.
 constexpr size_t kVbMaxArrayElements = 8000000;
 
+// The longest string a script may build (in characters): beyond it "Out of string space".
+constexpr qsizetype kVbMaxString = qsizetype(1) << 28;
+inline void VbCheckLength(qsizetype length);
+
 struct TVbArray {
     std::vector<int> upper; // upper bound of each dimension; lower bounds are 0
     std::vector<TVbValue> data;
@@ -195,6 +199,11 @@ QString VbErrorText(int number);
 // Throws the run-time error Number with its standard text, followed by ": 'Name'" when given.
 [[noreturn]] void VbThrow(int number, const QString &name = QString());
 [[noreturn]] void VbThrowText(int number, const QString &description);
+
+inline void VbCheckLength(qsizetype length)
+{
+    if (length > kVbMaxString) VbThrow(14);
+}
 
 namespace vbv {
 // Conversions with VBScript's rules; they throw EVbError (13 Type mismatch, 94 Invalid use of
