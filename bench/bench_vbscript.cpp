@@ -9,8 +9,6 @@
 
 #include <benchmark/benchmark.h>
 
-// Resolved only when the JScript engine is part of the program.
-std::unique_ptr<IScriptEngine> CreateJScriptEngine() __attribute__((weak));
 
 namespace {
 
@@ -80,10 +78,6 @@ BENCHMARK(BM_VBScriptLoop)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_JScriptLoop(benchmark::State &state)
 {
-    if (!CreateJScriptEngine) {
-        state.SkipWithError("the JScript engine is not linked into this build");
-        return;
-    }
     RunLoop(state, CreateJScriptEngine(), kJsLoop);
 }
 BENCHMARK(BM_JScriptLoop)->Unit(benchmark::kMillisecond)->Iterations(3);
