@@ -14,3 +14,4 @@ QString FormatMsg(const char *utf8, const QVariantList &args);
 
 
 #include "resources/messages/msgApp.h"
+#include "resources/messages/msgDocuments.h"
