@@ -244,8 +244,25 @@ TBufferCoord TEnhancedSynEdit::CaretXY() const
     return CoordOf(pos, virt);
 }
 
+void TEnhancedSynEdit::setScintillaSelectionMode(int mode)
+{
+    if (SendScintilla(SCI_GETSELECTIONMODE) == mode && !SendScintilla(SCI_GETMOVEEXTENDSSELECTION)) return;
+    SendScintilla(SCI_SETSELECTIONMODE, mode);
+    // Setting the mode also makes plain caret moves extend the selection: switch that off.
+    if (SendScintilla(SCI_GETMOVEEXTENDSSELECTION)) SendScintilla(SCI_SETSELECTIONMODE, mode);
+}
+
 void TEnhancedSynEdit::selectRange(long anchor, long caret, int anchorVirtual, int caretVirtual)
 {
+    if (m_selMode == smColumn) {
+        SendScintilla(SCI_SETRECTANGULARSELECTIONANCHOR, anchor);
+        SendScintilla(SCI_SETRECTANGULARSELECTIONANCHORVIRTUALSPACE, anchorVirtual);
+        SendScintilla(SCI_SETRECTANGULARSELECTIONCARET, caret);
+        SendScintilla(SCI_SETRECTANGULARSELECTIONCARETVIRTUALSPACE, caretVirtual);
+        SendScintilla(SCI_CHOOSECARETX);
+        return;
+    }
+    if (SendScintilla(SCI_SELECTIONISRECTANGLE)) setScintillaSelectionMode(SC_SEL_STREAM);
     SendScintilla(SCI_SETSELECTION, caret, anchor);
     SendScintilla(SCI_SETSELECTIONNANCHORVIRTUALSPACE, 0, anchorVirtual);
     SendScintilla(SCI_SETSELECTIONNCARETVIRTUALSPACE, 0, caretVirtual);
@@ -267,12 +284,7 @@ void TEnhancedSynEdit::moveCaretTo(const TBufferCoord &pos, bool extend)
         EnsureCursorPosVisible();
         return;
     }
-    const int main = int(SendScintilla(SCI_GETMAINSELECTION));
-    const long anchor = SendScintilla(SCI_GETANCHOR);
-    const int anchorVirt = int(SendScintilla(SCI_GETSELECTIONNANCHORVIRTUALSPACE, main));
-    int virt = 0;
-    const long p = PositionOf(pos, &virt);
-    selectRange(anchor, p, anchorVirt, virt);
+    SetBlockEnd(pos);
     EnsureCursorPosVisible();
 }
 
@@ -410,14 +422,11 @@ void TEnhancedSynEdit::SetBlockEnd(const TBufferCoord &pos)
     const int av = int(SendScintilla(SCI_GETSELECTIONNANCHORVIRTUALSPACE, main));
     int virt = 0;
     const long p = PositionOf(pos, &virt);
-    if (m_selMode == smColumn) {
-        SendScintilla(SCI_SETRECTANGULARSELECTIONANCHOR, anchor);
-        SendScintilla(SCI_SETRECTANGULARSELECTIONANCHORVIRTUALSPACE, av);
-        SendScintilla(SCI_SETRECTANGULARSELECTIONCARET, p);
-        SendScintilla(SCI_SETRECTANGULARSELECTIONCARETVIRTUALSPACE, virt);
-    } else {
+    if (SendScintilla(SCI_SELECTIONISRECTANGLE))
+        selectRange(SendScintilla(SCI_GETRECTANGULARSELECTIONANCHOR), p,
+                    int(SendScintilla(SCI_GETRECTANGULARSELECTIONANCHORVIRTUALSPACE)), virt);
+    else
         selectRange(anchor, p, av, virt);
-    }
     checkStatus();
 }
 
@@ -590,21 +599,14 @@ void TEnhancedSynEdit::SetSelectionMode(int mode)
     mode = std::clamp(mode, 0, 2);
     const bool changed = mode != m_selMode;
     m_selMode = mode;
-    const int sc = mode == smColumn ? SC_SEL_RECTANGLE : mode == smLine ? SC_SEL_LINES : SC_SEL_STREAM;
-    if (SendScintilla(SCI_GETSELECTIONMODE) != sc) {
-        SendScintilla(SCI_SETSELECTIONMODE, sc);
-        // Setting the mode also makes plain caret moves extend the selection: switch that off.
-        if (SendScintilla(SCI_GETMOVEEXTENDSSELECTION)) SendScintilla(SCI_SETSELECTIONMODE, sc);
-    }
+    setScintillaSelectionMode(mode == smColumn ? SC_SEL_RECTANGLE : mode == smLine ? SC_SEL_LINES : SC_SEL_STREAM);
     if (changed) checkStatus(scSelection);
 }
 
 void TEnhancedSynEdit::reassertSelectionMode()
 {
     if (m_selMode != smLine || SendScintilla(SCI_GETSELECTIONEMPTY)) return;
-    if (SendScintilla(SCI_GETSELECTIONMODE) == SC_SEL_LINES) return;
-    SendScintilla(SCI_SETSELECTIONMODE, SC_SEL_LINES);
-    if (SendScintilla(SCI_GETMOVEEXTENDSSELECTION)) SendScintilla(SCI_SETSELECTIONMODE, SC_SEL_LINES);
+    setScintillaSelectionMode(SC_SEL_LINES);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -281,6 +281,7 @@ private:
     void runCommand(int command, QChar aChar, void *data);
     void moveCaretTo(const TBufferCoord &pos, bool extend);
     void reassertSelectionMode();
+    void setScintillaSelectionMode(int mode);
     void selectRange(long anchor, long caret, int anchorVirtual = 0, int caretVirtual = 0);
     void trimTrailingSpaces(int line);
 

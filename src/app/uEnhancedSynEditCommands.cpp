@@ -334,7 +334,15 @@ void TEnhancedSynEdit::keyPressEvent(QKeyEvent *e)
         return;
     }
     const bool wasInsert = InsertMode();
-    QsciScintilla::keyPressEvent(e);
+    if (mods & (Qt::ControlModifier | Qt::AltModifier)) {
+        // A key with Ctrl or Alt that nothing is bound to types nothing.
+        QKeyEvent bare(e->type(), e->key(), e->modifiers(), e->nativeScanCode(), e->nativeVirtualKey(),
+                       e->nativeModifiers(), QString(), e->isAutoRepeat(), e->count());
+        QsciScintilla::keyPressEvent(&bare);
+        e->setAccepted(bare.isAccepted());
+    } else {
+        QsciScintilla::keyPressEvent(e);
+    }
     if (wasInsert != InsertMode()) applyCaret();
     checkStatus();
 }
