@@ -113,23 +113,24 @@ QString TLines::Text() const
 {
     const long length = m_editor->SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
     if (length == 0) return {};
-    const QString all = rangeText(m_editor, 0, length);
-    QString out;
-    out.reserve(all.size() + all.size() / 16 + 2);
-    const qsizetype n = all.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = all[i];
-        if (c == u'\r') {
-            out += QLatin1String("\r\n");
-            if (i + 1 < n && all[i + 1] == u'\n') ++i;
-        } else if (c == u'\n') {
-            out += QLatin1String("\r\n");
-        } else {
-            out += c;
-        }
+    const char *p = reinterpret_cast<const char *>(
+        m_editor->SendScintilla(QsciScintillaBase::SCI_GETRANGEPOINTER, static_cast<unsigned long>(0), length));
+    if (!p) return {};
+    // Every break becomes CR LF, on the bytes; one decoding at the end.
+    QByteArray bytes;
+    bytes.reserve(length + length / 16 + 2);
+    long from = 0;
+    for (long i = 0; i < length; ++i) {
+        const char c = p[i];
+        if (c != '\r' && c != '\n') continue;
+        bytes.append(p + from, i - from);
+        bytes.append("\r\n", 2);
+        if (c == '\r' && i + 1 < length && p[i + 1] == '\n') ++i;
+        from = i + 1;
     }
-    out += QLatin1String("\r\n");
-    return out;
+    bytes.append(p + from, length - from);
+    bytes.append("\r\n", 2);
+    return QString::fromUtf8(bytes);
 }
 
 QStringList TLines::SplitText(const QString &text)

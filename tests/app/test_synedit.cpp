@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QKeyEvent>
@@ -402,4 +403,14 @@ TEST(EditorSettings, ApplyFixedAndUserOptionsAndColours)
     EXPECT_EQ(edit.Gutter().Color, QColor(0, 255, 0));
     EXPECT_EQ(edit.RightEdge(), 80);
     EditorSettings() = saved;
+}
+
+TEST(SynEditAccessibility, OfferedAsAPlainWidget)
+{
+    // QScintilla's own accessible counts characters from the start of the text on every change;
+    // the edit control is offered as a plain widget instead.
+    TEnhancedSynEdit edit;
+    QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(&edit);
+    ASSERT_TRUE(iface);
+    EXPECT_EQ(iface->textInterface(), nullptr);
 }
