@@ -377,3 +377,16 @@ TEST_F(Documents, NewDocumentsTakeTheDefaultLineBreakAndHooksRun)
     EXPECT_THROW(Docs->NewFile(), std::runtime_error);
     EXPECT_EQ(Docs->Count(), count);
 }
+
+TEST_F(Documents, ColumnBlockShortcutsReachTheWindowFromTheEditor)
+{
+    Window->show();
+    QApplication::setActiveWindow(Window.get());
+    TEnhancedSynEdit *edit = Docs->ActiveEditor();
+    edit->setFocus();
+    QApplication::processEvents();
+    QTest::keyClick(edit, Qt::Key_F7, Qt::ShiftModifier);
+    EXPECT_EQ(edit->SelectionMode(), smColumn);
+    QTest::keyClick(edit, Qt::Key_F8, Qt::ControlModifier);
+    EXPECT_EQ(edit->SelectionMode(), smNormal);
+}

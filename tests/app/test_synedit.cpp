@@ -414,3 +414,23 @@ TEST(SynEditAccessibility, OfferedAsAPlainWidget)
     ASSERT_TRUE(iface);
     EXPECT_EQ(iface->textInterface(), nullptr);
 }
+
+TEST_F(SynEditTest, ShiftMovesInColumnModeSelectAColumnBlock)
+{
+    Edit.SetOptions(FixedEditorOptions);
+    Edit.Lines().SetText(QStringLiteral("abcdef\nabcdef\nabcdef"));
+    Edit.SetSelectionMode(smColumn);
+    Edit.SetCaretXY({2, 1});
+    QTest::keyClick(&Edit, Qt::Key_Right, Qt::ShiftModifier);
+    QTest::keyClick(&Edit, Qt::Key_Right, Qt::ShiftModifier);
+    QTest::keyClick(&Edit, Qt::Key_Down, Qt::ShiftModifier);
+    EXPECT_EQ(Edit.SelText(), QStringLiteral("bc\r\nbc"));
+    // A plain move ends the block but not the mode.
+    QTest::keyClick(&Edit, Qt::Key_Up);
+    EXPECT_FALSE(Edit.SelAvail());
+    EXPECT_EQ(Edit.SelectionMode(), smColumn);
+    QTest::keyClick(&Edit, Qt::Key_Down, Qt::ShiftModifier);
+    QTest::keyClick(&Edit, Qt::Key_Right, Qt::ShiftModifier);
+    EXPECT_EQ(Edit.BlockEnd().Line - Edit.BlockBegin().Line, 1);
+    EXPECT_EQ(Edit.SelText().count(QStringLiteral("\r\n")), 1);
+}
