@@ -189,6 +189,16 @@ public:
     // Takes a key away from the control's built-in key map, so that a window action can have it.
     void FreeKey(const QKeySequence &key);
 
+    // --- search ---
+    TSynSearchEngine *SearchEngine() const { return m_searchEngine; }
+    void SetSearchEngine(TSynSearchEngine *engine) { m_searchEngine = engine; }
+    // Searches from the caret (or the whole scope with ssoEntireScope, the block with
+    // ssoSelectedOnly), line by line. Without ssoReplace the first hit is selected; with it the hits
+    // are replaced (one, or all with ssoReplaceAll), asking OnReplaceText first with ssoPrompt; all
+    // replacements are one undoable step. Returns the number of hits found or replaced. A bad regular
+    // expression throws ETavlenError.
+    int SearchReplace(const QString &search, const QString &replace, int options);
+
     // --- bookmarks and marks ---
     QVector<TSynEditMark> Marks() const;
     void SetBookmark(int number, int x, int y);
@@ -248,7 +258,7 @@ public:
     std::function<void(TEnhancedSynEdit &)> OnChange;
     std::function<void(TEnhancedSynEdit &, int key, Qt::KeyboardModifiers)> OnKeyUp;
     std::function<void(TEnhancedSynEdit &, int changes)> OnStatusChange;
-    // Asked before each replacement of a search; Action: 0 replace, 1 skip, 2 replace all, 3 cancel.
+    // Asked before each replacement when ssoPrompt is set; Action is a TSynReplaceAction.
     std::function<void(TEnhancedSynEdit &, const QString &search, const QString &replace, int line, int column,
                        int &action)>
         OnReplaceText;
@@ -304,6 +314,7 @@ private:
     TSynGutter m_gutter;
     TWordChars m_identChars;
     TSynCustomHighlighter *m_highlighter = nullptr;
+    TSynSearchEngine *m_searchEngine = nullptr;
     TSynEditorOptions m_options = 0;
     QFont m_font;
     QColor m_selBack, m_selFore;

@@ -126,5 +126,24 @@ struct TFileRecord {
     std::uint8_t SQLDialect = 0;
 };
 
+// Search and replace options (a set of these bits).
+enum TSynSearchOption : int {
+    ssoMatchCase = 1,
+    ssoWholeWord = 2,
+    ssoBackwards = 4,
+    ssoEntireScope = 8,
+    ssoSelectedOnly = 16,
+    ssoReplace = 32,
+    ssoReplaceAll = 64,
+    ssoPrompt = 128,
+};
+// Answers to the replace question (OnReplaceText).
+enum TSynReplaceAction { raCancel = 0, raSkip = 1, raReplace = 2, raReplaceAll = 3 };
+
+// The search engine shared by the edit controls: plain text, or regular expressions.
+struct TSynSearchEngine {
+    bool RegularExpressions = false;
+};
+
 // The highlighter of an edit control; the highlighter engine defines it.
 class TSynCustomHighlighter;

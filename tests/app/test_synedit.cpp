@@ -434,3 +434,51 @@ TEST_F(SynEditTest, ShiftMovesInColumnModeSelectAColumnBlock)
     EXPECT_EQ(Edit.BlockEnd().Line - Edit.BlockBegin().Line, 1);
     EXPECT_EQ(Edit.SelText().count(QStringLiteral("\r\n")), 1);
 }
+
+TEST_F(SynEditTest, SearchAndReplace)
+{
+    Edit.Lines().SetText(QStringLiteral("cat catalog Cat\nthe cat sat"));
+    Edit.SetCaretXY({1, 1});
+    // Found: the hit is selected and the search goes on from there.
+    EXPECT_EQ(Edit.SearchReplace(QStringLiteral("cat"), QString(), ssoWholeWord), 1);
+    EXPECT_EQ(Edit.SelText(), QStringLiteral("cat"));
+    EXPECT_EQ(Edit.BlockBegin(), (TBufferCoord{1, 1}));
+    EXPECT_EQ(Edit.SearchReplace(QStringLiteral("cat"), QString(), ssoWholeWord), 1);
+    EXPECT_EQ(Edit.BlockBegin(), (TBufferCoord{13, 1})) << "Cat, ignoring case; catalog is no whole word";
+    EXPECT_EQ(Edit.SearchReplace(QStringLiteral("cat"), QString(), ssoWholeWord | ssoMatchCase), 1);
+    EXPECT_EQ(Edit.BlockBegin(), (TBufferCoord{5, 2}));
+    EXPECT_EQ(Edit.SearchReplace(QStringLiteral("cat"), QString(), ssoWholeWord | ssoMatchCase), 0);
+
+    // Replace all in one undo step, asking for each hit: the second is skipped.
+    int asked = 0;
+    QVector<int> answers = {raReplace, raSkip, raReplace, raReplace};
+    Edit.OnReplaceText = [&](TEnhancedSynEdit &, const QString &, const QString &, int, int, int &action) {
+        action = answers[asked++];
+    };
+    const int options = ssoReplace | ssoReplaceAll | ssoEntireScope | ssoPrompt;
+    EXPECT_EQ(Edit.SearchReplace(QStringLiteral("cat"), QStringLiteral("dog"), options), 3);
+    EXPECT_EQ(asked, 4);
+    EXPECT_EQ(Edit.Lines().Text(), QStringLiteral("dog catalog dog\r\nthe dog sat\r\n"));
+    Edit.Undo();
+    EXPECT_EQ(Edit.Lines().Text(), QStringLiteral("cat catalog Cat\r\nthe cat sat\r\n"));
+    // "All" stops the questions; "Cancel" stops the command.
+    asked = 0;
+    answers = {raReplaceAll};
+    EXPECT_EQ(Edit.SearchReplace(QStringLiteral("cat"), QStringLiteral("dog"), options), 4);
+    EXPECT_EQ(asked, 1);
+    Edit.Undo();
+    asked = 0;
+    answers = {raCancel};
+    EXPECT_EQ(Edit.SearchReplace(QStringLiteral("cat"), QStringLiteral("dog"), options), 0);
+    EXPECT_EQ(Edit.Lines()[0], QStringLiteral("cat catalog Cat"));
+
+    // Regular expressions with groups; a bad one is an error.
+    TSynSearchEngine engine{true};
+    Edit.SetSearchEngine(&engine);
+    Edit.Lines().SetText(QStringLiteral("a1 b22"));
+    EXPECT_EQ(Edit.SearchReplace(QStringLiteral("([a-z])(\\d+)"), QStringLiteral("\\2\\1"),
+                                 ssoReplace | ssoReplaceAll | ssoEntireScope),
+              2);
+    EXPECT_EQ(Edit.Lines()[0], QStringLiteral("1a 22b"));
+    EXPECT_THROW(Edit.SearchReplace(QStringLiteral("(["), QString(), ssoEntireScope), ETavlenError);
+}

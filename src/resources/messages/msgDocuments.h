@@ -7,6 +7,7 @@ inline constexpr const char *TooMuchEndUpdate = "Too much of calling EndUpdate m
 inline constexpr const char *UntitledCaption = "Untitled";
 inline constexpr const char *NoFileNameSpecified = "[No filename specified]";
 inline constexpr const char *NoFileOpen = "No file open.";
+inline constexpr const char *BadRegularExpression = "Invalid regular expression: %s";
 
 // Document commands
 inline constexpr const char *ActNew = "New";
