@@ -32,11 +32,19 @@ TDocuments::TDocuments(TfrmTavlen *window) : QObject(window), m_window(window)
     };
     createActions();
     buildMenus();
+    // The window's commands keep their keys while an edit control has the focus.
+    TEnhancedSynEdit::IsWindowShortcut() = [this](const QKeySequence &key) {
+        if (key.isEmpty()) return false;
+        for (const TAction *a : m_window->ActionList->Actions())
+            if (a->isEnabled() && a->shortcuts().contains(key)) return true;
+        return false;
+    };
 }
 
 TDocuments::~TDocuments()
 {
     EditorGlobals().CommandHandler = nullptr;
+    TEnhancedSynEdit::IsWindowShortcut() = nullptr;
 }
 
 QTabWidget *TDocuments::TabControl() const

@@ -272,6 +272,10 @@ public:
     // The text of the line-number column for a 0-based line when it is drawn as text.
     QString MarginText(int line) const;
 
+    // Whether a key belongs to a command of the window (which then wins over the control's own
+    // key map; the control's bindings in Keystrokes still come first). Shared by all controls.
+    static std::function<bool(const QKeySequence &)> &IsWindowShortcut();
+
     // Position conversion between the control's byte positions and (column, line).
     long PositionOf(const TBufferCoord &pos, int *virtualSpace = nullptr) const;
     TBufferCoord CoordOf(long position, int virtualSpace = 0) const;

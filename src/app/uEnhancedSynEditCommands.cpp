@@ -254,12 +254,23 @@ bool TEnhancedSynEdit::event(QEvent *e)
 {
     if (e->type() == QEvent::ShortcutOverride) {
         auto *ke = static_cast<QKeyEvent *>(e);
-        if (m_keystrokes.FindKey(keyOf(ke)) != eccmd::ecNone) {
+        const QKeySequence key = keyOf(ke);
+        if (m_keystrokes.FindKey(key) != eccmd::ecNone) {
             ke->accept();
             return true;
         }
+        if (IsWindowShortcut() && IsWindowShortcut()(key)) {
+            ke->ignore();
+            return false;
+        }
     }
     return QsciScintilla::event(e);
+}
+
+std::function<bool(const QKeySequence &)> &TEnhancedSynEdit::IsWindowShortcut()
+{
+    static std::function<bool(const QKeySequence &)> hook;
+    return hook;
 }
 
 QKeySequence TEnhancedSynEdit::KeyOfEvent(const QKeyEvent *e)

@@ -390,3 +390,57 @@ TEST_F(Documents, ColumnBlockShortcutsReachTheWindowFromTheEditor)
     QTest::keyClick(edit, Qt::Key_F8, Qt::ControlModifier);
     EXPECT_EQ(edit->SelectionMode(), smNormal);
 }
+
+TEST_F(Documents, WindowCommandsKeepTheirKeysInTheEditor)
+{
+    // A command added later (a script's) with a key the control's own key map uses (Ctrl+L deletes
+    // a line there) gets the key.
+    int runs = 0;
+    TAction &a = Window->ActionList->Add(QStringLiteral("actScriptTest"), QStringLiteral("Script"));
+    a.SetShortcutText(QStringLiteral("Ctrl+L")).OnExecute([&](TAction &) { ++runs; });
+    Window->miEdit->addAction(&a);
+    Window->show();
+    QApplication::setActiveWindow(Window.get());
+    TEnhancedSynEdit *edit = Docs->ActiveEditor();
+    edit->Lines().SetText(QStringLiteral("one\ntwo"));
+    edit->setFocus();
+    QApplication::processEvents();
+    QTest::keyClick(edit, Qt::Key_L, Qt::ControlModifier);
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(edit->Lines().Count(), 2);
+}
+
+TEST_F(Documents, TabSettingsMapToTheTabBar)
+{
+    struct {
+        int position;
+        QTabWidget::TabPosition expected;
+    } cases[] = {{0, QTabWidget::North}, {1, QTabWidget::South}, {2, QTabWidget::West}, {3, QTabWidget::East}};
+    for (const auto &c : cases) {
+        EditorSettings().FilePageControl.Position = c.position;
+        Docs->ApplyTabSettings();
+        EXPECT_EQ(Tabs->tabPosition(), c.expected) << c.position;
+    }
+}
+
+TEST_F(Documents, SpecialLineColoursFollowTheHandler)
+{
+    TEnhancedSynEdit *edit = Docs->ActiveEditor();
+    edit->Lines().SetText(QStringLiteral("a\nb\nc"));
+    int special = 2;
+    edit->OnSpecialLineColors = [&](TEnhancedSynEdit &, int line, QColor &fg, QColor &bg) {
+        if (line != special) return false;
+        fg = Qt::white;
+        bg = Qt::red;
+        return true;
+    };
+    edit->Invalidate();
+    auto marked = [&](int line) {
+        return (edit->SendScintilla(QsciScintillaBase::SCI_MARKERGET, line - 1) & (1 << SpecialLineMarker)) != 0;
+    };
+    EXPECT_TRUE(marked(2));
+    EXPECT_FALSE(marked(1));
+    special = 0;
+    edit->Invalidate();
+    EXPECT_FALSE(marked(2));
+}
