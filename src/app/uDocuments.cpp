@@ -24,7 +24,9 @@ TDocuments::TDocuments(TfrmTavlen *window) : QObject(window), m_window(window)
     pc->installEventFilter(this);
     pc->hide();
     connect(pc, &QTabWidget::currentChanged, this, [this](int) {
-        if (!m_changing) pcMainChange();
+        if (m_changing) return;
+        pcMainChange();
+        if (m_active && m_window->isActiveWindow()) m_active->setFocus();
     });
     EditorGlobals().CommandHandler = [this](TEnhancedSynEdit &edit, bool after, bool &handled, int &command,
                                             QChar &ch, void *data) {

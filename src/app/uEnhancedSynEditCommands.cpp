@@ -366,6 +366,13 @@ void TEnhancedSynEdit::keyReleaseEvent(QKeyEvent *e)
 
 void TEnhancedSynEdit::mousePressEvent(QMouseEvent *e)
 {
+    // Without drag-and-drop editing a press inside the selection starts a new selection.
+    if (!(m_options & eoDragDropEditing) && e->button() == Qt::LeftButton && !(e->modifiers() & Qt::ShiftModifier) &&
+        SelAvail()) {
+        const long pos = SendScintilla(SCI_POSITIONFROMPOINT, long(e->position().x()), long(e->position().y()));
+        if (pos >= SendScintilla(SCI_GETSELECTIONSTART) && pos <= SendScintilla(SCI_GETSELECTIONEND))
+            SendScintilla(SCI_SETEMPTYSELECTION, pos);
+    }
     // In column mode a drag selects a column block (as Alt does in the other modes).
     if (m_selMode == smColumn && e->button() == Qt::LeftButton && !(e->modifiers() & Qt::AltModifier)) {
         QMouseEvent alt(e->type(), e->position(), e->scenePosition(), e->globalPosition(), e->button(), e->buttons(),

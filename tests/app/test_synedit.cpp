@@ -482,3 +482,23 @@ TEST_F(SynEditTest, SearchAndReplace)
     EXPECT_EQ(Edit.Lines()[0], QStringLiteral("1a 22b"));
     EXPECT_THROW(Edit.SearchReplace(QStringLiteral("(["), QString(), ssoEntireScope), ETavlenError);
 }
+
+TEST_F(SynEditTest, WithoutDragAndDropAPressInsideTheSelectionStartsANewOne)
+{
+    Edit.resize(400, 200);
+    Edit.show();
+    Edit.Lines().SetText(QStringLiteral("hello world"));
+    auto pointOf = [&](int column) {
+        const long pos = Edit.PositionOf({column, 1});
+        return QPoint(int(Edit.SendScintilla(QsciScintillaBase::SCI_POINTXFROMPOSITION, 0, pos)),
+                      int(Edit.SendScintilla(QsciScintillaBase::SCI_POINTYFROMPOSITION, 0, pos)) + 2);
+    };
+    for (bool dragDrop : {false, true}) {
+        Edit.SetOptions(FixedEditorOptions | (dragDrop ? eoDragDropEditing : 0));
+        Edit.SetBlockBegin({1, 1});
+        Edit.SetBlockEnd({6, 1});
+        QTest::mousePress(Edit.viewport(), Qt::LeftButton, Qt::NoModifier, pointOf(3));
+        EXPECT_EQ(Edit.SelAvail(), dragDrop) << dragDrop;
+        QTest::mouseRelease(Edit.viewport(), Qt::LeftButton, Qt::NoModifier, pointOf(3));
+    }
+}
