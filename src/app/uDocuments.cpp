@@ -45,6 +45,14 @@ TDocuments::TDocuments(TfrmTavlen *window) : QObject(window), m_window(window)
 
 TDocuments::~TDocuments()
 {
+    // The edit controls may outlive this object while the window is destroyed.
+    for (int i = 0; i < Count(); ++i)
+        if (TEnhancedSynEdit *e = Editor(i)) {
+            e->OnChange = nullptr;
+            e->OnKeyUp = nullptr;
+            e->OnStatusChange = nullptr;
+            e->RemoveCommandHandler(QStringLiteral("frmTavlen"));
+        }
     EditorGlobals().CommandHandler = nullptr;
     TEnhancedSynEdit::IsWindowShortcut() = nullptr;
 }
