@@ -18,6 +18,7 @@ TDocuments::TDocuments(TfrmTavlen *window) : QObject(window), m_window(window)
 {
     setObjectName(QStringLiteral("Documents"));
     QTabWidget *pc = window->pcMain;
+    m_tabs = pc;
     // Tabs are reordered by the program's own drag and drop.
     pc->setMovable(false);
     pc->tabBar()->installEventFilter(this);
@@ -46,7 +47,7 @@ TDocuments::TDocuments(TfrmTavlen *window) : QObject(window), m_window(window)
 TDocuments::~TDocuments()
 {
     // The edit controls may outlive this object while the window is destroyed.
-    for (int i = 0; i < Count(); ++i)
+    for (int i = 0; m_tabs && i < m_tabs->count(); ++i)
         if (TEnhancedSynEdit *e = Editor(i)) {
             e->OnChange = nullptr;
             e->OnKeyUp = nullptr;

@@ -119,6 +119,7 @@ private:
     void handToMultiClipboard();
 
     TfrmTavlen *m_window;
+    QPointer<QTabWidget> m_tabs;
     QPointer<TEnhancedSynEdit> m_active;
     int m_highlighted = -1;
     bool m_dragCandidate = false;
