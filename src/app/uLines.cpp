@@ -174,6 +174,35 @@ QStringList TLines::ToStringList() const
     return out;
 }
 
+void TLines::LoadLines(const QStringList &lines)
+{
+    const QByteArray eol = LineBreak(LineBreakStyle());
+    qsizetype size = 0;
+    for (const QString &l : lines) size += l.size() + eol.size();
+    QByteArray bytes;
+    bytes.reserve(size + 1);
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (i) bytes += eol;
+        bytes += lines[i].toUtf8();
+    }
+    TWritable rw(m_editor);
+    m_editor->SendScintilla(QsciScintillaBase::SCI_SETUNDOCOLLECTION, 0);
+    m_editor->SendScintilla(QsciScintillaBase::SCI_SETTEXT, static_cast<unsigned long>(0), bytes.constData());
+    m_editor->SendScintilla(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
+    m_editor->SendScintilla(QsciScintillaBase::SCI_SETUNDOCOLLECTION, 1);
+    m_editor->SendScintilla(QsciScintillaBase::SCI_SETSAVEPOINT);
+    m_editor->setProperty("ForcedModified", false);
+}
+
+QString TLines::JoinedText(const QString &lineBreak) const
+{
+    QString text = Text();
+    if (text.isEmpty()) return text;
+    text.chop(2);
+    if (lineBreak != QLatin1String("\r\n")) text.replace(QLatin1String("\r\n"), lineBreak);
+    return text;
+}
+
 int TLines::GetRange(int index) const
 {
     return int(m_editor->SendScintilla(QsciScintillaBase::SCI_GETLINESTATE, index));

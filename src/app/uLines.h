@@ -32,6 +32,11 @@ public:
     // lines with the document's own break; one undoable step.
     void SetText(const QString &text);
     QStringList ToStringList() const;
+    // Replaces the whole text by lines joined with the document's break, as a freshly loaded
+    // document: no undo history, not modified. The fast way for whole files.
+    void LoadLines(const QStringList &lines);
+    // The lines joined by a break, without one after the last line (the text a file gets).
+    QString JoinedText(const QString &lineBreak) const;
 
     // The parser state stored per line (0 when never set).
     int GetRange(int index) const;

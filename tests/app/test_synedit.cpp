@@ -128,6 +128,21 @@ TEST_F(SynEditTest, LinesGetPutAndWholeText)
     EXPECT_EQ(lines.Count(), 4);
 }
 
+TEST_F(SynEditTest, LoadingLinesLeavesAFreshDocument)
+{
+    Edit.ExecuteCommand(eccmd::ecChar, QChar(u'x'));
+    Edit.Lines().SetLineBreakStyle(lbsUnix);
+    Edit.Lines().LoadLines({QStringLiteral("a"), QString(), QStringLiteral("žc")});
+    EXPECT_EQ(Edit.Lines().Count(), 3);
+    EXPECT_FALSE(Edit.Modified());
+    EXPECT_FALSE(Edit.CanUndo());
+    EXPECT_EQ(Edit.text().toUtf8(), QByteArray("a\n\nžc"));
+    EXPECT_EQ(Edit.Lines().JoinedText(QStringLiteral("\r")), QStringLiteral("a\r\ržc"));
+    Edit.Lines().LoadLines({});
+    EXPECT_EQ(Edit.Lines().Count(), 0);
+    EXPECT_EQ(Edit.Lines().JoinedText(QStringLiteral("\n")), QString());
+}
+
 TEST_F(SynEditTest, LinesFollowTypingAndTheEditorsText)
 {
     Edit.Lines().SetText(QStringLiteral("abc"));
