@@ -173,7 +173,17 @@ void TEnhancedSynEdit::runCommand(int command, QChar aChar, void *data)
     case ecNormalSelect: SetSelectionMode(smNormal); break;
     case ecColumnSelect: SetSelectionMode(smColumn); break;
     case ecLineSelect: SetSelectionMode(smLine); break;
-    case ecMatchBracket: moveToMatchingBrace(); break;
+    case ecMatchBracket: {
+        // The caret goes onto the bracket matching the one at (or else just before) the caret.
+        const long pos = SendScintilla(SCI_GETCURRENTPOS);
+        long match = SendScintilla(SCI_BRACEMATCH, pos, 0L);
+        if (match < 0 && pos > 0) match = SendScintilla(SCI_BRACEMATCH, SendScintilla(SCI_POSITIONBEFORE, pos), 0L);
+        if (match >= 0) {
+            selectRange(match, match);
+            EnsureCursorPosVisible();
+        }
+        break;
+    }
     case ecContextHelp: break; // the window's help command owns it
     case ecDeleteLastChar: SendScintilla(SCI_DELETEBACK); break;
     case ecDeleteChar: SendScintilla(SCI_CLEAR); break;
@@ -220,10 +230,18 @@ void TEnhancedSynEdit::runCommand(int command, QChar aChar, void *data)
         const TBufferCoord b = BlockBegin(), e = BlockEnd();
         int last = e.Line;
         if (SelAvail() && e.Char == 1 && e.Line > b.Line && !SendScintilla(SCI_SELECTIONISRECTANGLE)) --last;
+        const bool block = SelAvail();
+        const TBufferCoord caret = CaretXY();
+        const int before = caret.Line <= m_lines.Count() ? int(m_lines.Get(caret.Line - 1).size()) : 0;
         BeginUndoBlock();
         for (int line = b.Line; line <= last; ++line)
             command == ecBlockIndent ? indent(line - 1) : unindent(line - 1);
         EndUndoBlock();
+        if (!block && caret.Line <= m_lines.Count()) {
+            // Without a block the caret moves with its line's text.
+            const int after = int(m_lines.Get(caret.Line - 1).size());
+            SetCaretXY({std::max(1, caret.Char + after - before), caret.Line});
+        }
         break;
     }
     case ecTab: SendScintilla(SCI_TAB); break;

@@ -517,3 +517,42 @@ TEST_F(SynEditTest, WithoutDragAndDropAPressInsideTheSelectionStartsANewOne)
         QTest::mouseRelease(Edit.viewport(), Qt::LeftButton, Qt::NoModifier, pointOf(3));
     }
 }
+
+TEST_F(SynEditTest, CommandsByNumber)
+{
+    Edit.SetOptions(FixedEditorOptions | eoAutoIndent);
+    Edit.SetTabWidth(2);
+    struct Case {
+        const char *name;
+        int command;
+        QChar ch;
+        TBufferCoord caret;
+        QString text;     // expected Lines.Text()
+        TBufferCoord after;
+    };
+    const QString start = QStringLiteral("f(a[1])\r\n  x\r\n");
+    const Case cases[] = {
+        {"caret left", eccmd::ecLeft, {}, {3, 1}, start, {2, 1}},
+        {"caret right", eccmd::ecRight, {}, {3, 1}, start, {4, 1}},
+        {"matching bracket", eccmd::ecMatchBracket, {}, {2, 1}, start, {7, 1}},
+        {"line break keeps the indent", eccmd::ecLineBreak, {}, {4, 2}, QStringLiteral("f(a[1])\r\n  x\r\n  \r\n"), {3, 3}},
+        {"typed character", eccmd::ecChar, QChar(u'y'), {4, 2}, QStringLiteral("f(a[1])\r\n  xy\r\n"), {5, 2}},
+        {"block indent", eccmd::ecBlockIndent, {}, {1, 1}, QStringLiteral("  f(a[1])\r\n  x\r\n"), {3, 1}},
+        {"block unindent", eccmd::ecBlockUnindent, {}, {3, 2}, QStringLiteral("f(a[1])\r\nx\r\n"), {1, 2}},
+    };
+    for (const Case &c : cases) {
+        Edit.Lines().SetText(start);
+        Edit.SetCaretXY(c.caret);
+        Edit.ExecuteCommand(c.command, c.ch);
+        EXPECT_EQ(Edit.Lines().Text(), c.text) << c.name;
+        EXPECT_EQ(Edit.CaretXY(), c.after) << c.name;
+    }
+    const struct {
+        int command;
+        int mode;
+    } modes[] = {{eccmd::ecColumnSelect, smColumn}, {eccmd::ecLineSelect, smLine}, {eccmd::ecNormalSelect, smNormal}};
+    for (const auto &m : modes) {
+        Edit.ExecuteCommand(m.command);
+        EXPECT_EQ(Edit.SelectionMode(), m.mode) << m.command;
+    }
+}
