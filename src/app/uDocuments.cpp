@@ -10,6 +10,7 @@
 
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -50,6 +51,7 @@ TDocuments::~TDocuments()
     for (int i = 0; m_tabs && i < m_tabs->count(); ++i)
         if (TEnhancedSynEdit *e = Editor(i)) {
             e->OnChange = nullptr;
+            e->OnContextPopup = nullptr;
             e->OnKeyUp = nullptr;
             e->OnStatusChange = nullptr;
             e->RemoveCommandHandler(QStringLiteral("frmTavlen"));
@@ -170,6 +172,19 @@ void TDocuments::attachEditor(TEnhancedSynEdit *edit)
     edit->OnChange = [this](TEnhancedSynEdit &) { actWritePosExecute(); };
     edit->OnKeyUp = [this](TEnhancedSynEdit &e, int key, Qt::KeyboardModifiers mods) { SynEditKeyUp(e, key, mods); };
     edit->OnStatusChange = [this](TEnhancedSynEdit &e, int changes) { SynEditStatusChange(e, changes); };
+    // The document's context menu offers the window's edit commands.
+    edit->OnContextPopup = [this](TEnhancedSynEdit &, const QPoint &pos) {
+        m_window->ActionList->UpdateAll();
+        QMenu menu;
+        for (const char *name : {"actUndo", "actRedo", "", "actCut", "actCopy", "actPaste", "actDelete", "",
+                                 "actSelectAll", "", "actColumnBlock"}) {
+            if (*name)
+                menu.addAction(&action(name));
+            else
+                menu.addSeparator();
+        }
+        menu.exec(pos);
+    };
 }
 
 void TDocuments::NewFile()

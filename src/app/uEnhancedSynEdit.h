@@ -264,6 +264,8 @@ public:
         OnReplaceText;
     std::function<void(TEnhancedSynEdit &, TSynEditMark &mark)> OnPlaceBookmark;
     std::function<void(TEnhancedSynEdit &, const TSynEditMark &mark)> OnClearBookmark;
+    // The control's context menu; without a handler the control shows its own.
+    std::function<void(TEnhancedSynEdit &, const QPoint &globalPos)> OnContextPopup;
     // Asked per visible line (1-based); return true with colours for a specially coloured line.
     std::function<bool(TEnhancedSynEdit &, int line, QColor &foreground, QColor &background)> OnSpecialLineColors;
 
@@ -284,6 +286,7 @@ protected:
     void keyPressEvent(QKeyEvent *e) override;
     void keyReleaseEvent(QKeyEvent *e) override;
     void mousePressEvent(QMouseEvent *e) override;
+    void contextMenuEvent(QContextMenuEvent *e) override;
     bool event(QEvent *e) override;
 
 private:

@@ -4,6 +4,7 @@
 #include <Qsci/qscicommand.h>
 #include <Qsci/qscicommandset.h>
 
+#include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 
@@ -401,6 +402,16 @@ void TEnhancedSynEdit::mousePressEvent(QMouseEvent *e)
         QsciScintilla::mousePressEvent(e);
     }
     checkStatus();
+}
+
+void TEnhancedSynEdit::contextMenuEvent(QContextMenuEvent *e)
+{
+    if (!OnContextPopup) {
+        QsciScintilla::contextMenuEvent(e);
+        return;
+    }
+    e->accept();
+    OnContextPopup(*this, e->globalPos());
 }
 
 // ---------------------------------------------------------------------------------------------
