@@ -1,12 +1,10 @@
 #include "app/uDocuments.h"
 
-#include "app/base/uAppPaths.h"
 #include "app/base/uLog.h"
 #include "app/base/uUtils.h"
 #include "app/uEditFromGlobal.h"
 #include "app/uMain.h"
 #include "resources/uMessages.h"
-#include "settings/uIniFile.h"
 
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -139,7 +137,7 @@ QWidget *TDocuments::NewTabSheet(const QString &fileName, int highlighterIndex)
             sheet->setObjectName(QStringLiteral("TTabSheet%1").arg(number));
             edit->setObjectName(QStringLiteral("TSynEdit%1").arg(number));
             sheet->setProperty("FileName", QString());
-            edit->Lines().SetLineBreakStyle(MinMax(EditorGlobals().DefaultLineEndFormat, 0, 2));
+            edit->Lines().SetLineBreakStyle(MinMax(Settings().DefaultLineEndFormat, 0, 2));
             if (AssignHighlighter) icon = AssignHighlighter(edit, QString(), highlighterIndex);
         }
         edit->SetModified(false);
@@ -352,7 +350,7 @@ void TDocuments::SynEditStatusChange(TEnhancedSynEdit &edit, int changes)
         if (column.isChecked() != isColumn) {
             column.setChecked(isColumn);
             EditorGlobals().ColumnBlockChecked = isColumn;
-            if (EditorGlobals().GlobalBlock) SetSelectionModeOfAll(edit.SelectionMode(), &edit);
+            if (Settings().GlobalBlock) SetSelectionModeOfAll(edit.SelectionMode(), &edit);
         }
     }
     // 4.
@@ -379,7 +377,7 @@ void TDocuments::SynEditCommandHandler(TEnhancedSynEdit &edit, bool afterProcess
 {
     if (!afterProcessing || command != eccmd::ecChar) return;
     const std::optional<bool> project = ProjectWordWrap ? ProjectWordWrap() : std::nullopt;
-    const bool wrap = project ? *project : EditorGlobals().SimpleWordWrap;
+    const bool wrap = project ? *project : Settings().SimpleWordWrap;
     if (!wrap) return;
     handled = true;
     const int edge = edit.RightEdge();
@@ -426,19 +424,4 @@ void TDocuments::SetEditorFontSize(int size)
         e->SetGutter(g);
     }
     if (EditorFontChanged) EditorFontChanged(font);
-}
-
-// ---------------------------------------------------------------------------------------------
-// Settings
-
-void TDocuments::ApplySettings()
-{
-    const TIniFile ini(AppPaths().IniFile);
-    TEditorGlobals &g = EditorGlobals();
-    g.GlobalBlock = ini.ReadBool(QStringLiteral("Editor"), QStringLiteral("GlobalBlock"), false);
-    g.SimpleWordWrap = ini.ReadBool(QStringLiteral("Editor"), QStringLiteral("SimpleWordWrap"), false);
-    g.DefaultLineEndFormat = ini.ReadInteger(QStringLiteral("Editor"), QStringLiteral("DefaultLineEndFormat"), 0);
-    const int id = ini.ReadInteger(QStringLiteral("Highlighting"), QStringLiteral("DefaultID"), -1);
-    g.DefaultID = (id == 65535) ? -1 : id;
-    ApplyTabSettings();
 }

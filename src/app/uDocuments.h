@@ -67,8 +67,7 @@ public:
     void SetEditorFontSize(int size);
 
     // --- settings ---
-    // Reads the editor globals and applies the tab settings (FilePageControl keys).
-    void ApplySettings();
+    // Applies the tab settings (FilePageControl keys).
     void ApplyTabSettings();
     // Gives every open document the selection mode (the column-block switch with GlobalBlock).
     void SetSelectionModeOfAll(int mode, TEnhancedSynEdit *except = nullptr);

@@ -105,7 +105,7 @@ void TDocuments::createActions()
             if (!m_active) return;
             if (m_active->SelectionMode() == smColumn) {
                 m_active->SetSelectionMode(smNormal);
-                if (EditorGlobals().GlobalBlock) SetSelectionModeOfAll(smNormal);
+                if (Settings().GlobalBlock) SetSelectionModeOfAll(smNormal);
             }
             m_active->SelectAll();
         })
@@ -141,7 +141,7 @@ void TDocuments::ColumnBlockExecute()
     EditorGlobals().ColumnBlockChecked = toColumn;
     const int mode = toColumn ? smColumn : smNormal;
     m_active->SetSelectionMode(mode);
-    if (EditorGlobals().GlobalBlock) SetSelectionModeOfAll(mode, m_active);
+    if (Settings().GlobalBlock) SetSelectionModeOfAll(mode, m_active);
 }
 
 void TDocuments::EnhancedNewExecute()

@@ -84,7 +84,7 @@ void SetEditFromGlobal(TEnhancedSynEdit *edit)
     edit->SetMaxUndo(MinMax(s.MaxUndo, 1, 65535));
     edit->SetMaxLeftChar(MinMax(s.MaxLeftChar, 1024, 65535));
     // 8. One column-block mode for all documents.
-    if (g.GlobalBlock) edit->SetSelectionMode(g.ColumnBlockChecked ? smColumn : smNormal);
+    if (Settings().GlobalBlock) edit->SetSelectionMode(g.ColumnBlockChecked ? smColumn : smNormal);
     // 9. Enhanced Home key and the scrollable width following the longest line.
     if (s.EnhancedHomeKey) options |= eoEnhanceHomeKey;
     if (s.AutosizeMaxLeftChar) options |= eoAutoSizeMaxLeftChar;

@@ -6,12 +6,8 @@
 
 #include <QColor>
 
-// Settings of the editor commands kept outside the editor record.
+// What the edit controls share with the main window.
 struct TEditorGlobals {
-    bool GlobalBlock = false;       // Editor/GlobalBlock: one column-block mode for all documents
-    bool SimpleWordWrap = false;    // Editor/SimpleWordWrap: wrap while typing
-    int DefaultLineEndFormat = 0;   // Editor/DefaultLineEndFormat: 0 CR LF, 1 LF, 2 CR
-    int DefaultID = -1;             // Highlighting/DefaultID: -1 (or 65535) for none
     bool ColumnBlockChecked = false; // the state of the window's "Column block" command
     // The window's editor command handler, registered with every edit control.
     TSynCommandHandler CommandHandler;

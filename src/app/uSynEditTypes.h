@@ -1,19 +1,14 @@
 #pragma once
 // Types shared by the edit control and its users: positions, command numbers, status changes,
 // marks and the document record.
+#include "app/base/uBufferCoord.h"
+
 #include <QString>
 
 #include <cstdint>
 
 class TEnhancedSynEdit;
 
-// A position in the text: Char is the 1-based column (a character, a tab counts one), Line the
-// 1-based line.
-struct TBufferCoord {
-    int Char = 1;
-    int Line = 1;
-    friend bool operator==(const TBufferCoord &, const TBufferCoord &) = default;
-};
 // A position on the screen: 1-based column after tab expansion and 1-based row.
 struct TDisplayCoord {
     int Column = 1;

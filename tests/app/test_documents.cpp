@@ -36,7 +36,7 @@ protected:
     void SetUp() override
     {
         m_globals = EditorGlobals();
-        m_settings = EditorSettings();
+        m_settings = Settings();
         MainWindowFixture::SetUp();
         Docs = Window->Documents;
         Tabs = Window->pcMain;
@@ -47,7 +47,7 @@ protected:
         const TSynCommandHandler handler = EditorGlobals().CommandHandler;
         EditorGlobals() = m_globals;
         EditorGlobals().CommandHandler = handler;
-        EditorSettings() = m_settings;
+        Settings() = m_settings;
     }
     QStringList Captions() const
     {
@@ -72,7 +72,7 @@ protected:
 
 private:
     TEditorGlobals m_globals;
-    TEditorRecord m_settings;
+    TSettings m_settings;
 };
 
 TEST_F(Documents, UntitledCounterNamesNewDocumentsAndRestarts)
@@ -236,7 +236,7 @@ TEST_F(Documents, WrapWhileTyping)
         {"off: nothing breaks", false, 10, "aaaa bbbb cccc dd", {QStringLiteral("aaaa bbbb cccc dd")}},
     };
     for (const WrapCase &c : cases) {
-        EditorGlobals().SimpleWordWrap = c.wrap;
+        Settings().SimpleWordWrap = c.wrap;
         Docs->NewFile();
         TEnhancedSynEdit *edit = Docs->ActiveEditor();
         edit->SetRightEdge(c.edge);
@@ -244,7 +244,7 @@ TEST_F(Documents, WrapWhileTyping)
         EXPECT_EQ(edit->Lines().ToStringList(), c.lines) << c.name;
     }
     // A project's setting wins over the global one.
-    EditorGlobals().SimpleWordWrap = false;
+    Settings().SimpleWordWrap = false;
     Docs->ProjectWordWrap = [] { return std::optional<bool>(true); };
     Docs->NewFile();
     Docs->ActiveEditor()->SetRightEdge(4);
@@ -260,7 +260,7 @@ TEST_F(Documents, ColumnBlockSwitchWithAndWithoutGlobalBlock)
     column.Update();
     EXPECT_TRUE(column.isEnabled());
 
-    EditorGlobals().GlobalBlock = false;
+    Settings().GlobalBlock = false;
     column.Execute();
     EXPECT_TRUE(column.isChecked());
     EXPECT_EQ(second->SelectionMode(), smColumn);
@@ -269,7 +269,7 @@ TEST_F(Documents, ColumnBlockSwitchWithAndWithoutGlobalBlock)
     EXPECT_FALSE(column.isChecked());
     EXPECT_EQ(second->SelectionMode(), smNormal);
 
-    EditorGlobals().GlobalBlock = true;
+    Settings().GlobalBlock = true;
     column.Execute();
     EXPECT_EQ(first->SelectionMode(), smColumn);
     EXPECT_EQ(second->SelectionMode(), smColumn);
@@ -359,7 +359,7 @@ TEST_F(Documents, NewDocumentsTakeTheDefaultLineBreakAndHooksRun)
 {
     QStringList created;
     Docs->NewSynEditCreated.push_back([&](TEnhancedSynEdit *e, const QString &) { created << e->objectName(); });
-    EditorGlobals().DefaultLineEndFormat = lbsUnix;
+    Settings().DefaultLineEndFormat = lbsUnix;
     Docs->NewFile();
     EXPECT_EQ(Docs->ActiveEditor()->Lines().LineBreakStyle(), lbsUnix);
     EXPECT_EQ(created, QStringList{QStringLiteral("TSynEdit2")});

@@ -27,7 +27,5 @@ inline constexpr const char *CategoryEdit = "Edit";
 // Enhanced new
 inline constexpr const char *EnhancedNewCaption = "Enhanced new";
 inline constexpr const char *NoHighlighter = "No highlighter";
-inline constexpr const char *ButtonOK = "OK";
-inline constexpr const char *ButtonCancel = "Cancel";
 
 } // namespace msg
