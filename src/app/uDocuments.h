@@ -78,6 +78,8 @@ public:
 
     // --- commands ---
     void ColumnBlockExecute();
+    // Leaves column selection (unchecking the switch; with GlobalBlock in every document).
+    void SwitchColumnBlockOff();
     void EnhancedNewExecute();
     // The focused control's copy, as the Copy command does it; returns whether it copied.
     bool CopyFromFocus(bool execute);

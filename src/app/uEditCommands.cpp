@@ -103,10 +103,7 @@ void TDocuments::createActions()
         .SetShortcutText(QStringLiteral("Ctrl+A"))
         .OnExecute([this](TAction &) {
             if (!m_active) return;
-            if (m_active->SelectionMode() == smColumn) {
-                m_active->SetSelectionMode(smNormal);
-                if (Settings().GlobalBlock) SetSelectionModeOfAll(smNormal);
-            }
+            SwitchColumnBlockOff();
             m_active->SelectAll();
         })
         .OnUpdate([this](TAction &a) { a.setEnabled(m_active != nullptr); });
@@ -142,6 +139,15 @@ void TDocuments::ColumnBlockExecute()
     const int mode = toColumn ? smColumn : smNormal;
     m_active->SetSelectionMode(mode);
     if (Settings().GlobalBlock) SetSelectionModeOfAll(mode, m_active);
+}
+
+void TDocuments::SwitchColumnBlockOff()
+{
+    if (!m_active || m_active->SelectionMode() != smColumn) return;
+    action("actColumnBlock").setChecked(false);
+    EditorGlobals().ColumnBlockChecked = false;
+    m_active->SetSelectionMode(smNormal);
+    if (Settings().GlobalBlock) SetSelectionModeOfAll(smNormal, m_active);
 }
 
 void TDocuments::EnhancedNewExecute()

@@ -570,6 +570,34 @@ void TEnhancedSynEdit::SetSelTextExternal(const QString &text)
     checkStatus();
 }
 
+bool TEnhancedSynEdit::SelectionIsColumn() const
+{
+    return SendScintilla(SCI_SELECTIONISRECTANGLE) != 0;
+}
+
+void TEnhancedSynEdit::ReplaceRange(const TBufferCoord &from, const TBufferCoord &to, const QString &text)
+{
+    const QString eol = QString::fromLatin1(TLines::LineBreak(m_lines.LineBreakStyle()));
+    int fromVirtual = 0, toVirtual = 0;
+    const long s = PositionOf(from, &fromVirtual);
+    const long e = std::max(s, PositionOf(to, &toVirtual));
+    QString insert = normalizeBreaks(text, eol);
+    // A start past the end of its line: the gap is filled with spaces.
+    if (fromVirtual > 0 && !insert.isEmpty()) insert.prepend(QString(fromVirtual, QLatin1Char(' ')));
+    const QByteArray bytes = insert.toUtf8();
+    const bool ro = isReadOnly();
+    if (ro) setReadOnly(false);
+    BeginUndoBlock();
+    if (SelectionIsColumn()) setScintillaSelectionMode(SC_SEL_STREAM);
+    SendScintilla(SCI_SETTARGETRANGE, s, e);
+    SendScintilla(SCI_REPLACETARGET, static_cast<unsigned long>(bytes.size()), bytes.constData());
+    const long caret = s + bytes.size();
+    SendScintilla(SCI_SETSELECTION, caret, caret);
+    EndUndoBlock();
+    if (ro) setReadOnly(true);
+    checkStatus();
+}
+
 void TEnhancedSynEdit::SelectAll()
 {
     selectAll(true);

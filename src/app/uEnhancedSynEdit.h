@@ -151,6 +151,11 @@ public:
     // Replaces the selection (every piece of a column block) by the text as one undoable step.
     void SetSelTextExternal(const QString &text);
     void SelectAll();
+    // Whether the selection is a column block now.
+    bool SelectionIsColumn() const;
+    // Replaces the text from From up to (not including) To by Text, as one undoable step; the
+    // breaks in Text become the document's. The caret ends after the new text.
+    void ReplaceRange(const TBufferCoord &from, const TBufferCoord &to, const QString &text);
     void SetSelWord();
     QString WordAtCursor() const;
     QString GetWordAtRowCol(const TBufferCoord &pos) const;

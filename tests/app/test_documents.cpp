@@ -1,4 +1,6 @@
+#include "app/uDocumentBlockTarget.h"
 #include "app/uDocuments.h"
+#include "texttools/uBlockOperations.h"
 #include "app/uEditFromGlobal.h"
 #include "app/ufrmEnhancedNew.h"
 #include "resources/uMessages.h"
@@ -443,4 +445,36 @@ TEST_F(Documents, SpecialLineColoursFollowTheHandler)
     special = 0;
     edit->Invalidate();
     EXPECT_FALSE(marked(2));
+}
+
+TEST_F(Documents, BlockOperationsWorkOnTheCurrentDocument)
+{
+    TDocumentBlockTarget target(*Docs);
+    TEnhancedSynEdit *edit = Docs->ActiveEditor();
+    ASSERT_TRUE(target.HasDocument());
+    EXPECT_EQ(target.LineCount(), 1) << "an empty text is one empty line";
+    edit->Lines().SetText(QStringLiteral("ab cd\nef"));
+    edit->SetModified(false);
+    edit->SetBlockBegin({4, 1});
+    edit->SetBlockEnd({2, 2});
+    const TBlockSelection sel = target.Selection();
+    EXPECT_EQ(sel.Begin, (TBufferCoord{4, 1}));
+    EXPECT_EQ(sel.End, (TBufferCoord{2, 2}));
+    EXPECT_EQ(sel.Mode, TSelectionMode::Normal);
+    const std::optional<TBlockEdit> upper = ChangeCase(target, sel, TCaseChange::Upper, target.LineBreak());
+    ASSERT_TRUE(upper);
+    target.ApplyEdit(*upper);
+    EXPECT_EQ(edit->Lines().Text(), QStringLiteral("ab CD\r\nEf\r\n"));
+    EXPECT_EQ(edit->BlockBegin(), upper->Selection.Begin);
+    edit->Undo();
+    EXPECT_EQ(edit->Lines().Text(), QStringLiteral("ab cd\r\nef\r\n")) << "one undoable step";
+
+    // A column block is reported as one, and switching it off unchecks the command.
+    Action("actColumnBlock").Execute();
+    edit->SetCaretXY({1, 1});
+    edit->SetBlockEnd({3, 2});
+    EXPECT_EQ(target.Selection().Mode, TSelectionMode::Column);
+    target.SwitchColumnBlockOff();
+    EXPECT_EQ(edit->SelectionMode(), smNormal);
+    EXPECT_FALSE(Action("actColumnBlock").isChecked());
 }
