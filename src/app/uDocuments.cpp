@@ -409,6 +409,12 @@ void TDocuments::SynEditKeyUp(TEnhancedSynEdit &edit, int key, Qt::KeyboardModif
     edit.EnsureCursorPosVisible();
 }
 
+void TDocuments::ApplyEditorSettingsToAll()
+{
+    for (int i = 0; i < Count(); ++i)
+        if (TEnhancedSynEdit *e = Editor(i)) SetEditFromGlobal(e);
+}
+
 void TDocuments::SetEditorFontSize(int size)
 {
     TEditorRecord &s = EditorSettings();

@@ -63,6 +63,8 @@ public:
     void SynEditCommandHandler(TEnhancedSynEdit &edit, bool afterProcessing, bool &handled, int &command,
                                QChar &aChar, void *data);
     void SynEditKeyUp(TEnhancedSynEdit &edit, int key, Qt::KeyboardModifiers modifiers);
+    // Applies the editor settings to every open document (after the settings dialog).
+    void ApplyEditorSettingsToAll();
     // Applies a new editor font size to every document (never below 1).
     void SetEditorFontSize(int size);
 

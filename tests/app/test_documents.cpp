@@ -478,3 +478,15 @@ TEST_F(Documents, BlockOperationsWorkOnTheCurrentDocument)
     EXPECT_EQ(edit->SelectionMode(), smNormal);
     EXPECT_FALSE(Action("actColumnBlock").isChecked());
 }
+
+TEST_F(Documents, ChangedEditorSettingsReachEveryDocumentAndKeepSpecialChars)
+{
+    Docs->NewFile();
+    EditorSettings().SpecialChars = true;
+    EditorSettings().RightEdge = 72;
+    Docs->ApplyEditorSettingsToAll();
+    for (int i = 0; i < Docs->Count(); ++i) {
+        EXPECT_TRUE(Docs->Editor(i)->Options() & eoShowSpecialChars) << i;
+        EXPECT_EQ(Docs->Editor(i)->RightEdge(), 72) << i;
+    }
+}
