@@ -2,6 +2,7 @@
 
 #include "app/base/uAncestor.h"
 #include "app/base/uLog.h"
+#include "app/uDocuments.h"
 #include "app/uSingleInstance.h"
 #include "resources/uMessages.h"
 #include "settings/uSettingsCommands.h"
@@ -71,6 +72,7 @@ TfrmTavlen::TfrmTavlen(const QStringList &params, QWidget *parent) : QMainWindow
     BuildStatusBar();
     CreateShellActions();
     BuildMenus();
+    Documents = new TDocuments(this);
     formlog::Create(objectName(), [this] { FormCreate(); });
 }
 

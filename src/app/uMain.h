@@ -17,6 +17,7 @@ class QMenu;
 class QSplitter;
 class QTabWidget;
 class QToolBar;
+class TDocuments;
 class TModifiedPanel;
 class TSingleInstance;
 class TSettingsCommands;
@@ -65,6 +66,7 @@ public:
     TImageList MainImages;
     TImageList HighlighterImages;     // the three tab icon groups after the first activation
     int MainImagesCount = 0;
+    TDocuments *Documents = nullptr;  // the document tabs and their commands
 
     // --- status bar: panel 0 position, 1 modified marker, plug-in panels, file name last ---
     void SetStatusText(int panel, const QString &text);

@@ -6,6 +6,7 @@
 #include "app/base/uLog.h"
 #include "app/base/uPrompter.h"
 #include "app/base/uUtils.h"
+#include "app/uDocuments.h"
 #include "app/uSingleInstance.h"
 #include "resources/uMessages.h"
 #include "settings/uPrintSettings.h"
@@ -69,6 +70,7 @@ void TfrmTavlen::FormActivate()
         // 7.
         CheckEncodingMode();
         // 8. Tab settings and "Special chars".
+        Documents->ApplyTabSettings();
         // 9.
         WriteLog(QStringLiteral("Reading string lists."));
         try {
@@ -288,16 +290,22 @@ bool TfrmTavlen::OpenOrSwitchFile(const QString &fileName)
     return false;
 }
 
-void TfrmTavlen::NewFile() {}
+void TfrmTavlen::NewFile()
+{
+    Documents->NewFile();
+}
 
 bool TfrmTavlen::OpenProject(const QString &)
 {
     return false;
 }
 
-void TfrmTavlen::pcMainChange() {}
+void TfrmTavlen::pcMainChange()
+{
+    Documents->pcMainChange();
+}
 
 bool TfrmTavlen::CloseAll()
 {
-    return true;
+    return Documents->CloseAll();
 }
