@@ -2,7 +2,10 @@
 
 #include "app/base/uAncestor.h"
 #include "app/base/uLog.h"
+#include "app/uDocumentBlockTarget.h"
 #include "app/uDocuments.h"
+#include "settings/uStringSaving.h"
+#include "texttools/uBlockActions.h"
 #include "app/uSingleInstance.h"
 #include "resources/uMessages.h"
 #include "settings/uSettingsCommands.h"
@@ -73,6 +76,7 @@ TfrmTavlen::TfrmTavlen(const QStringList &params, QWidget *parent) : QMainWindow
     CreateShellActions();
     BuildMenus();
     Documents = new TDocuments(this);
+    BuildBlockOperations();
     formlog::Create(objectName(), [this] { FormCreate(); });
 }
 
@@ -321,4 +325,22 @@ void TfrmTavlen::dropEvent(QDropEvent *e)
     if (files.isEmpty()) return;
     e->acceptProposedAction();
     WMDropFiles(files);
+}
+
+void TfrmTavlen::BuildBlockOperations()
+{
+    m_blockTarget = std::make_unique<TDocumentBlockTarget>(*Documents);
+    BlockOperations = new TBlockOperations(*ActionList, *m_blockTarget, this);
+    BlockOperations->SetPrefixHistory(&StringLists().InsertToBeginHistory);
+    // Edit: the block submenu and the insertions; Special: the two dialogs.
+    QMenu *block = miEdit->addMenu(Msg(msg::MenuBlockOperations));
+    block->setObjectName(QStringLiteral("miBlockOperations"));
+    connect(block, &QMenu::aboutToShow, ActionList, &TActionList::UpdateAll);
+    for (const char *name : {"actBlockUpperCase", "actBlockLowerCase", "actIndentBlock", "actUnindentBlock"})
+        block->addAction(&(*ActionList)[QLatin1String(name)]);
+    miEdit->addSeparator();
+    for (const char *name : {"actInsertDate", "actInsertTime", "actInsertGUID"})
+        miEdit->addAction(&(*ActionList)[QLatin1String(name)]);
+    for (const char *name : {"actDeleteRedundantSpaces", "actCharToBeginOfLine"})
+        miSpecial->addAction(&(*ActionList)[QLatin1String(name)]);
 }

@@ -18,6 +18,8 @@ class QSplitter;
 class QTabWidget;
 class QToolBar;
 class TDocuments;
+class TDocumentBlockTarget;
+class TBlockOperations;
 class TModifiedPanel;
 class TSingleInstance;
 class TSettingsCommands;
@@ -67,6 +69,7 @@ public:
     TImageList HighlighterImages;     // the three tab icon groups after the first activation
     int MainImagesCount = 0;
     TDocuments *Documents = nullptr;  // the document tabs and their commands
+    TBlockOperations *BlockOperations = nullptr; // case, indent, spaces, line prefixes, date/time/GUID
 
     // --- status bar: panel 0 position, 1 modified marker, plug-in panels, file name last ---
     void SetStatusText(int panel, const QString &text);
@@ -122,6 +125,7 @@ private:
     void BuildMenus();
     void BuildPanels();
     void BuildStatusBar();
+    void BuildBlockOperations();
     void CreateShellActions();
     void SetAlwaysOnTop(bool onTop);
 
@@ -140,6 +144,7 @@ private:
     QList<QLabel *> m_pluginLabels;
     TSingleInstance *m_singleInstance = nullptr;
     bool m_closing = false;
+    std::unique_ptr<TDocumentBlockTarget> m_blockTarget;
     bool m_closeAccepted = false;
 };
 

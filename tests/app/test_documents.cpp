@@ -490,3 +490,22 @@ TEST_F(Documents, ChangedEditorSettingsReachEveryDocumentAndKeepSpecialChars)
         EXPECT_EQ(Docs->Editor(i)->RightEdge(), 72) << i;
     }
 }
+
+TEST_F(Documents, BlockCommandsAreOnTheMenusAndChangeTheDocument)
+{
+    QMenu *block = Window->miEdit->findChild<QMenu *>(QStringLiteral("miBlockOperations"));
+    ASSERT_NE(block, nullptr);
+    EXPECT_TRUE(block->actions().contains(&Action("actBlockUpperCase")));
+    EXPECT_TRUE(Window->miSpecial->actions().contains(&Action("actDeleteRedundantSpaces")));
+    EXPECT_TRUE(Window->miEdit->actions().contains(&Action("actInsertGUID")));
+
+    TEnhancedSynEdit *edit = Docs->ActiveEditor();
+    edit->Lines().SetText(QStringLiteral("one two\nthree"));
+    edit->SetBlockBegin({5, 1});
+    edit->SetBlockEnd({8, 1});
+    Window->ActionList->UpdateAll();
+    Action("actBlockUpperCase").trigger();
+    EXPECT_EQ(edit->Lines().Text(), QStringLiteral("one TWO\r\nthree\r\n"));
+    Action("actIndentBlock").trigger();
+    EXPECT_TRUE(edit->Lines()[0].startsWith(QStringLiteral("  "))) << edit->Lines()[0].toStdString();
+}

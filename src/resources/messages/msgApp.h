@@ -31,6 +31,7 @@ inline constexpr const char *MenuSpecial = "Special";
 inline constexpr const char *MenuPlugins = "Plugins";
 inline constexpr const char *MenuSettings = "Settings";
 inline constexpr const char *MenuHelp = "Help";
+inline constexpr const char *MenuBlockOperations = "Block Operations";
 
 // Panels
 inline constexpr const char *PageProject = "Project";
