@@ -63,6 +63,7 @@ int TavlenMain(int argc, char **argv)
     WriteLog(QStringLiteral("CALL Application.CreateForm(TdmHighlighters, dmHighlighters)"));
     WriteLog(QStringLiteral("CALL Application.Run"));
     window->show();
+    splash->raise();
     const int rc = app.exec();
     window->SetSingleInstance(nullptr);
     delete window;

@@ -5,6 +5,7 @@
 #include "app/uDocuments.h"
 #include "app/uSingleInstance.h"
 #include "resources/uMessages.h"
+#include "settings/uSettingsCommands.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -17,6 +18,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPainter>
+#include <QScreen>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -64,6 +66,8 @@ TfrmTavlen::TfrmTavlen(const QStringList &params, QWidget *parent) : QMainWindow
     MainImages = BuildMainImageList();
     ActionList = new TActionList(this);
     resize(583, 437);
+    if (QScreen *screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - QPoint(583 / 2, 437 / 2));
     BuildPanels();
     BuildStatusBar();
     CreateShellActions();
@@ -225,6 +229,8 @@ void TfrmTavlen::BuildMenus()
     add(miHelp, "miHelp", msg::MenuHelp);
     miSystem->addAction(&(*ActionList)[QStringLiteral("actQuit")]);
     miView->addAction(&(*ActionList)[QStringLiteral("actAlwaysOnTop")]);
+    SettingsCommands = std::make_unique<TSettingsCommands>(*ActionList, *this);
+    miSettings->addAction(SettingsCommands->actSaveSettingsNow);
 }
 
 void TfrmTavlen::SetAlwaysOnTop(bool onTop)

@@ -4,6 +4,7 @@
 // The commands of each subsystem live in that subsystem; the window only owns and wires them.
 #include "app/base/uActionList.h"
 #include "app/base/uImageList.h"
+#include "settings/uSettings.h"
 
 #include <QByteArray>
 #include <QMainWindow>
@@ -19,8 +20,9 @@ class QToolBar;
 class TDocuments;
 class TModifiedPanel;
 class TSingleInstance;
+class TSettingsCommands;
 
-class TfrmTavlen : public QMainWindow {
+class TfrmTavlen : public QMainWindow, public TSettingsHost {
     Q_OBJECT
 public:
     // Params: the command-line arguments (without the program name).
@@ -37,7 +39,7 @@ public:
     double StartTime = 0;
     QStringList Params;
 
-    // Start-up documents (filled from the settings file).
+    // Start-up documents and switches, copied from the settings store when it is read.
     QStringList LastFiles;
     QString LastProject;
     QString LastActiveFile;
@@ -79,6 +81,11 @@ public:
     bool FormCloseQuery();
     void FormDestroy();
     void SetCaption();
+
+    // --- the settings file's values that the window keeps (TSettingsHost) ---
+    void CollectSettings(TSettings &settings) override;
+    void ApplySettings(const TSettings &settings) override;
+    std::unique_ptr<TSettingsCommands> SettingsCommands; // "Save settings now"
 
     // --- documents handed over by a second start, drops and the command line ---
     void WMCopyData(const QByteArray &payload);

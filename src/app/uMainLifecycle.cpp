@@ -9,13 +9,17 @@
 #include "app/uDocuments.h"
 #include "app/uSingleInstance.h"
 #include "resources/uMessages.h"
-#include "settings/uIniFile.h"
+#include "settings/uPrintSettings.h"
+#include "settings/uSettings.h"
+#include "settings/uStringSaving.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QPrinterInfo>
+#include <QScreen>
+#include <QSplitter>
 #include <QTabWidget>
 
 void TfrmTavlen::FormCreate()
@@ -69,6 +73,10 @@ void TfrmTavlen::FormActivate()
         Documents->ApplySettings();
         // 9.
         WriteLog(QStringLiteral("Reading string lists."));
+        try {
+            ReadStringLists(AppPaths().SlsFile);
+        } catch (...) {
+        }
         // 10.
         WriteLog(QStringLiteral("Reading Highlighters' settings."));
         // 11.
@@ -76,6 +84,7 @@ void TfrmTavlen::FormActivate()
         OpenStartupDocuments();
         // 12.
         WriteLog(QStringLiteral("Page setup ini file reading"));
+        if (QFileInfo::exists(AppPaths().PrnPgSetIni)) LoadPrintSettings(AppPaths().PrnPgSetIni, PrintSettings());
         // 13. The error-log analyzer and the command runner's end event.
         // 14.
         WriteLog(QStringLiteral("Clipboards"));
@@ -108,33 +117,58 @@ void TfrmTavlen::BuildTabIcons()
 
 void TfrmTavlen::ReadIniFile()
 {
-    const TIniFile ini(AppPaths().IniFile);
-    EncodingMode = PendingEncodingMode = ini.ReadInteger(QStringLiteral("Czech"), QStringLiteral("CodePage"), 0);
-    LastFiles.clear();
-    const int count = ini.ReadInteger(QStringLiteral("LastOpened"), QStringLiteral("Count"), 0);
-    for (int i = 0; i < count; ++i) {
-        const QString f = ini.ReadString(QStringLiteral("LastOpened"), QStringLiteral("File%1").arg(i), QString());
-        if (!f.isEmpty()) LastFiles << f;
-    }
-    LastProject = ini.ReadString(QStringLiteral("LastOpenedProjects"), QStringLiteral("LastOpenedProject"), QString());
-    LastActiveFile = ini.ReadString(QStringLiteral("Files"), QStringLiteral("LastOpenedFile"), QString());
-    LoadLastOpenedFilesAndProjects =
-        ini.ReadBool(QStringLiteral("Editor"), QStringLiteral("LoadLastOpenedFilesAndProjects"), true);
-    AskForProjReg = ini.ReadBool(QStringLiteral("System"), QStringLiteral("AskForProjReg"), true);
-    LoadPluginsAutomatically = ini.ReadBool(QStringLiteral("System"), QStringLiteral("LoadPluginsAutomatically"), true);
-    NewsFirstTime = ini.ReadBool(QStringLiteral("News"), QStringLiteral("FirstTime"), true);
+    ReadFromIniFile(AppPaths().IniFile, *this);
 }
 
 void TfrmTavlen::WriteIniFileOnClose()
 {
-    TIniFile ini(AppPaths().IniFile);
-    ini.BeginUpdate();
-    ini.WriteInteger(QStringLiteral("Czech"), QStringLiteral("CodePage"), PendingEncodingMode);
-    ini.WriteString(QStringLiteral("Files"), QStringLiteral("LastOpenedFile"), LastActiveFile);
-    ini.WriteString(QStringLiteral("LastOpenedProjects"), QStringLiteral("LastOpenedProject"), LastProject);
-    ini.WriteBool(QStringLiteral("System"), QStringLiteral("AskForProjReg"), false);
-    ini.WriteBool(QStringLiteral("News"), QStringLiteral("FirstTime"), NewsFirstTime);
-    ini.EndUpdate();
+    SaveToIniFile(AppPaths().IniFile, *this);
+}
+
+void TfrmTavlen::CollectSettings(TSettings &s)
+{
+    // A maximized window keeps its last normal bounds.
+    s.Main.Maximized = isMaximized();
+    if (!s.Main.Maximized) {
+        s.Main.Top = y();
+        s.Main.Left = x();
+        s.Main.Width = width();
+        s.Main.Height = height();
+        // A window that was never placed starts centred on the screen.
+        const QScreen *screen = QGuiApplication::primaryScreen();
+        if (!isVisible() && !testAttribute(Qt::WA_Moved) && screen) {
+            const QRect area = screen->availableGeometry();
+            s.Main.Left = area.x() + (area.width() - width()) / 2;
+            s.Main.Top = area.y() + (area.height() - height()) / 2;
+        }
+    }
+    s.EnhancedWindow.Visible = !pcEnhanced->isHidden();
+    if (pcEnhanced->isVisible() && pcEnhanced->height() > 0) s.EnhancedWindow.Height = pcEnhanced->height();
+    s.LastOpened = LastFiles;
+    s.LastOpenedProject = LastProject;
+    s.LastOpenedFile = LastActiveFile;
+    s.EncodingMode = EncodingMode;
+    s.PendingEncodingMode = PendingEncodingMode;
+}
+
+void TfrmTavlen::ApplySettings(const TSettings &s)
+{
+    move(s.Main.Left, s.Main.Top);
+    resize(s.Main.Width, s.Main.Height);
+    // The lower tool window: its height first, then its visibility (the splitter handle follows).
+    const int total = std::max(splEnhanced->height(), s.EnhancedWindow.Height + 100);
+    splEnhanced->setSizes({total - s.EnhancedWindow.Height, s.EnhancedWindow.Height});
+    pcEnhanced->setVisible(s.EnhancedWindow.Visible);
+    if (s.Main.Maximized) setWindowState(windowState() | Qt::WindowMaximized);
+    LastFiles = s.LastOpened;
+    LastProject = s.LastOpenedProject;
+    LastActiveFile = s.LastOpenedFile;
+    EncodingMode = s.EncodingMode;
+    PendingEncodingMode = s.PendingEncodingMode;
+    LoadLastOpenedFilesAndProjects = s.LoadLastOpenedFilesAndProjects;
+    AskForProjReg = s.System.AskForProjReg;
+    LoadPluginsAutomatically = s.System.LoadPluginsAutomatically;
+    NewsFirstTime = s.News.FirstTime;
 }
 
 void TfrmTavlen::CheckEncodingMode()
@@ -154,7 +188,7 @@ void TfrmTavlen::AskForProjectRegistration()
 void TfrmTavlen::AskNewsFirstTime()
 {
     if (!NewsFirstTime) return;
-    NewsFirstTime = false;
+    NewsFirstTime = Settings().News.FirstTime = false;
     if (Prompter().Confirm(Msg(msg::AskNewsFirstTime), mbYesNo) == mrYes) {
         // The settings dialog opens at its first page once it exists.
     }
@@ -218,6 +252,8 @@ bool TfrmTavlen::FormCloseQuery()
         }
     };
     guarded([this] { WriteIniFileOnClose(); });
+    guarded([] { SavePrintSettings(AppPaths().PrnPgSetIni, PrintSettings()); });
+    guarded([] { SaveStringLists(AppPaths().SlsFile, true); });
     return true;
 }
 

@@ -1,9 +1,10 @@
 #include "scripting/uAutoObject.h"
 
+#include "app/base/uSafeFile.h"
+
 #include <QDateTime>
 #include <QFile>
 #include <QMutex>
-#include <QSaveFile>
 
 namespace {
 struct TScriptLogState {
@@ -37,10 +38,10 @@ void WriteLog(const QString &text)
         if (f.open(QIODevice::ReadOnly)) data = f.readAll();
     }
     data += QString(std::max(0, logState().indent), u' ').toUtf8() + text.toUtf8() + '\n';
-    QSaveFile out(path);
-    if (out.open(QIODevice::WriteOnly)) {
-        out.write(data);
-        out.commit();
+    try {
+        WriteFileBytes(path, data);
+    } catch (...) {
+        // The scripting log never fails a script.
     }
 }
 

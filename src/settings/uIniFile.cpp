@@ -1,13 +1,13 @@
 #include "settings/uIniFile.h"
 
 #include "app/base/uErrors.h"
+#include "app/base/uSafeFile.h"
 #include "app/base/uUtils.h"
 #include "encoding/uCp1250.h"
 
 #include <QFile>
 #include <QLocale>
 #include <QRegularExpression>
-#include <QSaveFile>
 
 namespace {
 constexpr int kMaxValue = 2047;
@@ -65,13 +65,7 @@ void TIniFile::save()
         if (!s.name.isEmpty()) data += '[' + s.name.toUtf8() + "]\n";
         for (const Line &l : s.lines) data += l.text.toUtf8() + '\n';
     }
-    QSaveFile f(m_fileName);
-    f.setDirectWriteFallback(false);
-    if (!f.open(QIODevice::WriteOnly) || f.write(data) != data.size() || !f.commit())
-        throw ETavlenError(QStringLiteral("Cannot write to file %1: %2").arg(m_fileName, f.errorString()));
-    if (QFile::exists(m_fileName)) {
-        // keep whatever permissions the file had (QSaveFile keeps them already)
-    }
+    WriteFileBytes(m_fileName, data);
 }
 
 void TIniFile::written()
@@ -287,6 +281,13 @@ void TIniFile::EndUpdate()
         m_dirty = false;
         save();
     }
+}
+
+void TIniFile::AbandonUpdate()
+{
+    m_updateLevel = 0;
+    m_dirty = false;
+    m_loaded = false;
 }
 
 bool ReadBoolFromIni(const QString &fileName, const QString &section, const QString &key, bool defaultValue)

@@ -44,6 +44,8 @@ public:
     // Holds writes in memory until the outermost EndUpdate, which writes the file once.
     void BeginUpdate();
     void EndUpdate();
+    // Ends every open update and drops the writes held since the outermost BeginUpdate.
+    void AbandonUpdate();
 
     // Integer text as the profile reader takes it: decimal, or hexadecimal after "0x", "0X" or "$".
     static bool ParseInteger(const QString &text, int &value);

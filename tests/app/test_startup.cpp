@@ -3,8 +3,12 @@
 #include "settings/uIniFile.h"
 #include "support/MainWindowFixture.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QDragEnterEvent>
 #include <QLabel>
+#include <QMimeData>
+#include <QUrl>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTabWidget>
@@ -245,4 +249,17 @@ TEST_F(ShellWindow, HandedOverFilesExpandAgainstTheReceiversFolder)
               (QStringList{QDir(Dir.Path()).absoluteFilePath(QStringLiteral("rel/one.txt")), QStringLiteral("/abs/two.txt")}));
     Window->WMDropFiles({QStringLiteral("/dropped/a.c"), QStringLiteral("/dropped/b.c")});
     EXPECT_EQ(Window->OpenRequests.mid(2), (QStringList{QStringLiteral("/dropped/a.c"), QStringLiteral("/dropped/b.c")}));
+}
+
+TEST_F(ShellWindow, FilesDroppedFromAFileManagerOpenInOrder)
+{
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile(QStringLiteral("/d/one.txt")), QUrl(QStringLiteral("https://example.org/x")),
+                  QUrl::fromLocalFile(QStringLiteral("/d/two.txt"))});
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(Window.get(), &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(Window.get(), &drop);
+    EXPECT_EQ(Window->OpenRequests, (QStringList{QStringLiteral("/d/one.txt"), QStringLiteral("/d/two.txt")}));
 }

@@ -1,11 +1,11 @@
 #include "app/base/uLog.h"
 
+#include "app/base/uSafeFile.h"
 #include "resources/uMessages.h"
 
 #include <QDateTime>
 #include <QLocale>
 #include <QMutex>
-#include <QSaveFile>
 
 namespace {
 
@@ -23,18 +23,16 @@ struct TLog {
     void save()
     {
         if (file.isEmpty()) return;
-        QSaveFile f(file);
-        if (!f.open(QIODevice::WriteOnly)) return;
         QByteArray data;
         for (const QString &l : lines) {
             data += l.toUtf8();
             data += '\n';
         }
-        if (f.write(data) != data.size()) {
-            f.cancelWriting();
-            return;
+        try {
+            WriteFileBytes(file, data);
+        } catch (...) {
+            // The line stays in memory and reaches the file with the next save that succeeds.
         }
-        f.commit();
     }
 };
 

@@ -12,6 +12,7 @@
 
 #include <cerrno>
 #include <cmath>
+#include <optional>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -156,26 +157,93 @@ QString ReplaceWithEnviromentVariables(const QString &text)
 }
 
 namespace {
-const QDate kEpoch(1899, 12, 30);
-}
+// 1899-12-30, built at compile time so that date-time values work during static initialisation.
+constexpr QDate kEpoch = QDate::fromJulianDay(2415019);
 
-double DateTimeToDouble(const QDateTime &dt)
+// Delphi's TDateTime: before the epoch the fraction still counts forward from midnight.
+double DateAndTimeToDouble(const QDate &date, const QTime &time)
 {
-    const QDateTime local = dt.toLocalTime();
-    const double days = double(kEpoch.daysTo(local.date()));
-    const double frac = double(local.time().msecsSinceStartOfDay()) / 86400000.0;
-    // Delphi's TDateTime: before the epoch, the fraction still counts forward from midnight.
+    const double days = double(kEpoch.daysTo(date));
+    const double frac = double(time.msecsSinceStartOfDay()) / 86400000.0;
     return days >= 0 ? days + frac : days - frac;
 }
 
-QDateTime DoubleToDateTime(double value)
+void DoubleToDateAndTime(double value, QDate &date, QTime &time)
 {
+    // Beyond the year 9999 (or not a number at all) there is no date to show.
+    if (!std::isfinite(value) || std::fabs(value) > 3.0e6) {
+        date = QDate();
+        time = QTime();
+        return;
+    }
     const double whole = std::trunc(value);
     const double frac = std::fabs(value - whole);
     qint64 ms = std::llround(frac * 86400000.0);
     qint64 day = static_cast<qint64>(whole);
     if (ms >= 86400000) { ms -= 86400000; day += value >= 0 ? 1 : -1; }
-    return QDateTime(kEpoch.addDays(day), QTime::fromMSecsSinceStartOfDay(int(ms)));
+    date = kEpoch.addDays(day);
+    time = QTime::fromMSecsSinceStartOfDay(int(ms));
+}
+
+std::optional<QLocale> &localeOverride()
+{
+    static std::optional<QLocale> locale;
+    return locale;
+}
+
+// Spaces of any width count as one kind of space, in formats and in texts alike.
+QString plainSpaces(QString s)
+{
+    for (QChar &c : s)
+        if (c == QChar(0x00A0) || c == QChar(0x202F) || c == QChar(0x2009)) c = u' ';
+    return s;
+}
+
+// The short date with the year in four digits.
+QString fullYearDateFormat(const QLocale &loc)
+{
+    QString f = plainSpaces(loc.dateFormat(QLocale::ShortFormat));
+    if (!f.contains(QStringLiteral("yyyy"))) f.replace(QStringLiteral("yy"), QStringLiteral("yyyy"));
+    return f;
+}
+
+// A time format without its time-zone part: a duration or a stored time has no zone.
+QString timeFormatWithoutZone(const QLocale &loc, QLocale::FormatType type)
+{
+    QString f = plainSpaces(loc.timeFormat(type));
+    QString out;
+    bool quoted = false;
+    for (qsizetype i = 0; i < f.size(); ++i) {
+        const QChar c = f[i];
+        if (c == u'\'') quoted = !quoted;
+        if (!quoted && c == u't') continue;
+        out += c;
+    }
+    return out.simplified();
+}
+
+// Two-digit years mean the century in which the year lies within 50 years of today.
+QDate windowedYear(QDate d)
+{
+    const int now = QDate::currentDate().year();
+    while (d.year() < now - 50) d = d.addYears(100);
+    while (d.year() > now + 49) d = d.addYears(-100);
+    return d;
+}
+} // namespace
+
+double DateTimeToDouble(const QDateTime &dt)
+{
+    const QDateTime local = dt.toLocalTime();
+    return DateAndTimeToDouble(local.date(), local.time());
+}
+
+QDateTime DoubleToDateTime(double value)
+{
+    QDate date;
+    QTime time;
+    DoubleToDateAndTime(value, date, time);
+    return QDateTime(date, time);
 }
 
 double NowAsDouble()
@@ -183,34 +251,63 @@ double NowAsDouble()
     return DateTimeToDouble(QDateTime::currentDateTime());
 }
 
+QLocale DateTimeLocale()
+{
+    const auto &o = localeOverride();
+    return o ? *o : QLocale::system();
+}
+
+void SetDateTimeLocale(const QLocale *locale)
+{
+    if (locale) localeOverride() = *locale;
+    else localeOverride().reset();
+}
+
 QString DateTimeToStr(double value)
 {
-    const QLocale loc = QLocale::system();
-    const QDateTime dt = DoubleToDateTime(value);
-    QString s = loc.toString(dt.date(), QLocale::ShortFormat);
-    if (dt.time().msecsSinceStartOfDay() != 0) s += u' ' + loc.toString(dt.time(), QLocale::LongFormat);
+    const QLocale loc = DateTimeLocale();
+    QDate date;
+    QTime time;
+    DoubleToDateAndTime(value, date, time);
+    if (!date.isValid()) return {};
+    QString s = loc.toString(date, fullYearDateFormat(loc));
+    if (time.hour() != 0 || time.minute() != 0 || time.second() != 0)
+        s += u' ' + loc.toString(time, timeFormatWithoutZone(loc, QLocale::LongFormat));
     return s;
 }
 
 double StrToDateTimeDef(const QString &text, double defaultValue)
 {
-    const QLocale loc = QLocale::system();
-    const QString t = text.trimmed();
-    if (t.isEmpty()) return defaultValue;
-    const QString dateFmt = loc.dateFormat(QLocale::ShortFormat);
-    const QStringList timeFmts = {loc.timeFormat(QLocale::LongFormat), loc.timeFormat(QLocale::ShortFormat)};
-    for (const QString &tf : timeFmts) {
-        QDateTime dt = loc.toDateTime(t, dateFmt + u' ' + tf);
-        if (dt.isValid()) {
-            // Two-digit years read as 19xx by Qt: the locale means the nearest century.
-            if (!dateFmt.contains(QStringLiteral("yyyy")) && dt.date().year() < 1950) dt = dt.addYears(100);
-            return DateTimeToDouble(dt);
+    const QLocale loc = DateTimeLocale();
+    const QString t = plainSpaces(text).simplified();
+    // No date and time is this long; the limit keeps the search for the time part short.
+    if (t.isEmpty() || t.size() > 100) return defaultValue;
+    const QString shortDate = plainSpaces(loc.dateFormat(QLocale::ShortFormat));
+    const QString fullDate = fullYearDateFormat(loc);
+    const bool twoDigitForm = shortDate != fullDate;
+    const QString timeFormats[] = {timeFormatWithoutZone(loc, QLocale::LongFormat),
+                                   timeFormatWithoutZone(loc, QLocale::ShortFormat)};
+
+    auto parseDate = [&](const QString &s, QDate &d) {
+        d = loc.toDate(s, fullDate);
+        if (d.isValid()) return true;
+        if (!twoDigitForm) return false;
+        d = loc.toDate(s, shortDate);
+        if (d.isValid()) d = windowedYear(d);
+        return d.isValid();
+    };
+
+    QDate d;
+    if (parseDate(t, d)) return DateAndTimeToDouble(d, QTime(0, 0));
+    // Date and time are parsed apart (the date's own spaces decide where the time starts), so that
+    // a wall-clock time the local zone skips still reads as written.
+    for (qsizetype i = t.indexOf(u' '); i > 0; i = t.indexOf(u' ', i + 1)) {
+        if (!parseDate(t.left(i), d)) continue;
+        const QString rest = t.mid(i + 1);
+        for (const QString &tf : timeFormats) {
+            const QTime tm = loc.toTime(rest, tf);
+            if (tm.isValid()) return DateAndTimeToDouble(d, tm);
         }
-    }
-    QDate d = loc.toDate(t, dateFmt);
-    if (d.isValid()) {
-        if (!dateFmt.contains(QStringLiteral("yyyy")) && d.year() < 1950) d = d.addYears(100);
-        return DateTimeToDouble(QDateTime(d, QTime(0, 0)));
     }
     return defaultValue;
 }

@@ -2,6 +2,7 @@
 // Small routines the whole program shares: paths, strings, file attributes, version data,
 // environment variables, icons and date-time values.
 #include <QDateTime>
+#include <QLocale>
 #include <QPixmap>
 #include <QString>
 #include <QVector>
@@ -46,7 +47,14 @@ QString ReplaceWithEnviromentVariables(const QString &text);
 double DateTimeToDouble(const QDateTime &dt);
 QDateTime DoubleToDateTime(double value);
 double NowAsDouble();
-// The locale's short date, then a space and the long time unless the time is midnight.
+// The locale the date-time texts follow: the system's, unless SetDateTimeLocale chose another
+// (tests use it to write in a fixed locale); a null pointer goes back to the system's.
+QLocale DateTimeLocale();
+void SetDateTimeLocale(const QLocale *locale);
+// The locale's short date with a four-digit year (so that 1899, the year of -1 and of durations,
+// survives), then a space and the long time without a time-zone name, unless the time of day is
+// midnight (hours, minutes and seconds all zero).
 QString DateTimeToStr(double value);
-// Parses what DateTimeToStr writes (date alone, or date and time); Default when it does not parse.
+// Parses what DateTimeToStr writes (date alone, or date and long or short time); the locale's
+// two-digit years are read in the century around today. Default for empty or unparsable text.
 double StrToDateTimeDef(const QString &text, double defaultValue);

@@ -47,6 +47,11 @@ inline constexpr const char *ActAlwaysOnTop = "Always on top";
 inline constexpr const char *SortWaitCaption = "Sorting";
 inline constexpr const char *SortWaitLabel = "Sorting...";
 
+// Files
+inline constexpr const char *CannotReadFile = "Cannot read file %s: %s";
+inline constexpr const char *CannotWriteFile = "Cannot write to file %s: %s";
+inline constexpr const char *FileTooLarge = "File %s is too large to be opened.";
+
 // Action log
 inline constexpr const char *ActionLogPrefix = "Application.OnActionExecute: ";
 

@@ -1,0 +1,84 @@
+#pragma once
+// A document's text as it is loaded from and saved to its file, in each of the six encoding modes:
+//   0 Windows-1250 (no conversion)   1 IBM 852 (Latin2)   2 Kamenický   3 ISO 8859-2
+//   4 UTF-16 little-endian           5 UTF-8
+//
+// The text is held as UTF-8, the form the edit control keeps, so that a file is decoded in one pass
+// and handed over without further copies. What the text alone does not say about the file is kept
+// beside it, so that a file opened and saved again without edits comes back byte for byte:
+// - the line break that ended the file (the text itself does not end with it, so the editor shows
+//   no empty line after the last one); the breaks inside the text stay as they were, mixed or not;
+// - whether the file began with a byte-order mark (modes 4 and 5);
+// - bytes that the mode cannot decode. In mode 5 they stay in the text as the raw bytes themselves
+//   (the edit control keeps them; uUnicode.h maps them to U+DC80..U+DCFF in a QString). In mode 4 a
+//   lone surrogate is held in its three-byte form and a last odd byte is kept in `Tail`.
+// U+0000 is an ordinary character in every mode: the text may contain NUL bytes, so hand it to the
+// edit control with its length, never as a NUL-terminated string.
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QList>
+#include <QString>
+
+enum TEncodingMode : int {
+    emNone = 0,
+    emLatin2 = 1,
+    emKamenicky = 2,
+    emISO8859_2 = 3,
+    emUnicode = 4,
+    emUTF8 = 5,
+};
+inline constexpr int EncodingModeCount = 6;
+
+enum TLineBreakStyle : int {
+    lbsNone = -1, // for FinalLineBreak: the file did not end with a line break
+    lbsWindows = 0, // CR LF
+    lbsUnix = 1,    // LF
+    lbsMac = 2,     // CR
+};
+
+struct TFileText {
+    QByteArray Text;               // UTF-8, without the mark and without the final line break
+    int LineBreakStyle = lbsWindows; // CR only: Mac; LF only: Unix; otherwise Windows
+    int FinalLineBreak = lbsNone;  // the break that ended the file, written back after the text
+    bool HadBom = false;
+    bool HasInvalidBytes = false;  // the file held bytes the mode cannot decode (kept, see above)
+    QByteArray Tail;               // UTF-16: an odd byte after the last code unit
+
+    bool HadFinalLineBreak() const { return FinalLineBreak != lbsNone; }
+};
+
+// The line break of a style: "\r\n", "\n" or "\r" (empty for lbsNone).
+QByteArrayView LineBreakOf(int style);
+
+// Decodes file bytes in an encoding mode. Throws ETavlenError for an unknown mode.
+TFileText DecodeFileText(QByteArray fileBytes, int mode);
+
+// The properties of a new document saved in an encoding mode: Windows line breaks, no final break,
+// and the byte-order mark in the Unicode modes.
+TFileText NewFileText(int mode);
+
+// Characters that an encoding mode cannot hold.
+struct TUnencodable {
+    qsizetype Count = 0;        // how many characters (or undecodable bytes) the text has that cannot be written
+    qsizetype FirstOffset = -1; // byte offset of the first one in the text
+    QList<char32_t> Characters; // the first distinct ones (an undecodable byte b as U+DC00 + b)
+    bool Any() const { return Count > 0; }
+};
+inline constexpr int UnencodableSampleSize = 10;
+
+// What the mode cannot hold of a UTF-8 text. Modes 0..3 hold only their code page's characters,
+// mode 4 every character (not bytes that are not UTF-8), mode 5 everything.
+TUnencodable FindUnencodable(QByteArrayView text, int mode);
+
+// Encodes text and its properties back into file bytes: the mark when HadBom (modes 4 and 5), the
+// text, the final line break, the tail. What the mode cannot hold is written as "?" (code pages) or
+// U+FFFD (UTF-16) and reported in *unencodable, so that the caller can ask before writing anything.
+// Throws ETavlenError for an unknown mode.
+QByteArray EncodeFileText(const TFileText &text, int mode, TUnencodable *unencodable = nullptr);
+
+// A readable list of unencodable characters for a question: „€“ (U+20AC), byte 0x80...
+QString UnencodableDescription(const TUnencodable &u);
+// The caption of an encoding mode's action ("Loaded files are in UTF-8"...).
+QString EncodingModeName(int mode);
+// The character that replaces what a mode cannot hold.
+QString ReplacementOf(int mode);

@@ -1,0 +1,182 @@
+// Loading and saving a document's text in the six encoding modes.
+#include "encoding/uFileText.h"
+#include "encoding/uUnicode.h"
+#include "app/base/uErrors.h"
+#include "resources/uMessages.h"
+#include "support/TempProgramDir.h"
+
+#include <QDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+QStringList fixtures()
+{
+    return QDir(TestDataPath(QStringLiteral("encoding/data"))).entryList(QDir::Files);
+}
+
+QByteArray u8(const char16_t *s) { return QStringView(s).toUtf8(); }
+} // namespace
+
+// The rule of all file handling: a file opened and saved again without edits comes back byte for
+// byte, whatever the mode and whatever the file holds.
+TEST(FileText, UneditedRoundTripInEveryMode)
+{
+    const QStringList names = fixtures();
+    ASSERT_GE(names.size(), 10);
+    for (const QString &name : names) {
+        const QByteArray bytes = ReadTestData(QStringLiteral("encoding/data/") + name);
+        for (int mode = 0; mode < EncodingModeCount; ++mode) {
+            const TFileText text = DecodeFileText(bytes, mode);
+            TUnencodable u;
+            EXPECT_EQ(EncodeFileText(text, mode, &u), bytes) << name.toStdString() << " mode " << mode;
+            EXPECT_FALSE(u.Any()) << name.toStdString() << " mode " << mode;
+            EXPECT_FALSE(FindUnencodable(text.Text, mode).Any()) << name.toStdString() << " mode " << mode;
+        }
+    }
+}
+
+TEST(FileText, LineBreaksAndFinalBreak)
+{
+    struct Case { QByteArray bytes; QByteArray text; int style; int finalBreak; };
+    const Case cases[] = {
+        {"a\nb\n", "a\nb", lbsUnix, lbsUnix},
+        {"a\r\nb\r\n", "a\r\nb", lbsWindows, lbsWindows},
+        {"a\rb\r", "a\rb", lbsMac, lbsMac},
+        {"a\nb", "a\nb", lbsUnix, lbsNone},
+        {"a\r\nb\n", "a\r\nb", lbsWindows, lbsUnix},
+        {"a\nb\r", "a\nb", lbsWindows, lbsMac},
+        {"abc", "abc", lbsWindows, lbsNone},
+        {"", "", lbsWindows, lbsNone},
+        {"\n\n", "\n", lbsUnix, lbsUnix},
+        {QByteArray("a\0b\0", 4), QByteArray("a\0b\0", 4), lbsWindows, lbsNone}, // NUL is no line break
+    };
+    for (const Case &c : cases)
+        for (const int mode : {0, 2, 5}) {
+            const TFileText t = DecodeFileText(c.bytes, mode);
+            EXPECT_EQ(t.Text, c.text) << c.bytes.toHex().constData() << " mode " << mode;
+            EXPECT_EQ(t.LineBreakStyle, c.style) << c.bytes.toHex().constData();
+            EXPECT_EQ(t.FinalLineBreak, c.finalBreak) << c.bytes.toHex().constData();
+            EXPECT_FALSE(t.HadBom);
+            EXPECT_FALSE(t.HasInvalidBytes);
+        }
+}
+
+// Modes 1 to 3 decode with the whole code page, not only the Czech letters.
+TEST(FileText, CodePageModesDecodeEveryByte)
+{
+    struct Case { int mode; QByteArray bytes; const char16_t *text; };
+    const Case cases[] = {
+        {emNone, "\x9A\x80\xBE", u"š€ľ"},
+        {emLatin2, "\xE7\xE8\xA7\xC9", u"šŔž╔"},
+        {emKamenicky, "\xA8\xAB\x91\xC9", u"šŔž╔"},
+        {emISO8859_2, "\xB9\xC0\xBE\xA1", u"šŔžĄ"},
+    };
+    for (const Case &c : cases) {
+        const TFileText t = DecodeFileText(c.bytes, c.mode);
+        EXPECT_EQ(t.Text, u8(c.text)) << "mode " << c.mode;
+        EXPECT_EQ(EncodeFileText(t, c.mode), c.bytes);
+    }
+    const QByteArray czech = ReadTestData(QStringLiteral("encoding/data/czech-cp852.txt"));
+    EXPECT_TRUE(DecodeFileText(czech, emLatin2).Text.startsWith(u8(u"Příliš žluťoučký kůň")));
+}
+
+TEST(FileText, UnicodeModes)
+{
+    struct Case { int mode; QByteArray bytes; QByteArray text; bool bom; bool invalid; QByteArray tail; };
+    const Case cases[] = {
+        {emUTF8, "\xEF\xBB\xBF" "a\r\n", "a", true, false, {}},
+        {emUTF8, "\xC5\xA1", "\xC5\xA1", false, false, {}},
+        {emUTF8, "\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80", false, false, {}},
+        {emUTF8, "bad\x80", "bad\x80", false, true, {}},
+        {emUnicode, QByteArray("\xFF\xFE" "a\0\n\0", 6), "a", true, false, {}},
+        {emUnicode, QByteArray("a\0", 2), "a", false, false, {}},
+        {emUnicode, QByteArray("\xFF\xFE\x61\x01", 4), "\xC5\xA1", true, false, {}},
+        {emUnicode, QByteArray("\x3D\xD8\x00\xDE", 4), "\xF0\x9F\x98\x80", false, false, {}},
+        {emUnicode, QByteArray("\x00\xD8", 2), "\xED\xA0\x80", false, true, {}},
+        {emUnicode, QByteArray("\0\0", 2), QByteArray("\0", 1), false, false, {}},
+        {emUnicode, QByteArray("\xFF\xFE" "a\0X", 5), "a", true, true, "X"},
+    };
+    for (const Case &c : cases) {
+        const TFileText t = DecodeFileText(c.bytes, c.mode);
+        EXPECT_EQ(t.Text, c.text) << c.bytes.toHex().constData();
+        EXPECT_EQ(t.HadBom, c.bom) << c.bytes.toHex().constData();
+        EXPECT_EQ(t.HasInvalidBytes, c.invalid) << c.bytes.toHex().constData();
+        EXPECT_EQ(t.Tail, c.tail) << c.bytes.toHex().constData();
+    }
+}
+
+// What a mode cannot hold is reported before anything is written, and replaced in the bytes.
+TEST(FileText, UnencodableCharacters)
+{
+    struct Case { int mode; const char16_t *text; QByteArray bytes; qsizetype count; QList<char32_t> chars; };
+    const Case cases[] = {
+        {emNone, u"a😀b", "a?b", 1, {U'😀'}},
+        {emLatin2, u"€ š €", "? \xE7 ?", 2, {U'€'}},
+        {emKamenicky, u"ą ß", "? \xE1", 1, {U'ą'}},
+        {emISO8859_2, u"ŠŤŽ “x”", "\xA9\xAB\xAE ?x?", 2, {U'“', U'”'}},
+        {emUTF8, u"😀", "\xF0\x9F\x98\x80", 0, {}},
+    };
+    for (const Case &c : cases) {
+        TFileText t;
+        t.Text = u8(c.text);
+        TUnencodable u;
+        EXPECT_EQ(EncodeFileText(t, c.mode, &u), c.bytes) << "mode " << c.mode;
+        EXPECT_EQ(u.Count, c.count) << "mode " << c.mode;
+        EXPECT_EQ(u.Characters, c.chars) << "mode " << c.mode;
+        const TUnencodable found = FindUnencodable(t.Text, c.mode);
+        EXPECT_EQ(found.Count, u.Count);
+        EXPECT_EQ(found.FirstOffset, u.FirstOffset);
+    }
+    // a byte that is not UTF-8 cannot go into UTF-16 or a code page
+    TFileText raw;
+    raw.Text = "ok\x80";
+    TUnencodable u;
+    EXPECT_EQ(EncodeFileText(raw, emUnicode, &u), QByteArray("o\0k\0\xFD\xFF", 6));
+    EXPECT_EQ(u.FirstOffset, 2);
+    EXPECT_EQ(UnencodableDescription(u), QStringLiteral("byte 0x80"));
+    EXPECT_EQ(EncodeFileText(raw, emNone, &u), QByteArray("ok?"));
+    EXPECT_EQ(u.Count, 1);
+    TFileText euro;
+    euro.Text = u8(u"€");
+    EncodeFileText(euro, emLatin2, &u);
+    EXPECT_EQ(UnencodableDescription(u), QStringLiteral("„€“ (U+20AC)"));
+}
+
+TEST(FileText, NewDocumentsAndChangedBreaks)
+{
+    // a new document follows the old rules: the mark in the Unicode modes, no final break
+    TFileText t = NewFileText(emUTF8);
+    t.Text = "a\r\nb";
+    EXPECT_EQ(EncodeFileText(t, emUTF8), QByteArray("\xEF\xBB\xBF" "a\r\nb"));
+    t = NewFileText(emUnicode);
+    t.Text = u8(u"š");
+    EXPECT_EQ(EncodeFileText(t, emUnicode), QByteArray("\xFF\xFE\x61\x01", 4));
+    t = NewFileText(emNone);
+    t.Text = "x";
+    EXPECT_EQ(EncodeFileText(t, emNone), QByteArray("x"));
+
+    // the final break is written as the document now has it
+    TFileText loaded = DecodeFileText("a\nb\n", emUnicode);
+    loaded.FinalLineBreak = lbsWindows;
+    loaded.Text = "a\r\nb";
+    EXPECT_EQ(EncodeFileText(loaded, emUnicode), QByteArray("a\0\r\0\n\0b\0\r\0\n\0", 12));
+}
+
+TEST(FileText, UnknownModes)
+{
+    for (const int mode : {-1, 6, 255}) {
+        try {
+            DecodeFileText("x", mode);
+            ADD_FAILURE() << "no error for " << mode;
+        } catch (const ETavlenError &e) {
+            EXPECT_EQ(e.Message(), Msg(msg::FileWasNotConverted));
+        }
+        try {
+            EncodeFileText(TFileText(), mode);
+            ADD_FAILURE() << "no error for " << mode;
+        } catch (const ETavlenError &e) {
+            EXPECT_EQ(e.Message(), Msg(msg::FileWasNotSaved));
+        }
+    }
+}
