@@ -3,6 +3,8 @@
 #include "app/base/uAncestor.h"
 #include "app/base/uLog.h"
 #include "app/uDocuments.h"
+#include "app/uEncodingCommands.h"
+#include "app/uFiles.h"
 #include "app/uSingleInstance.h"
 #include "resources/uMessages.h"
 #include "settings/uSettingsCommands.h"
@@ -73,6 +75,8 @@ TfrmTavlen::TfrmTavlen(const QStringList &params, QWidget *parent) : QMainWindow
     CreateShellActions();
     BuildMenus();
     Documents = new TDocuments(this);
+    Files = new TFiles(this);
+    EncodingCommands = new TEncodingCommands(this);
     formlog::Create(objectName(), [this] { FormCreate(); });
 }
 

@@ -18,6 +18,8 @@ class QSplitter;
 class QTabWidget;
 class QToolBar;
 class TDocuments;
+class TEncodingCommands;
+class TFiles;
 class TModifiedPanel;
 class TSingleInstance;
 class TSettingsCommands;
@@ -67,6 +69,8 @@ public:
     TImageList HighlighterImages;     // the three tab icon groups after the first activation
     int MainImagesCount = 0;
     TDocuments *Documents = nullptr;  // the document tabs and their commands
+    TFiles *Files = nullptr;          // opening, saving, reloading and closing files
+    TEncodingCommands *EncodingCommands = nullptr; // conversions and the encoding mode
 
     // --- status bar: panel 0 position, 1 modified marker, plug-in panels, file name last ---
     void SetStatusText(int panel, const QString &text);
