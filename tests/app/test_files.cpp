@@ -103,6 +103,13 @@ TEST_F(Files, UneditedRoundTripInEveryModeGivesTheSameBytes)
             EXPECT_EQ(Dir.Read(QStringLiteral("rt/") + QLatin1String(fixture)), original);
             ASSERT_TRUE(F->CloseFile(Docs->SheetOf(edit), true));
         }
+        // An empty file stays empty: no mark and no line break appear.
+        const QString empty = Write(QStringLiteral("rt/empty.txt"), QByteArray());
+        TEnhancedSynEdit *edit = Open(empty);
+        ASSERT_NE(edit, nullptr);
+        ASSERT_TRUE(F->SaveFile(false, edit));
+        EXPECT_EQ(Dir.Read(QStringLiteral("rt/empty.txt")), QByteArray()) << mode;
+        F->CloseFile(Docs->SheetOf(edit), false);
     }
 }
 
