@@ -6,6 +6,7 @@
 #include "app/uEncodingCommands.h"
 #include "app/uFiles.h"
 #include "app/ufrmFileProperties.h"
+#include "encoding/uCzech.h"
 #include "encoding/uFileText.h"
 #include "resources/uMessages.h"
 #include "settings/uIniFile.h"
@@ -15,6 +16,7 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QMenu>
 #include <QTabWidget>
 
 #include <csignal>
@@ -642,9 +644,12 @@ TEST_F(Files, ConvertCommandsOnTheSelectionOrTheWholeText)
     TEnhancedSynEdit *edit = Docs->ActiveEditor();
     Type(edit, QStringLiteral("Příliš žluťoučký kůň ŽŮ ¾"));
     edit->SetModified(false);
-    // Whole text, mode 0: one question.
+    // Whole text, mode 0: one question; a column block is switched off first.
+    ASSERT_TRUE(Action("actColumnBlock").Execute());
+    ASSERT_TRUE(Action("actColumnBlock").isChecked());
     Prompts->AnswerQuestion(mrYes);
     EXPECT_TRUE(Action("actCP1250ToNothing").Execute());
+    EXPECT_FALSE(Action("actColumnBlock").isChecked());
     EXPECT_EQ(edit->Text(), QStringLiteral("Prilis zlutoucky kun ZU ¾\r\n"));
     EXPECT_EQ(Prompts->Questions(), QStringList{QStringLiteral("Convert whole text?")});
     edit->Undo();
@@ -667,4 +672,29 @@ TEST_F(Files, ConvertCommandsOnTheSelectionOrTheWholeText)
     edit->SetBlockEnd({7, 1});
     EXPECT_TRUE(Action("actLatToCP1250").Execute());
     EXPECT_EQ(edit->Text(), QStringLiteral("Příliš žluťoučký kůň ŽŮ ¾\r\n"));
+}
+
+TEST_F(Files, EveryFileAndEncodingCommandIsOnAMenu)
+{
+    QStringList onMenus;
+    std::function<void(QMenu *)> collect = [&](QMenu *menu) {
+        for (QAction *a : menu->actions()) {
+            if (a->menu()) collect(a->menu());
+            else if (!a->objectName().isEmpty()) onMenus << a->objectName();
+        }
+    };
+    collect(Window->miSystem);
+    collect(Window->miSpecial);
+    QStringList names = {QStringLiteral("actOpenFile"), QStringLiteral("actSaveFile"), QStringLiteral("actSaveAs"),
+                         QStringLiteral("actSaveAll"), QStringLiteral("actCloseFile"), QStringLiteral("actCloseAll"),
+                         QStringLiteral("actReloadFile"), QStringLiteral("actSwapReadOnlyAttribute"),
+                         QStringLiteral("actCopyActualFileName"), QStringLiteral("actShowFileProperties"),
+                         QStringLiteral("actWindowsLineBreak"), QStringLiteral("actUNIXLineBreak"),
+                         QStringLiteral("actMacLineBreak")};
+    for (const TConvertCommand &c : ConvertCommands) names << QLatin1String(c.ActionName);
+    for (const TEncodingModeCommand &c : EncodingModeCommands) names << QLatin1String(c.ActionName);
+    for (const QString &name : names) EXPECT_TRUE(onMenus.contains(name)) << name.toStdString();
+    EXPECT_EQ(Action("actOpenFile").shortcut(), QKeySequence(QStringLiteral("Ctrl+O")));
+    EXPECT_EQ(Action("actSaveFile").shortcut(), QKeySequence(QStringLiteral("Ctrl+S")));
+    EXPECT_EQ(Action("actCloseFile").shortcut(), QKeySequence(QStringLiteral("Ctrl+F4")));
 }
