@@ -16,6 +16,12 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QTabWidget>
+#include <QUrl>
+#ifdef TAVLEN_HAS_DBUS
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#endif
 
 TAction &TFiles::action(const char *name) const
 {
@@ -159,12 +165,30 @@ void TFiles::actSwapReadOnlyAttributeExecute()
     if (QWidget *sheet = m_window->Documents->SheetOf(edit)) ReloadFile(sheet, false);
 }
 
+bool ShowFileManagerProperties(const QString &fileName)
+{
+#ifdef TAVLEN_HAS_DBUS
+    // The freedesktop.org file manager interface (Nautilus, Dolphin, Nemo, Caja...).
+    const QString service = QStringLiteral("org.freedesktop.FileManager1");
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected() || !bus.interface() || !bus.interface()->isServiceRegistered(service)) return false;
+    QDBusMessage call = QDBusMessage::createMethodCall(service, QStringLiteral("/org/freedesktop/FileManager1"),
+                                                       service, QStringLiteral("ShowItemProperties"));
+    call << QStringList{QUrl::fromLocalFile(fileName).toString()} << QString();
+    return bus.call(call, QDBus::Block, 3000).type() == QDBusMessage::ReplyMessage;
+#else
+    Q_UNUSED(fileName);
+    return false;
+#endif
+}
+
 void TFiles::actShowFilePropertiesExecute()
 {
     TEnhancedSynEdit *edit = active();
     if (!edit || edit->Tag()->FileName.isEmpty()) return;
     const QString name = edit->Tag()->FileName;
-    if (ShowDesktopFileProperties && ShowDesktopFileProperties(name)) return;
+    // The desktop's own window when there is one, else ours.
+    if (ShowDesktopFileProperties ? ShowDesktopFileProperties(name) : ShowFileManagerProperties(name)) return;
     if (!TfrmFileProperties::Execute(name, m_window)) Prompter().ShowError(Msg(msg::CannotOpenFileProperties));
 }
 

@@ -16,6 +16,10 @@
 class TAction;
 class TfrmTavlen;
 
+// Asks the session's file manager (org.freedesktop.FileManager1 over D-Bus) to show a file's
+// properties; false when no file manager answers.
+bool ShowFileManagerProperties(const QString &fileName);
+
 // What a document's text alone does not say about its file: kept beside the edit control (a
 // child object of it) so that saving writes the file back as it was read.
 class TDocumentFormat : public QObject {
@@ -114,7 +118,8 @@ public:
     std::function<void()> DestroyProjects;
     // Activation of the application (a project's working time counts from it).
     std::function<void()> Activated;
-    // Opens the desktop's properties window of a file; false when there is none.
+    // Opens the desktop's properties window of a file; false when there is none. Unset, the
+    // session's file manager is asked (ShowFileManagerProperties).
     std::function<bool(const QString &fileName)> ShowDesktopFileProperties;
 
     double LastActivationTime = 0;

@@ -568,6 +568,18 @@ TEST_F(Files, CopyActualFileNameAndProperties)
     EXPECT_TRUE(props.Value(QStringLiteral("Size:")).startsWith(QStringLiteral("5 ")));
     EXPECT_TRUE(props.Value(QStringLiteral("Permissions:")).startsWith(QStringLiteral("rw")));
     EXPECT_THROW(TfrmFileProperties gone(Dir.File(QStringLiteral("gone.txt"))), ETavlenError);
+
+    // The desktop's window first; a file that cannot be examined gives the message.
+    QStringList asked;
+    F->ShowDesktopFileProperties = [&](const QString &name) {
+        asked << name;
+        return false;
+    };
+    QFile::remove(path);
+    EXPECT_TRUE(Action("actShowFileProperties").Execute());
+    EXPECT_EQ(asked, QStringList{path});
+    EXPECT_EQ(Prompts->Messages(), QStringList{QStringLiteral("Cannot open File properties dialog.")});
+    F->ShowDesktopFileProperties = nullptr;
 }
 
 TEST_F(Files, DialogFiltersAndDefaultExtension)
