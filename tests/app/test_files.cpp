@@ -710,3 +710,39 @@ TEST_F(Files, EveryFileAndEncodingCommandIsOnAMenu)
     EXPECT_EQ(Action("actSaveFile").shortcut(), QKeySequence(QStringLiteral("Ctrl+S")));
     EXPECT_EQ(Action("actCloseFile").shortcut(), QKeySequence(QStringLiteral("Ctrl+F4")));
 }
+
+// ---------------------------------------------------------------------------------------------
+// Start-up documents
+
+class StartupFiles : public MainWindowFixture {
+protected:
+    QStringList InitialSettings() const override
+    {
+        return MainWindowFixture::InitialSettings() +
+               QStringList{QStringLiteral("LastOpened/Count=3"), QStringLiteral("LastOpened/File0=") + Dir.File(QStringLiteral("a.txt")),
+                           QStringLiteral("LastOpened/File1=") + Dir.File(QStringLiteral("gone.txt")),
+                           QStringLiteral("LastOpened/File2=") + Dir.File(QStringLiteral("b.txt"))};
+    }
+    QStringList Params() const override
+    {
+        return {Dir.File(QStringLiteral("B.txt")).replace(QLatin1String("B.txt"), QLatin1String("b.txt")),
+                Dir.File(QStringLiteral("c.txt"))};
+    }
+    void SetUp() override
+    {
+        for (const char *name : {"a.txt", "b.txt", "c.txt"}) Dir.Write(QLatin1String(name), QByteArray(name));
+        MainWindowFixture::SetUp();
+    }
+};
+
+TEST_F(StartupFiles, LastFilesThenArgumentsOpenForReal)
+{
+    QStringList captions;
+    for (int i = 0; i < Window->pcMain->count(); ++i) captions << Window->pcMain->tabText(i);
+    // The unreadable last file lost its tab with the error; b.txt, already open, is only activated.
+    EXPECT_EQ(captions, (QStringList{QStringLiteral("a.txt"), QStringLiteral("b.txt"), QStringLiteral("c.txt")}));
+    ASSERT_EQ(Prompts->Messages().size(), 1);
+    EXPECT_TRUE(Prompts->Messages()[0].startsWith(QStringLiteral("An error occurs (")));
+    EXPECT_EQ(Window->Documents->ActiveEditor()->Utf8Text(), QByteArray("c.txt"));
+    EXPECT_FALSE(Window->Documents->ActiveEditor()->Modified());
+}
