@@ -204,6 +204,47 @@ TEST_F(Files, CharacterTheModeCannotHoldIsAskedAboutBeforeWriting)
     EXPECT_EQ(Dir.Read(QStringLiteral("latin.txt")), QByteArray("?old"));
 }
 
+TEST_F(Files, UnknownModeReadsAsWindows1250ButRefusesToSave)
+{
+    Window->EncodingMode = 9;
+    const QString path = Write(QStringLiteral("u.txt"), "\x9a\n");
+    TEnhancedSynEdit *edit = Open(path);
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(edit->Text(), QStringLiteral("š\r\n"));
+    EXPECT_EQ(Prompts->Messages(), QStringList{QStringLiteral("File was not converted, please contact author of Tavlen.")});
+    Type(edit, QStringLiteral("x"));
+    EXPECT_FALSE(F->SaveFile(false, edit));
+    EXPECT_EQ(Prompts->Messages().last(),
+              QStringLiteral("An error occurs (File wasn't saved. Please contact author of Tavlen.)."));
+    EXPECT_TRUE(edit->Modified());
+    EXPECT_EQ(Dir.Read(QStringLiteral("u.txt")), QByteArray("\x9a\n"));
+    Window->EncodingMode = 0;
+}
+
+TEST_F(Files, SavingThroughASymbolicLinkWritesItsTarget)
+{
+    const QString target = Write(QStringLiteral("target.txt"), "t\n");
+    const QString link = Dir.File(QStringLiteral("link.txt"));
+    ASSERT_TRUE(QFile::link(target, link));
+    TEnhancedSynEdit *edit = Open(link);
+    Type(edit, QStringLiteral("new "));
+    ASSERT_TRUE(F->SaveFile(false, edit));
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(Dir.Read(QStringLiteral("target.txt")), QByteArray("new t\n"));
+}
+
+TEST_F(Files, ReloadKeepsTheCaretLine)
+{
+    const QString path = Write(QStringLiteral("c.txt"), "1\n2\n3\n4\n");
+    TEnhancedSynEdit *edit = Open(path);
+    edit->SetCaretXY({2, 3});
+    Dir.Write(QStringLiteral("c.txt"), "one\ntwo\nthree\n");
+    ASSERT_TRUE(F->ReloadFile(Docs->SheetOf(edit), false));
+    EXPECT_EQ(edit->CaretY(), 3);
+    EXPECT_EQ(edit->CaretX(), 2);
+    EXPECT_EQ(edit->Utf8Text(), QByteArray("one\ntwo\nthree"));
+}
+
 // ---------------------------------------------------------------------------------------------
 // Open documents
 
