@@ -119,6 +119,8 @@ public:
     void LoadUtf8Text(QByteArrayView utf8, int lineBreakStyle);
     // The text byte for byte as the control holds it.
     QByteArray Utf8Text() const;
+    // The same without a copy: the control's own buffer, valid only until the text changes.
+    QByteArrayView Utf8TextView() const;
 
     // --- caret and view ---
     int CaretX() const { return CaretXY().Char; }

@@ -22,8 +22,14 @@ void TEnhancedSynEdit::LoadUtf8Text(QByteArrayView utf8, int lineBreakStyle)
 
 QByteArray TEnhancedSynEdit::Utf8Text() const
 {
+    return Utf8TextView().toByteArray();
+}
+
+QByteArrayView TEnhancedSynEdit::Utf8TextView() const
+{
     const long length = SendScintilla(SCI_GETLENGTH);
     if (length <= 0) return {};
+    // The character pointer closes the gap of the buffer: the text is one block afterwards.
     const auto *data = static_cast<const char *>(SendScintillaPtrResult(SCI_GETCHARACTERPOINTER));
-    return QByteArray(data, length);
+    return QByteArrayView(data, length);
 }

@@ -243,22 +243,32 @@ void TFiles::writeDocument(TEnhancedSynEdit *edit, const QString &fileName)
         text.Tail = format.Tail;
     }
     text.LineBreakStyle = edit->Lines().LineBreakStyle();
-    text.Text = edit->Utf8Text();
+    // The text is encoded straight from the edit control's buffer (no copy of a large document);
+    // the bytes may still point into it, so nothing may change the text until they are written.
+    auto encode = [&](TUnencodable *unencodable) {
+        const QByteArrayView view = edit->Utf8TextView();
+        text.Text = QByteArray::fromRawData(view.data(), view.size());
+        return EncodeFileText(text, mode, unencodable);
+    };
     QByteArray bytes;
     {
         TConvertingWait converting(mode >= emLatin2 && mode <= emISO8859_2, m_window);
         TUnencodable unencodable;
-        bytes = EncodeFileText(text, mode, &unencodable);
+        bytes = encode(&unencodable);
         if (unencodable.Any()) {
+            bytes = QByteArray();
             converting.Close();
             const QString question =
                 FormatMsg(msg::AskSaveUnencodable, {EncodingModeName(mode), unencodable.Count,
                                                     UnencodableDescription(unencodable), ReplacementOf(mode)});
             if (Prompter().Confirm(question, mbYesNo) != mrYes) throw TSaveDeclined();
+            // Encoded again after the question: events ran while it was open.
+            bytes = encode(nullptr);
         }
     }
-    text.Text = QByteArray();
     WriteFileBytes(fileName, bytes);
+    bytes = QByteArray();
+    text.Text = QByteArray();
     format.FromFile = true;
     format.FinalLineBreak = text.FinalLineBreak;
     format.HadBom = text.HadBom;
