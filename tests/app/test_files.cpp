@@ -333,6 +333,23 @@ TEST_F(Files, FailedSaveLeavesTheOldFileAndTheDocumentModified)
     EXPECT_TRUE(Prompts->Messages()[0].startsWith(QStringLiteral("An error occurs (")));
 }
 
+TEST_F(Files, CloseFileAsksAboutUnsavedChanges)
+{
+    const QString path = Write(QStringLiteral("close.txt"), "c");
+    TEnhancedSynEdit *edit = Open(path);
+    Type(edit, QStringLiteral("x"));
+    const QString question = QStringLiteral("File \"") + path + QStringLiteral("\" is not saved. Want you save them now?");
+    Prompts->AnswerQuestion(mrCancel);
+    EXPECT_TRUE(Action("actCloseFile").Execute());
+    EXPECT_EQ(Docs->Count(), 1);
+    Prompts->AnswerQuestion(mrYes);
+    EXPECT_TRUE(Action("actCloseFile").Execute());
+    EXPECT_EQ(Docs->Count(), 0);
+    EXPECT_EQ(Prompts->Questions(), (QStringList{question, question}));
+    EXPECT_EQ(Dir.Read(QStringLiteral("close.txt")), QByteArray("xc"));
+    EXPECT_EQ(Window->StatusText(Window->StatusPanelCount() - 1), QStringLiteral("No file open."));
+}
+
 // ---------------------------------------------------------------------------------------------
 // Save all, close all
 
