@@ -112,6 +112,15 @@ public:
     QString LineText() const;
     void SetLineText(const QString &text);
     void ClearAll();
+    // The whole text as UTF-8 bytes, for reading and writing files (uEnhancedSynEditFiles.cpp).
+    // LoadUtf8Text replaces the text by the bytes given with their length (NUL and bytes that are
+    // not UTF-8 kept as they are) in one step without undo history, makes `lineBreakStyle` the style
+    // of new breaks without touching the breaks of the text, and puts the caret at the start.
+    void LoadUtf8Text(QByteArrayView utf8, int lineBreakStyle);
+    // The text byte for byte as the control holds it.
+    QByteArray Utf8Text() const;
+    // The same without a copy: the control's own buffer, valid only until the text changes.
+    QByteArrayView Utf8TextView() const;
 
     // --- caret and view ---
     int CaretX() const { return CaretXY().Char; }

@@ -6,6 +6,8 @@
 #include "app/uDocuments.h"
 #include "settings/uStringSaving.h"
 #include "texttools/uBlockActions.h"
+#include "app/uEncodingCommands.h"
+#include "app/uFiles.h"
 #include "app/uSingleInstance.h"
 #include "resources/uMessages.h"
 #include "settings/uSettingsCommands.h"
@@ -77,6 +79,8 @@ TfrmTavlen::TfrmTavlen(const QStringList &params, QWidget *parent) : QMainWindow
     BuildMenus();
     Documents = new TDocuments(this);
     BuildBlockOperations();
+    Files = new TFiles(this);
+    EncodingCommands = new TEncodingCommands(this);
     formlog::Create(objectName(), [this] { FormCreate(); });
 }
 

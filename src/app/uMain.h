@@ -20,6 +20,8 @@ class QToolBar;
 class TDocuments;
 class TDocumentBlockTarget;
 class TBlockOperations;
+class TEncodingCommands;
+class TFiles;
 class TModifiedPanel;
 class TSingleInstance;
 class TSettingsCommands;
@@ -70,6 +72,8 @@ public:
     int MainImagesCount = 0;
     TDocuments *Documents = nullptr;  // the document tabs and their commands
     TBlockOperations *BlockOperations = nullptr; // case, indent, spaces, line prefixes, date/time/GUID
+    TFiles *Files = nullptr;          // opening, saving, reloading and closing files
+    TEncodingCommands *EncodingCommands = nullptr; // conversions and the encoding mode
 
     // --- status bar: panel 0 position, 1 modified marker, plug-in panels, file name last ---
     void SetStatusText(int panel, const QString &text);

@@ -7,6 +7,8 @@
 #include "app/base/uPrompter.h"
 #include "app/base/uUtils.h"
 #include "app/uDocuments.h"
+#include "app/uEncodingCommands.h"
+#include "app/uFiles.h"
 #include "app/uSingleInstance.h"
 #include "resources/uMessages.h"
 #include "settings/uPrintSettings.h"
@@ -79,6 +81,7 @@ void TfrmTavlen::FormActivate()
         }
         // 10.
         WriteLog(QStringLiteral("Reading Highlighters' settings."));
+        Files->UpdateOpenSaveDialogFilters();
         // 11.
         WriteLog(QStringLiteral("Checking for params, last opened files, ..."));
         OpenStartupDocuments();
@@ -173,7 +176,7 @@ void TfrmTavlen::ApplySettings(const TSettings &s)
 
 void TfrmTavlen::CheckEncodingMode()
 {
-    if (EncodingMode < 0 || EncodingMode > 5) Prompter().ShowMessage(Msg(msg::BadEncodingMode));
+    EncodingCommands->CheckEncodingMode();
 }
 
 void TfrmTavlen::AskForProjectRegistration()
@@ -241,7 +244,9 @@ void TfrmTavlen::OpenStartupDocuments()
 
 bool TfrmTavlen::FormCloseQuery()
 {
-    // 1. and 2. The active document's file and the open project are remembered by their issues.
+    // 1.
+    LastActiveFile = Files->ActiveFileName();
+    // 2. The open project is remembered by the projects.
     // 3.
     if (!CloseAll()) return false;
     // 4. Every write; a failing one is ignored.
@@ -287,7 +292,7 @@ bool TfrmTavlen::OpenOrSwitchFile(const QString &fileName)
     WriteLog(QStringLiteral("OpenOrSwitchFile: ") + fileName);
     OpenRequests << fileName;
     Q_EMIT FileOpenRequested(fileName);
-    return false;
+    return Files->OpenOrSwitchFile(fileName);
 }
 
 void TfrmTavlen::NewFile()
@@ -307,5 +312,5 @@ void TfrmTavlen::pcMainChange()
 
 bool TfrmTavlen::CloseAll()
 {
-    return Documents->CloseAll();
+    return Files->CloseAll();
 }

@@ -26,15 +26,15 @@ void splitFinalBreak(TFileText &t)
 {
     const bool cr = hasByte(t.Text, '\r');
     const bool lf = hasByte(t.Text, '\n');
-    t.LineBreakStyle = cr && !lf ? lbsMac : lf && !cr ? lbsUnix : lbsWindows;
+    t.LineBreakStyle = cr && !lf ? flbMac : lf && !cr ? flbUnix : flbWindows;
     if (t.Text.endsWith("\r\n")) {
-        t.FinalLineBreak = lbsWindows;
+        t.FinalLineBreak = flbWindows;
         t.Text.chop(2);
     } else if (t.Text.endsWith('\n')) {
-        t.FinalLineBreak = lbsUnix;
+        t.FinalLineBreak = flbUnix;
         t.Text.chop(1);
     } else if (t.Text.endsWith('\r')) {
-        t.FinalLineBreak = lbsMac;
+        t.FinalLineBreak = flbMac;
         t.Text.chop(1);
     }
 }
@@ -224,9 +224,9 @@ struct NullSink {
 QByteArrayView LineBreakOf(int style)
 {
     switch (style) {
-    case lbsWindows: return "\r\n";
-    case lbsUnix: return "\n";
-    case lbsMac: return "\r";
+    case flbWindows: return "\r\n";
+    case flbUnix: return "\n";
+    case flbMac: return "\r";
     default: return {};
     }
 }

@@ -29,25 +29,25 @@ enum TEncodingMode : int {
 };
 inline constexpr int EncodingModeCount = 6;
 
-enum TLineBreakStyle : int {
-    lbsNone = -1, // for FinalLineBreak: the file did not end with a line break
-    lbsWindows = 0, // CR LF
-    lbsUnix = 1,    // LF
-    lbsMac = 2,     // CR
+enum TFileLineBreak : int {
+    flbNone = -1, // for FinalLineBreak: the file did not end with a line break
+    flbWindows = 0, // CR LF
+    flbUnix = 1,    // LF
+    flbMac = 2,     // CR
 };
 
 struct TFileText {
     QByteArray Text;               // UTF-8, without the mark and without the final line break
-    int LineBreakStyle = lbsWindows; // CR only: Mac; LF only: Unix; otherwise Windows
-    int FinalLineBreak = lbsNone;  // the break that ended the file, written back after the text
+    int LineBreakStyle = flbWindows; // CR only: Mac; LF only: Unix; otherwise Windows
+    int FinalLineBreak = flbNone;  // the break that ended the file, written back after the text
     bool HadBom = false;
     bool HasInvalidBytes = false;  // the file held bytes the mode cannot decode (kept, see above)
     QByteArray Tail;               // UTF-16: an odd byte after the last code unit
 
-    bool HadFinalLineBreak() const { return FinalLineBreak != lbsNone; }
+    bool HadFinalLineBreak() const { return FinalLineBreak != flbNone; }
 };
 
-// The line break of a style: "\r\n", "\n" or "\r" (empty for lbsNone).
+// The line break of a style: "\r\n", "\n" or "\r" (empty for flbNone).
 QByteArrayView LineBreakOf(int style);
 
 // Decodes file bytes in an encoding mode. Throws ETavlenError for an unknown mode.

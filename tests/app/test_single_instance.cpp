@@ -108,14 +108,22 @@ protected:
 
 TEST_F(SecondStart, TwoFilesForwardedAndHandledBeforeTheSenderReturns)
 {
+    // The files exist: the receiver opens them (a missing one would stop it at its error message).
+    QTemporaryDir data;
+    const QString oneFile = data.filePath(QStringLiteral("one.txt")), twoFile = data.filePath(QStringLiteral("two.pas"));
+    for (const QString &f : {oneFile, twoFile}) {
+        QFile file(f);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("text\n");
+    }
     startReceiver();
     Home sender(QStringLiteral("[System]\nAskForProjReg=0\n"));
-    ASSERT_TRUE(runSender({QStringLiteral("/data/one.txt"), QStringLiteral("/data/two.pas")}, sender));
+    ASSERT_TRUE(runSender({oneFile, twoFile}, sender));
     EXPECT_EQ(m_sender.exitCode(), 0);
     // Read at once: the sender returned only after the receiver had handled both.
     const QString log = m_receiverHome.log();
-    const qsizetype one = log.indexOf(QStringLiteral("OpenOrSwitchFile: /data/one.txt"));
-    const qsizetype two = log.indexOf(QStringLiteral("OpenOrSwitchFile: /data/two.pas"));
+    const qsizetype one = log.indexOf(QStringLiteral("OpenOrSwitchFile: ") + oneFile);
+    const qsizetype two = log.indexOf(QStringLiteral("OpenOrSwitchFile: ") + twoFile);
     EXPECT_GE(one, 0) << log.toStdString();
     EXPECT_GT(two, one);
 }
@@ -123,6 +131,10 @@ TEST_F(SecondStart, TwoFilesForwardedAndHandledBeforeTheSenderReturns)
 TEST_F(SecondStart, RelativePathExpandedByTheReceiver)
 {
     QTemporaryDir receiverCwd, senderCwd;
+    QDir(receiverCwd.path()).mkpath(QStringLiteral("sub"));
+    QFile rel(receiverCwd.filePath(QStringLiteral("sub/rel.txt")));
+    ASSERT_TRUE(rel.open(QIODevice::WriteOnly));
+    rel.close();
     startReceiver(receiverCwd.path());
     Home sender(QString{});
     ASSERT_TRUE(runSender({QStringLiteral("sub/rel.txt")}, sender, 30000, senderCwd.path()));

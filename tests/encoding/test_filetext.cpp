@@ -40,16 +40,16 @@ TEST(FileText, LineBreaksAndFinalBreak)
 {
     struct Case { QByteArray bytes; QByteArray text; int style; int finalBreak; };
     const Case cases[] = {
-        {"a\nb\n", "a\nb", lbsUnix, lbsUnix},
-        {"a\r\nb\r\n", "a\r\nb", lbsWindows, lbsWindows},
-        {"a\rb\r", "a\rb", lbsMac, lbsMac},
-        {"a\nb", "a\nb", lbsUnix, lbsNone},
-        {"a\r\nb\n", "a\r\nb", lbsWindows, lbsUnix},
-        {"a\nb\r", "a\nb", lbsWindows, lbsMac},
-        {"abc", "abc", lbsWindows, lbsNone},
-        {"", "", lbsWindows, lbsNone},
-        {"\n\n", "\n", lbsUnix, lbsUnix},
-        {QByteArray("a\0b\0", 4), QByteArray("a\0b\0", 4), lbsWindows, lbsNone}, // NUL is no line break
+        {"a\nb\n", "a\nb", flbUnix, flbUnix},
+        {"a\r\nb\r\n", "a\r\nb", flbWindows, flbWindows},
+        {"a\rb\r", "a\rb", flbMac, flbMac},
+        {"a\nb", "a\nb", flbUnix, flbNone},
+        {"a\r\nb\n", "a\r\nb", flbWindows, flbUnix},
+        {"a\nb\r", "a\nb", flbWindows, flbMac},
+        {"abc", "abc", flbWindows, flbNone},
+        {"", "", flbWindows, flbNone},
+        {"\n\n", "\n", flbUnix, flbUnix},
+        {QByteArray("a\0b\0", 4), QByteArray("a\0b\0", 4), flbWindows, flbNone}, // NUL is no line break
     };
     for (const Case &c : cases)
         for (const int mode : {0, 2, 5}) {
@@ -158,7 +158,7 @@ TEST(FileText, NewDocumentsAndChangedBreaks)
 
     // the final break is written as the document now has it
     TFileText loaded = DecodeFileText("a\nb\n", emUnicode);
-    loaded.FinalLineBreak = lbsWindows;
+    loaded.FinalLineBreak = flbWindows;
     loaded.Text = "a\r\nb";
     EXPECT_EQ(EncodeFileText(loaded, emUnicode), QByteArray("a\0\r\0\n\0b\0\r\0\n\0", 12));
 }

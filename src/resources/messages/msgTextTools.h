@@ -61,7 +61,6 @@ inline constexpr const char *PrefixBadStartValue = "Start value must be a whole 
 inline constexpr const char *InputsCaption = "Template's Inputs";
 
 // Buttons of the dialogs
-inline constexpr const char *ButtonOK = "OK";
-inline constexpr const char *ButtonCancel = "Cancel";
+// The dialog buttons "OK" and "Cancel" are the shared ButtonOK / ButtonCancel of msgDocuments.h.
 
 } // namespace msg

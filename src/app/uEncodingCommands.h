@@ -1,0 +1,45 @@
+#pragma once
+// The sixteen commands that convert the selected text (or the whole document) between the Czech
+// character sets, and the six commands that choose the encoding mode by which files are read and
+// written (TfrmTavlen::EncodingMode, PendingEncodingMode).
+#include <QObject>
+
+#include <memory>
+
+class TAction;
+class TfrmSortWait;
+class TfrmTavlen;
+class QWidget;
+
+// The wait window "Converting" of whole-text conversions: shown (with the main window disabled
+// and the wait cursor) from construction until Close or destruction, also when an error ends the
+// conversion. With `show` false it does nothing.
+class TConvertingWait {
+public:
+    TConvertingWait(bool show, QWidget *window);
+    ~TConvertingWait();
+    TConvertingWait(const TConvertingWait &) = delete;
+    TConvertingWait &operator=(const TConvertingWait &) = delete;
+    void Close();
+
+private:
+    std::unique_ptr<TfrmSortWait> m_wait;
+    QWidget *m_window = nullptr;
+};
+
+class TEncodingCommands : public QObject {
+    Q_OBJECT
+public:
+    explicit TEncodingCommands(TfrmTavlen *window);
+
+    void actConvertExecute(TAction &action);
+    void actWhatWithLoadedFilesExecute(TAction &action);
+    // Checks the action of the mode in force; a mode outside 0..5 shows the start-up message and
+    // checks none.
+    void CheckEncodingMode();
+    // Checks the action of EncodingMode (none for an unknown mode).
+    void UpdateModeChecks();
+
+private:
+    TfrmTavlen *m_window;
+};

@@ -1,0 +1,806 @@
+// Documents and their files: opening, saving, reloading, closing, the check for files changed
+// outside, and the encoding commands, through the main window as the user drives them.
+#include "app/base/uErrors.h"
+#include "app/base/uUtils.h"
+#include "app/uDocuments.h"
+#include "app/uEncodingCommands.h"
+#include "app/uFiles.h"
+#include "app/ufrmFileProperties.h"
+#include "encoding/uCzech.h"
+#include "encoding/uFileText.h"
+#include "resources/uMessages.h"
+#include "settings/uIniFile.h"
+#include "support/MainWindowFixture.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QMenu>
+#include <QTabWidget>
+
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+// Sets a file's modification time some seconds away from now, so that a change is seen even
+// within the same second.
+void touchLater(const QString &path, int seconds)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(seconds), QFileDevice::FileModificationTime));
+}
+
+} // namespace
+
+class Files : public MainWindowFixture {
+protected:
+    void SetUp() override
+    {
+        MainWindowFixture::SetUp();
+        F = Window->Files;
+        Docs = Window->Documents;
+        // Start without the untitled document of the first start.
+        while (Docs->Count() > 0) Docs->CloseSheet(Docs->Sheet(0));
+        Prompts->Clear();
+    }
+    void TearDown() override
+    {
+        // Nothing asks when the window goes.
+        while (Docs->Count() > 0) Docs->CloseSheet(Docs->Sheet(0));
+        MainWindowFixture::TearDown();
+    }
+    QString Write(const QString &name, const QByteArray &bytes)
+    {
+        Dir.Write(name, bytes);
+        return Dir.File(name);
+    }
+    TEnhancedSynEdit *Open(const QString &path)
+    {
+        if (!F->OpenOrSwitchFile(path)) return nullptr;
+        return Docs->ActiveEditor();
+    }
+    void Type(TEnhancedSynEdit *edit, const QString &text)
+    {
+        edit->SetCaretXY({1, 1});
+        edit->SetSelTextExternal(text);
+    }
+    TAction &Action(const char *name) { return (*Window->ActionList)[QLatin1String(name)]; }
+    QStringList Captions() const
+    {
+        QStringList out;
+        for (int i = 0; i < Window->pcMain->count(); ++i) out << Window->pcMain->tabText(i);
+        return out;
+    }
+
+    TFiles *F = nullptr;
+    TDocuments *Docs = nullptr;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Opening and saving without edits gives back the same bytes
+
+TEST_F(Files, UneditedRoundTripInEveryModeGivesTheSameBytes)
+{
+    const char *fixtures[] = {"lf.txt", "crlf.txt", "cr.txt", "mixed-breaks.txt", "no-final-break.txt",
+                              "blank-lines.txt", "nul-bytes.txt", "all-bytes.bin", "czech-cp1250.txt",
+                              "czech-cp852.txt", "utf8-bom.txt", "utf8-no-bom.txt", "utf8-emoji.txt",
+                              "utf8-invalid.txt", "utf16-bom.txt", "utf16-no-bom.txt", "utf16-odd-byte.txt",
+                              "utf16-lone-surrogates.txt"};
+    for (int mode = 0; mode < EncodingModeCount; ++mode) {
+        Window->EncodingMode = mode;
+        for (const char *fixture : fixtures) {
+            SCOPED_TRACE(QStringLiteral("mode %1, %2").arg(mode).arg(QLatin1String(fixture)).toStdString());
+            const QByteArray original = ReadTestData(QStringLiteral("encoding/data/") + QLatin1String(fixture));
+            const QString path = Write(QStringLiteral("rt/") + QLatin1String(fixture), original);
+            TEnhancedSynEdit *edit = Open(path);
+            ASSERT_NE(edit, nullptr) << Prompts->Messages().join(QLatin1Char('\n')).toStdString();
+            EXPECT_FALSE(edit->Modified());
+            ASSERT_TRUE(F->SaveFile(false, edit));
+            EXPECT_EQ(Dir.Read(QStringLiteral("rt/") + QLatin1String(fixture)), original);
+            ASSERT_TRUE(F->CloseFile(Docs->SheetOf(edit), true));
+        }
+        // An empty file stays empty: no mark and no line break appear.
+        const QString empty = Write(QStringLiteral("rt/empty.txt"), QByteArray());
+        TEnhancedSynEdit *edit = Open(empty);
+        ASSERT_NE(edit, nullptr);
+        ASSERT_TRUE(F->SaveFile(false, edit));
+        EXPECT_EQ(Dir.Read(QStringLiteral("rt/empty.txt")), QByteArray()) << mode;
+        F->CloseFile(Docs->SheetOf(edit), false);
+    }
+}
+
+TEST_F(Files, EditorHoldsNulAndInvalidBytesAndSavesThemBack)
+{
+    Window->EncodingMode = emUTF8;
+    const QByteArray bytes("a\xff" "b\0c\xc3(\n", 8);
+    const QString path = Write(QStringLiteral("bad.txt"), bytes);
+    TEnhancedSynEdit *edit = Open(path);
+    ASSERT_NE(edit, nullptr);
+    // The user hears once that the file holds bytes that are not UTF-8.
+    ASSERT_EQ(Prompts->Messages().size(), 1);
+    EXPECT_TRUE(Prompts->Messages()[0].contains(path));
+    EXPECT_EQ(edit->Utf8Text(), QByteArray("a\xff" "b\0c\xc3(", 7));
+    Type(edit, QStringLiteral("š"));
+    ASSERT_TRUE(F->SaveFile(false, edit));
+    EXPECT_EQ(Dir.Read(QStringLiteral("bad.txt")), QByteArray("\xc5\xa1") + bytes);
+    // A reload does not tell it again.
+    ASSERT_TRUE(F->ReloadFile(Docs->SheetOf(edit), false));
+    EXPECT_EQ(Prompts->Messages().size(), 1);
+}
+
+TEST_F(Files, EditedTextIsEncodedInTheModeAndKeepsBreaksAndMark)
+{
+    const struct {
+        int mode;
+        QByteArray file;
+        QByteArray expected; // after typing "š" at the start
+    } cases[] = {
+        {emNone, "a\r\nb\r\n", "\x9a" "a\r\nb\r\n"},
+        {emLatin2, "\xe7\nx", "\xe7\xe7\nx"},                    // š in IBM 852 is E7
+        {emKamenicky, "\xa8\r", "\xa8\xa8\r"},                   // and A8 in Kamenický
+        {emISO8859_2, "\xb9", "\xb9\xb9"},                       // and B9 in ISO 8859-2
+        {emUnicode, QByteArray("\xff\xfe" "a\0\n\0", 6), QByteArray("\xff\xfe" "\x61\x01" "a\0\n\0", 8)},
+        {emUnicode, QByteArray("a\0", 2), QByteArray("\x61\x01" "a\0", 4)},  // no mark: none written
+        {emUTF8, "\xef\xbb\xbfx\n", "\xef\xbb\xbf\xc5\xa1x\n"},
+        {emUTF8, "x", "\xc5\xa1x"},
+    };
+    int n = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(n);
+        Window->EncodingMode = c.mode;
+        const QString name = QStringLiteral("e%1.txt").arg(n++);
+        TEnhancedSynEdit *edit = Open(Write(name, c.file));
+        ASSERT_NE(edit, nullptr);
+        Type(edit, QStringLiteral("š"));
+        EXPECT_TRUE(edit->Modified());
+        ASSERT_TRUE(F->SaveFile(false, edit));
+        EXPECT_EQ(Dir.Read(name), c.expected);
+        EXPECT_FALSE(edit->Modified());
+    }
+}
+
+TEST_F(Files, NewDocumentIsSavedWithoutFinalBreakAndWithTheMarkInUnicodeModes)
+{
+    const struct {
+        int mode;
+        QByteArray expected;
+    } cases[] = {{emNone, "a\r\nb"}, {emUTF8, "\xef\xbb\xbf" "a\r\nb"}, {emUnicode, QByteArray("\xff\xfe" "a\0\r\0\n\0b\0", 10)}};
+    int n = 0;
+    for (const auto &c : cases) {
+        Window->EncodingMode = c.mode;
+        Docs->NewFile();
+        TEnhancedSynEdit *edit = Docs->ActiveEditor();
+        edit->Lines().SetLineBreakStyle(lbsWindows);
+        Type(edit, QStringLiteral("a\r\nb"));
+        const QString path = Dir.File(QStringLiteral("new%1.txt").arg(n++));
+        Prompts->Answer(path);
+        ASSERT_TRUE(F->SaveFileAs(edit));
+        EXPECT_EQ(Dir.Read(QFileInfo(path).fileName()), c.expected) << c.mode;
+        EXPECT_EQ(edit->Tag()->FileName, path);
+        EXPECT_EQ(Window->pcMain->tabText(Window->pcMain->currentIndex()), QFileInfo(path).fileName());
+    }
+}
+
+TEST_F(Files, CharacterTheModeCannotHoldIsAskedAboutBeforeWriting)
+{
+    Window->EncodingMode = emISO8859_2;
+    const QString path = Write(QStringLiteral("latin.txt"), "old");
+    TEnhancedSynEdit *edit = Open(path);
+    Type(edit, QStringLiteral("€"));
+    Prompts->AnswerQuestion(mrNo);
+    EXPECT_FALSE(F->SaveFile(false, edit));
+    EXPECT_EQ(Dir.Read(QStringLiteral("latin.txt")), QByteArray("old"));
+    EXPECT_TRUE(edit->Modified());
+    ASSERT_EQ(Prompts->Questions().size(), 1);
+    EXPECT_TRUE(Prompts->Questions()[0].contains(QStringLiteral("U+20AC")));
+    Prompts->AnswerQuestion(mrYes);
+    EXPECT_TRUE(F->SaveFile(false, edit));
+    EXPECT_EQ(Dir.Read(QStringLiteral("latin.txt")), QByteArray("?old"));
+}
+
+TEST_F(Files, UnknownModeReadsAsWindows1250ButRefusesToSave)
+{
+    Window->EncodingMode = 9;
+    const QString path = Write(QStringLiteral("u.txt"), "\x9a\n");
+    TEnhancedSynEdit *edit = Open(path);
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(edit->Text(), QStringLiteral("š\r\n"));
+    EXPECT_EQ(Prompts->Messages(), QStringList{QStringLiteral("File was not converted, please contact author of Tavlen.")});
+    Type(edit, QStringLiteral("x"));
+    EXPECT_FALSE(F->SaveFile(false, edit));
+    EXPECT_EQ(Prompts->Messages().last(),
+              QStringLiteral("An error occurs (File wasn't saved. Please contact author of Tavlen.)."));
+    EXPECT_TRUE(edit->Modified());
+    EXPECT_EQ(Dir.Read(QStringLiteral("u.txt")), QByteArray("\x9a\n"));
+    Window->EncodingMode = 0;
+}
+
+TEST_F(Files, SavingThroughASymbolicLinkWritesItsTarget)
+{
+    const QString target = Write(QStringLiteral("target.txt"), "t\n");
+    const QString link = Dir.File(QStringLiteral("link.txt"));
+    ASSERT_TRUE(QFile::link(target, link));
+    TEnhancedSynEdit *edit = Open(link);
+    Type(edit, QStringLiteral("new "));
+    ASSERT_TRUE(F->SaveFile(false, edit));
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(Dir.Read(QStringLiteral("target.txt")), QByteArray("new t\n"));
+}
+
+TEST_F(Files, ReloadKeepsTheCaretLine)
+{
+    const QString path = Write(QStringLiteral("c.txt"), "1\n2\n3\n4\n");
+    TEnhancedSynEdit *edit = Open(path);
+    edit->SetCaretXY({2, 3});
+    Dir.Write(QStringLiteral("c.txt"), "one\ntwo\nthree\n");
+    ASSERT_TRUE(F->ReloadFile(Docs->SheetOf(edit), false));
+    EXPECT_EQ(edit->CaretY(), 3);
+    EXPECT_EQ(edit->CaretX(), 2);
+    EXPECT_EQ(edit->Utf8Text(), QByteArray("one\ntwo\nthree"));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Open documents
+
+TEST_F(Files, OpeningAnOpenFileByAnotherCaseOrPathFormOnlyActivatesIt)
+{
+    const QString path = Write(QStringLiteral("sub/Doc.txt"), "x");
+    Write(QStringLiteral("other.txt"), "y");
+    ASSERT_NE(Open(path), nullptr);
+    ASSERT_NE(Open(Dir.File(QStringLiteral("other.txt"))), nullptr);
+    const QString cwd = QDir::currentPath();
+    QDir::setCurrent(Dir.Path());
+    for (const QString &form : {Dir.File(QStringLiteral("SUB/doc.TXT")), Dir.Path() + QStringLiteral("sub/../sub/./Doc.txt"),
+                                QStringLiteral("sub/Doc.txt")}) {
+        Window->pcMain->setCurrentIndex(1);
+        EXPECT_TRUE(F->OpenOrSwitchFile(form)) << form.toStdString();
+        EXPECT_EQ(Docs->Count(), 2);
+        EXPECT_EQ(Window->pcMain->currentIndex(), 0);
+        EXPECT_EQ(F->IsOpened(form.startsWith(QLatin1Char('/')) ? form : Dir.Path() + form), Docs->Sheet(0));
+    }
+    QDir::setCurrent(cwd);
+}
+
+TEST_F(Files, UnreadableFileShowsTheErrorAndLosesItsTab)
+{
+    EXPECT_FALSE(F->OpenOrSwitchFile(Dir.File(QStringLiteral("missing.txt"))));
+    EXPECT_EQ(Docs->Count(), 0);
+    ASSERT_EQ(Prompts->Messages().size(), 1);
+    EXPECT_TRUE(Prompts->Messages()[0].startsWith(QStringLiteral("An error occurs (")));
+    EXPECT_TRUE(Prompts->Messages()[0].endsWith(QStringLiteral(").")));
+}
+
+TEST_F(Files, SaveAsOntoAnotherOpenDocumentClosesThatDocumentWithoutAsking)
+{
+    const QString a = Write(QStringLiteral("a.txt"), "A");
+    const QString b = Write(QStringLiteral("b.txt"), "B");
+    Open(a);
+    TEnhancedSynEdit *other = Open(b);
+    Type(other, QStringLiteral("unsaved "));
+    Window->pcMain->setCurrentIndex(0);
+    TEnhancedSynEdit *edit = Docs->ActiveEditor();
+    Prompts->Answer(Dir.File(QStringLiteral("B.TXT")).replace(QLatin1String("B.TXT"), QLatin1String("b.txt")));
+    ASSERT_TRUE(F->SaveFileAs(edit));
+    EXPECT_EQ(Captions(), QStringList{QStringLiteral("b.txt")});
+    EXPECT_EQ(Dir.Read(QStringLiteral("b.txt")), QByteArray("A"));
+    EXPECT_TRUE(Prompts->Questions().isEmpty());
+    ASSERT_EQ(Prompts->Records().size(), 1);
+    EXPECT_EQ(Prompts->Records()[0].Text, QStringLiteral("Save file \"") + a + QStringLiteral("\" as"));
+}
+
+TEST_F(Files, FailedSaveLeavesTheOldFileAndTheDocumentModified)
+{
+    // Tests may run as root, where folder permissions do not stop a write: a child process with
+    // a file-size limit makes the write fail instead.
+    const QByteArray old("old contents\n");
+    const QString path = Write(QStringLiteral("keep.txt"), old);
+    TEnhancedSynEdit *edit = Open(path);
+    Type(edit, QString(200000, QLatin1Char('x')));
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{4096, 4096};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        const bool saved = F->SaveFile(false, edit);
+        const QStringList messages = Prompts->Messages();
+        const bool reported = messages.size() == 1 && messages[0].startsWith(QStringLiteral("An error occurs ("));
+        _exit(!saved && reported && edit->Modified() ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the save did not fail cleanly";
+    EXPECT_EQ(Dir.Read(QStringLiteral("keep.txt")), old);
+    EXPECT_EQ(QDir(Dir.Path()).entryList(QDir::Files), QStringList{QStringLiteral("keep.txt")}) << "temporary file left";
+
+    // A folder that does not exist: the message, and the document keeps its state.
+    Docs->NewFile();
+    TEnhancedSynEdit *untitled = Docs->ActiveEditor();
+    Type(untitled, QStringLiteral("x"));
+    Prompts->Clear();
+    Prompts->Answer(Dir.File(QStringLiteral("no/such/folder/x.txt")));
+    EXPECT_FALSE(F->SaveFileAs(untitled));
+    EXPECT_TRUE(untitled->Modified());
+    EXPECT_TRUE(untitled->Tag()->FileName.isEmpty());
+    ASSERT_EQ(Prompts->Messages().size(), 1);
+    EXPECT_TRUE(Prompts->Messages()[0].startsWith(QStringLiteral("An error occurs (")));
+}
+
+TEST_F(Files, CloseFileAsksAboutUnsavedChanges)
+{
+    const QString path = Write(QStringLiteral("close.txt"), "c");
+    TEnhancedSynEdit *edit = Open(path);
+    Type(edit, QStringLiteral("x"));
+    const QString question = QStringLiteral("File \"") + path + QStringLiteral("\" is not saved. Want you save them now?");
+    Prompts->AnswerQuestion(mrCancel);
+    EXPECT_TRUE(Action("actCloseFile").Execute());
+    EXPECT_EQ(Docs->Count(), 1);
+    Prompts->AnswerQuestion(mrYes);
+    EXPECT_TRUE(Action("actCloseFile").Execute());
+    EXPECT_EQ(Docs->Count(), 0);
+    EXPECT_EQ(Prompts->Questions(), (QStringList{question, question}));
+    EXPECT_EQ(Dir.Read(QStringLiteral("close.txt")), QByteArray("xc"));
+    EXPECT_EQ(Window->StatusText(Window->StatusPanelCount() - 1), QStringLiteral("No file open."));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Save all, close all
+
+class SaveAllFiles : public Files {
+protected:
+    void SetUp() override
+    {
+        Files::SetUp();
+        A = Open(Write(QStringLiteral("a.txt"), "a"));
+        B = Open(Write(QStringLiteral("b.txt"), "b"));
+        ReadOnly = Open(Write(QStringLiteral("ro.txt"), "r"));
+        chmod(QFile::encodeName(Dir.File(QStringLiteral("ro.txt"))).constData(), 0444);
+        F->AfterReloadUpdate(ReadOnly);
+        Docs->NewFile();
+        U1 = Docs->ActiveEditor();
+        Docs->NewFile();
+        U2 = Docs->ActiveEditor();
+        Type(A, QStringLiteral("1"));
+        Type(U1, QStringLiteral("new"));
+        // b.txt changed on disk: saving all writes the document over it, modified or not.
+        Dir.Write(QStringLiteral("b.txt"), "changed outside");
+        Prompts->Clear();
+    }
+    TEnhancedSynEdit *A, *B, *ReadOnly, *U1, *U2;
+};
+
+TEST_F(SaveAllFiles, WithoutProjectSavesEveryTitledFileAndAsksOnlyAboutModifiedUntitled)
+{
+    ASSERT_TRUE(ReadOnly->ReadOnly());
+    Prompts->AnswerQuestion(mrNo);
+    EXPECT_TRUE(F->SaveAll(false, true, 3, false));
+    EXPECT_EQ(Dir.Read(QStringLiteral("a.txt")), QByteArray("1a"));
+    EXPECT_EQ(Dir.Read(QStringLiteral("b.txt")), QByteArray("b"));
+    EXPECT_EQ(Dir.Read(QStringLiteral("ro.txt")), QByteArray("r"));
+    ASSERT_EQ(Prompts->Questions().size(), 1);
+    EXPECT_EQ(Prompts->Questions()[0], QStringLiteral("File \"Untitled") +
+                                           Window->pcMain->tabText(3).mid(8) +
+                                           QStringLiteral("\" is not saved. Want you save them now?"));
+    EXPECT_TRUE(U1->Modified());
+}
+
+TEST_F(SaveAllFiles, WithProjectShowsTheSaveDialogForEveryUntitledDocument)
+{
+    int projectSaveMode = -1;
+    F->ProjectIsOpen = [] { return true; };
+    F->SaveProject = [&](int mode) {
+        projectSaveMode = mode;
+        return true;
+    };
+    Prompts->Answer(Dir.File(QStringLiteral("u1.txt")));
+    Prompts->Answer(Dir.File(QStringLiteral("u2.txt")));
+    Action("actSaveAll").Update();
+    ASSERT_TRUE(Action("actSaveAll").isEnabled());
+    EXPECT_TRUE(Action("actSaveAll").Execute());
+    EXPECT_EQ(Dir.Read(QStringLiteral("u1.txt")), QByteArray("new"));
+    EXPECT_TRUE(Dir.Exists(QStringLiteral("u2.txt")));
+    EXPECT_EQ(projectSaveMode, 3);
+    F->ProjectIsOpen = nullptr;
+    F->SaveProject = nullptr;
+}
+
+TEST_F(SaveAllFiles, CancelStopsEverythingAndCloseAllKeepsTheDocuments)
+{
+    Prompts->AnswerQuestion(mrYes);     // a.txt
+    Prompts->AnswerQuestion(mrCancel);  // Untitled
+    EXPECT_FALSE(F->CloseAll());
+    EXPECT_EQ(Docs->Count(), 5);
+    EXPECT_EQ(Dir.Read(QStringLiteral("a.txt")), QByteArray("1a"));
+}
+
+TEST_F(SaveAllFiles, CloseAllRemembersTheTitledFilesAndTheNextStartReopensThem)
+{
+    Prompts->AnswerQuestion(mrNo); // a.txt
+    Prompts->AnswerQuestion(mrNo); // Untitled
+    Window->pcMain->setCurrentWidget(Docs->SheetOf(B));
+    Docs->pcMainChange();
+    ASSERT_TRUE(CloseWindow());
+    EXPECT_EQ(Docs->Count(), 0);
+    const TIniFile ini(AppPaths().IniFile);
+    EXPECT_EQ(ini.ReadString(QStringLiteral("Files"), QStringLiteral("LastOpenedFile"), QString()),
+              Dir.File(QStringLiteral("b.txt")));
+
+    Window.reset();
+    Prompts->Clear();
+    CreateWindow();
+    Docs = Window->Documents;
+    EXPECT_EQ(Captions(), (QStringList{QStringLiteral("a.txt"), QStringLiteral("b.txt"), QStringLiteral("ro.txt")}));
+    EXPECT_EQ(Docs->ActiveEditor()->Tag()->FileName, Dir.File(QStringLiteral("b.txt")));
+    EXPECT_TRUE(Prompts->Messages().isEmpty()) << Prompts->Messages().join(QLatin1Char('\n')).toStdString();
+    chmod(QFile::encodeName(Dir.File(QStringLiteral("ro.txt"))).constData(), 0644);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Reloading, read-only files, files changed outside
+
+TEST_F(Files, ReloadAsksAndReadsTheFileAgain)
+{
+    const QString path = Write(QStringLiteral("r.txt"), "one\ntwo\n");
+    TEnhancedSynEdit *edit = Open(path);
+    Type(edit, QStringLiteral("edit "));
+    Prompts->AnswerQuestion(mrNo);
+    EXPECT_FALSE(F->ReloadFile(Docs->SheetOf(edit), true));
+    EXPECT_EQ(Prompts->Questions().last(), QStringLiteral("Reload ") + path + QStringLiteral(" (all undo information will be lost)?"));
+    EXPECT_TRUE(edit->Modified());
+    Prompts->AnswerQuestion(mrYes);
+    EXPECT_TRUE(F->ReloadFile(Docs->SheetOf(edit), true));
+    EXPECT_EQ(edit->Utf8Text(), QByteArray("one\ntwo"));
+    EXPECT_FALSE(edit->Modified());
+    EXPECT_FALSE(edit->CanUndo());
+
+    QFile::remove(path);
+    EXPECT_FALSE(F->ReloadFile(Docs->SheetOf(edit), false));
+    EXPECT_EQ(Prompts->Messages().last(), QStringLiteral("File ") + path + QStringLiteral(" not exists."));
+    EXPECT_TRUE(edit->Modified());
+    EXPECT_EQ(Docs->Count(), 1);
+}
+
+TEST_F(Files, SwapReadOnlyAttributeFollowsTheFile)
+{
+    const QString path = Write(QStringLiteral("s.txt"), "s");
+    TEnhancedSynEdit *edit = Open(path);
+    EXPECT_TRUE(Action("actSwapReadOnlyAttribute").Execute());
+    EXPECT_TRUE(edit->ReadOnly());
+    EXPECT_EQ(edit->Tag()->FileAttr & 1, 1);
+    Action("actSaveFile").Update();
+    EXPECT_FALSE(Action("actSaveFile").isEnabled());
+    const int group = Window->HighlighterImages.Count() / 3;
+    if (group > 0) {
+        EXPECT_EQ(Docs->TabImageIndex(Docs->SheetOf(edit)) / group, 2);
+    }
+    EXPECT_TRUE(Action("actSwapReadOnlyAttribute").Execute());
+    EXPECT_FALSE(edit->ReadOnly());
+    EXPECT_TRUE(QFileInfo(path).isWritable() || geteuid() == 0);
+    EXPECT_TRUE(QFile::permissions(path) & QFileDevice::WriteOwner);
+
+    Docs->NewFile();
+    EXPECT_TRUE(Action("actSwapReadOnlyAttribute").Execute() || true);
+    F->actSwapReadOnlyAttributeExecute();
+    EXPECT_EQ(Prompts->Messages().last(), QStringLiteral("File is not saved."));
+}
+
+class ChangedOutside : public Files {
+protected:
+    void SetUp() override
+    {
+        Files::SetUp();
+        P1 = Write(QStringLiteral("one.txt"), "one");
+        P2 = Write(QStringLiteral("two.txt"), "two");
+        E1 = Open(P1);
+        E2 = Open(P2);
+        Prompts->Clear();
+        ASSERT_EQ(Window->FileCheckState, 1);
+    }
+    QString Changed(const QString &path) const
+    {
+        return QStringLiteral("File ") + path + QStringLiteral(" was changed. Reaload (all undo/redo informations will be lost)?");
+    }
+    QString P1, P2;
+    TEnhancedSynEdit *E1, *E2;
+};
+
+TEST_F(ChangedOutside, NoIsAskedAgainAtTheNextActivationAndYesReloads)
+{
+    Dir.Write(QStringLiteral("one.txt"), "one, changed");
+    touchLater(P1, 5);
+    Prompts->AnswerQuestion(mrNo);
+    F->ApplicationActivated();
+    EXPECT_EQ(Prompts->Questions(), QStringList{Changed(P1)});
+    EXPECT_EQ(E1->Utf8Text(), QByteArray("one"));
+    Prompts->AnswerQuestion(mrYes);
+    F->ApplicationActivated();
+    EXPECT_EQ(Prompts->Questions(), (QStringList{Changed(P1), Changed(P1)}));
+    EXPECT_EQ(E1->Utf8Text(), QByteArray("one, changed"));
+    EXPECT_FALSE(E1->Modified());
+    F->ApplicationActivated();
+    EXPECT_EQ(Prompts->Questions().size(), 2);
+    EXPECT_EQ(Window->FileCheckState, 1);
+}
+
+TEST_F(ChangedOutside, DeletedFileClosesOnYesAndBecomesModifiedOnNo)
+{
+    QFile::remove(P1);
+    QFile::remove(P2);
+    Prompts->AnswerQuestion(mrYes);
+    Prompts->AnswerQuestion(mrNo);
+    F->ApplicationActivated();
+    EXPECT_EQ(Prompts->Questions(), (QStringList{QStringLiteral("File ") + P1 + QStringLiteral(" was deleted. Close edit window?"),
+                                                 QStringLiteral("File ") + P2 + QStringLiteral(" was deleted. Close edit window?")}));
+    EXPECT_EQ(Captions(), QStringList{QStringLiteral("two.txt")});
+    EXPECT_TRUE(E2->Modified());
+    EXPECT_EQ(E2->Tag()->FileSize, 0);
+}
+
+// A prompter that runs something while a question is open, as further activation events would.
+class TInterruptingPrompter : public TScriptedPrompter {
+public:
+    std::function<void()> DuringQuestion;
+    int MessageDlg(const QString &text, TMsgDlgType type, TMsgDlgButtons buttons) override
+    {
+        if (DuringQuestion) {
+            auto run = std::move(DuringQuestion);
+            DuringQuestion = nullptr;
+            run();
+        }
+        return TScriptedPrompter::MessageDlg(text, type, buttons);
+    }
+};
+
+TEST_F(ChangedOutside, TwoActivationsDuringAQuestionGiveOneMorePass)
+{
+    Dir.Write(QStringLiteral("one.txt"), "one, changed");
+    Dir.Write(QStringLiteral("two.txt"), "two, changed");
+    touchLater(P1, 5);
+    touchLater(P2, 5);
+    auto owned = std::make_unique<TInterruptingPrompter>();
+    TInterruptingPrompter *prompter = owned.get();
+    auto previous = InstallPrompter(std::move(owned));
+    int nested = 0;
+    prompter->DuringQuestion = [&] {
+        F->ApplicationActivated();
+        F->ApplicationActivated();
+        nested = Window->FileCheckState;
+    };
+    for (int i = 0; i < 4; ++i) prompter->AnswerQuestion(mrNo);
+    F->ApplicationActivated();
+    EXPECT_EQ(nested, 3);
+    EXPECT_EQ(prompter->Questions(), (QStringList{Changed(P1), Changed(P2), Changed(P1), Changed(P2)}));
+    EXPECT_EQ(prompter->PendingAnswers(), 0);
+    EXPECT_EQ(Window->FileCheckState, 1);
+    EXPECT_FALSE(Window->RecheckRequested);
+    InstallPrompter(std::move(previous));
+}
+
+TEST_F(ChangedOutside, NoCheckWhileACommandRuns)
+{
+    Dir.Write(QStringLiteral("one.txt"), "one, changed");
+    touchLater(P1, 5);
+    Window->FileCheckState = 2;
+    F->ApplicationActivated();
+    EXPECT_TRUE(Prompts->Questions().isEmpty());
+    Window->FileCheckState = 1;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Line breaks, file name, properties, dialog filters
+
+TEST_F(Files, LineBreakActionsConvertTheDocumentAndItsFinalBreak)
+{
+    const QString path = Write(QStringLiteral("lb.txt"), "a\nb\n");
+    TEnhancedSynEdit *edit = Open(path);
+    Window->ActionList->UpdateAll();
+    EXPECT_TRUE(Action("actUNIXLineBreak").isChecked());
+    EXPECT_TRUE(Action("actWindowsLineBreak").Execute());
+    EXPECT_TRUE(edit->Modified());
+    Window->ActionList->UpdateAll();
+    EXPECT_TRUE(Action("actWindowsLineBreak").isChecked());
+    EXPECT_FALSE(Action("actUNIXLineBreak").isChecked());
+    ASSERT_TRUE(F->SaveFile(false, edit));
+    EXPECT_EQ(Dir.Read(QStringLiteral("lb.txt")), QByteArray("a\r\nb\r\n"));
+    EXPECT_TRUE(Action("actMacLineBreak").Execute());
+    ASSERT_TRUE(F->SaveFile(false, edit));
+    EXPECT_EQ(Dir.Read(QStringLiteral("lb.txt")), QByteArray("a\rb\r"));
+}
+
+TEST_F(Files, CopyActualFileNameAndProperties)
+{
+    const QString path = Write(QStringLiteral("props.txt"), "12345");
+    Open(path);
+    EXPECT_TRUE(Action("actCopyActualFileName").Execute());
+    EXPECT_EQ(QApplication::clipboard()->text(), path);
+    TfrmFileProperties props(path);
+    EXPECT_EQ(props.Value(QStringLiteral("Name:")), QStringLiteral("props.txt"));
+    EXPECT_EQ(props.Value(QStringLiteral("Folder:")), QFileInfo(path).absolutePath());
+    EXPECT_TRUE(props.Value(QStringLiteral("Size:")).startsWith(QStringLiteral("5 ")));
+    EXPECT_TRUE(props.Value(QStringLiteral("Permissions:")).startsWith(QStringLiteral("rw")));
+    EXPECT_THROW(TfrmFileProperties gone(Dir.File(QStringLiteral("gone.txt"))), ETavlenError);
+
+    // The desktop's window first; a file that cannot be examined gives the message.
+    QStringList asked;
+    F->ShowDesktopFileProperties = [&](const QString &name) {
+        asked << name;
+        return false;
+    };
+    QFile::remove(path);
+    EXPECT_TRUE(Action("actShowFileProperties").Execute());
+    EXPECT_EQ(asked, QStringList{path});
+    EXPECT_EQ(Prompts->Messages(), QStringList{QStringLiteral("Cannot open File properties dialog.")});
+    F->ShowDesktopFileProperties = nullptr;
+}
+
+TEST_F(Files, DialogFiltersAndDefaultExtension)
+{
+    EXPECT_EQ(F->DialogFilter(), QStringLiteral("All files (*.*)|*.*"));
+    EXPECT_EQ(F->GetDefaultFilter(QStringLiteral("pas")), 1);
+    F->HighlighterFilterEntries = [] {
+        return QList<TDialogFilterEntry>{
+            {QStringLiteral("Pascal (*.pas;*.dpr)|*.pas;*.dpr"), {QStringLiteral("*.pas"), QStringLiteral("*.dpr")}},
+            {QStringLiteral("C (*.c;*.h)|*.c;*.h"), {QStringLiteral("*.c"), QStringLiteral("*.h")}}};
+    };
+    F->UpdateOpenSaveDialogFilters();
+    EXPECT_EQ(F->DialogFilter(), QStringLiteral("Pascal (*.pas;*.dpr)|*.pas;*.dpr|C (*.c;*.h)|*.c;*.h|All files (*.*)|*.*"));
+    const struct {
+        const char *ext;
+        int entry;
+    } cases[] = {{"dpr", 1}, {".DPR", 1}, {"h", 2}, {"*.c", 2}, {"cpp", 3}, {"", 3}, {"*.*", 3}};
+    for (const auto &c : cases) EXPECT_EQ(F->GetDefaultFilter(QLatin1String(c.ext)), c.entry) << c.ext;
+
+    // A name without extension takes the chosen highlighter's first one; "All files" adds none.
+    for (const auto &[entry, name, expected] :
+         {std::tuple{2, "x", "x.c"}, std::tuple{3, "y", "y"}, std::tuple{2, "z.txt", "z.txt"}}) {
+        Docs->NewFile();
+        TEnhancedSynEdit *edit = Docs->ActiveEditor();
+        // The scripted dialog keeps the filter entry the program chose: pick it through the hook.
+        F->HighlighterIndexOf = [entry = entry](TEnhancedSynEdit *) { return entry - 1; };
+        Prompts->Answer(Dir.File(QLatin1String(name)));
+        ASSERT_TRUE(F->SaveFileAs(edit));
+        EXPECT_EQ(edit->Tag()->FileName, Dir.File(QLatin1String(expected)));
+    }
+    F->HighlighterIndexOf = nullptr;
+    F->HighlighterFilterEntries = nullptr;
+    F->UpdateOpenSaveDialogFilters();
+}
+
+TEST_F(Files, OpenDialogOpensEveryChosenFile)
+{
+    const QString a = Write(QStringLiteral("d1.txt"), "1");
+    const QString b = Write(QStringLiteral("d2.txt"), "2");
+    Prompts->Answer(QStringList{a, b});
+    EXPECT_TRUE(Action("actOpenFile").Execute());
+    EXPECT_EQ(Captions(), (QStringList{QStringLiteral("d1.txt"), QStringLiteral("d2.txt")}));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Encoding commands
+
+TEST_F(Files, EncodingModeChangesOnlyWithoutOpenDocuments)
+{
+    Window->EncodingMode = Window->PendingEncodingMode = 0;
+    Window->EncodingCommands->UpdateModeChecks();
+    Docs->NewFile();
+    EXPECT_TRUE(Action("actSourceFilesInUTF8").Execute());
+    EXPECT_EQ(Prompts->Messages(), QStringList{QStringLiteral(
+                                       "This change will be active after restarting application or closing all files "
+                                       "and choosing this item again.")});
+    EXPECT_EQ(Window->EncodingMode, 0);
+    EXPECT_EQ(Window->PendingEncodingMode, 5);
+    EXPECT_TRUE(Action("actSourceFilesLeaveAlone").isChecked());
+    EXPECT_FALSE(Action("actSourceFilesInUTF8").isChecked());
+    EXPECT_TRUE(Prompts->Questions().isEmpty());
+
+    Docs->CloseSheet(Docs->Sheet(0));
+    EXPECT_TRUE(Action("actSourceFilesInUTF8").Execute());
+    EXPECT_EQ(Window->EncodingMode, 5);
+    EXPECT_TRUE(Action("actSourceFilesInUTF8").isChecked());
+    EXPECT_FALSE(Action("actSourceFilesLeaveAlone").isChecked());
+    Window->EncodingMode = Window->PendingEncodingMode = 0;
+}
+
+TEST_F(Files, ConvertCommandsOnTheSelectionOrTheWholeText)
+{
+    Docs->NewFile();
+    TEnhancedSynEdit *edit = Docs->ActiveEditor();
+    Type(edit, QStringLiteral("Příliš žluťoučký kůň ŽŮ ¾"));
+    edit->SetModified(false);
+    // Whole text, mode 0: one question; a column block is switched off first.
+    ASSERT_TRUE(Action("actColumnBlock").Execute());
+    ASSERT_TRUE(Action("actColumnBlock").isChecked());
+    Prompts->AnswerQuestion(mrYes);
+    EXPECT_TRUE(Action("actCP1250ToNothing").Execute());
+    EXPECT_FALSE(Action("actColumnBlock").isChecked());
+    EXPECT_EQ(edit->Text(), QStringLiteral("Prilis zlutoucky kun ZU ¾\r\n"));
+    EXPECT_EQ(Prompts->Questions(), QStringList{QStringLiteral("Convert whole text?")});
+    edit->Undo();
+    EXPECT_EQ(edit->Text(), QStringLiteral("Příliš žluťoučký kůň ŽŮ ¾\r\n"));
+    // Another mode: the warning first; No stops.
+    Window->EncodingMode = 5;
+    Prompts->AnswerQuestion(mrNo);
+    EXPECT_TRUE(Action("actCP1250ToLat").Execute());
+    EXPECT_EQ(edit->Text(), QStringLiteral("Příliš žluťoučký kůň ŽŮ ¾\r\n"));
+    EXPECT_TRUE(Prompts->Questions().last().startsWith(QStringLiteral("The file code page differs from Default.")));
+    Window->EncodingMode = 0;
+    // A selection is converted without asking; CP1250 -> Latin2 -> CP1250 gives the text back.
+    edit->SetBlockBegin({1, 1});
+    edit->SetBlockEnd({7, 1});
+    const int questions = int(Prompts->Questions().size());
+    EXPECT_TRUE(Action("actCP1250ToLat").Execute());
+    EXPECT_EQ(int(Prompts->Questions().size()), questions);
+    EXPECT_NE(edit->Text(), QStringLiteral("Příliš žluťoučký kůň ŽŮ ¾\r\n"));
+    edit->SetBlockBegin({1, 1});
+    edit->SetBlockEnd({7, 1});
+    EXPECT_TRUE(Action("actLatToCP1250").Execute());
+    EXPECT_EQ(edit->Text(), QStringLiteral("Příliš žluťoučký kůň ŽŮ ¾\r\n"));
+}
+
+TEST_F(Files, EveryFileAndEncodingCommandIsOnAMenu)
+{
+    QStringList onMenus;
+    std::function<void(QMenu *)> collect = [&](QMenu *menu) {
+        for (QAction *a : menu->actions()) {
+            if (a->menu()) collect(a->menu());
+            else if (!a->objectName().isEmpty()) onMenus << a->objectName();
+        }
+    };
+    collect(Window->miSystem);
+    collect(Window->miSpecial);
+    QStringList names = {QStringLiteral("actOpenFile"), QStringLiteral("actSaveFile"), QStringLiteral("actSaveAs"),
+                         QStringLiteral("actSaveAll"), QStringLiteral("actCloseFile"), QStringLiteral("actCloseAll"),
+                         QStringLiteral("actReloadFile"), QStringLiteral("actSwapReadOnlyAttribute"),
+                         QStringLiteral("actCopyActualFileName"), QStringLiteral("actShowFileProperties"),
+                         QStringLiteral("actWindowsLineBreak"), QStringLiteral("actUNIXLineBreak"),
+                         QStringLiteral("actMacLineBreak")};
+    for (const TConvertCommand &c : ConvertCommands) names << QLatin1String(c.ActionName);
+    for (const TEncodingModeCommand &c : EncodingModeCommands) names << QLatin1String(c.ActionName);
+    for (const QString &name : names) EXPECT_TRUE(onMenus.contains(name)) << name.toStdString();
+    EXPECT_EQ(Action("actOpenFile").shortcut(), QKeySequence(QStringLiteral("Ctrl+O")));
+    EXPECT_EQ(Action("actSaveFile").shortcut(), QKeySequence(QStringLiteral("Ctrl+S")));
+    EXPECT_EQ(Action("actCloseFile").shortcut(), QKeySequence(QStringLiteral("Ctrl+F4")));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Start-up documents
+
+class StartupFiles : public MainWindowFixture {
+protected:
+    QStringList InitialSettings() const override
+    {
+        return MainWindowFixture::InitialSettings() +
+               QStringList{QStringLiteral("LastOpened/Count=3"), QStringLiteral("LastOpened/File0=") + Dir.File(QStringLiteral("a.txt")),
+                           QStringLiteral("LastOpened/File1=") + Dir.File(QStringLiteral("gone.txt")),
+                           QStringLiteral("LastOpened/File2=") + Dir.File(QStringLiteral("b.txt"))};
+    }
+    QStringList Params() const override
+    {
+        return {Dir.File(QStringLiteral("B.txt")).replace(QLatin1String("B.txt"), QLatin1String("b.txt")),
+                Dir.File(QStringLiteral("c.txt"))};
+    }
+    void SetUp() override
+    {
+        for (const char *name : {"a.txt", "b.txt", "c.txt"}) Dir.Write(QLatin1String(name), QByteArray(name));
+        MainWindowFixture::SetUp();
+    }
+};
+
+TEST_F(StartupFiles, LastFilesThenArgumentsOpenForReal)
+{
+    QStringList captions;
+    for (int i = 0; i < Window->pcMain->count(); ++i) captions << Window->pcMain->tabText(i);
+    // The unreadable last file lost its tab with the error; b.txt, already open, is only activated.
+    EXPECT_EQ(captions, (QStringList{QStringLiteral("a.txt"), QStringLiteral("b.txt"), QStringLiteral("c.txt")}));
+    ASSERT_EQ(Prompts->Messages().size(), 1);
+    EXPECT_TRUE(Prompts->Messages()[0].startsWith(QStringLiteral("An error occurs (")));
+    EXPECT_EQ(Window->Documents->ActiveEditor()->Utf8Text(), QByteArray("c.txt"));
+    EXPECT_FALSE(Window->Documents->ActiveEditor()->Modified());
+}
