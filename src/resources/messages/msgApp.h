@@ -33,6 +33,10 @@ inline constexpr const char *MenuSettings = "Settings";
 inline constexpr const char *MenuHelp = "Help";
 inline constexpr const char *MenuBlockOperations = "Block Operations";
 
+// Dialog buttons
+inline constexpr const char *ButtonOK = "OK";
+inline constexpr const char *ButtonCancel = "Cancel";
+
 // Panels
 inline constexpr const char *PageProject = "Project";
 inline constexpr const char *PageComputer = "Computer";

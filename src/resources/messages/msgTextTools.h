@@ -61,6 +61,6 @@ inline constexpr const char *PrefixBadStartValue = "Start value must be a whole 
 inline constexpr const char *InputsCaption = "Template's Inputs";
 
 // Buttons of the dialogs
-// The dialog buttons "OK" and "Cancel" are the shared ButtonOK / ButtonCancel of msgDocuments.h.
+// The dialog buttons "OK" and "Cancel" are the shared ButtonOK / ButtonCancel of msgApp.h.
 
 } // namespace msg
