@@ -19,3 +19,4 @@ QString FormatMsg(const char *utf8, const QVariantList &args);
 #include "resources/messages/msgProjects.h"
 #include "resources/messages/msgEncoding.h"
 #include "resources/messages/msgScripting.h"
+#include "resources/messages/msgHighlighters.h"

@@ -1,0 +1,56 @@
+#pragma once
+// The bridge between a highlighter and a Scintilla edit control. It styles from the first line
+// that changed and stops as soon as a line ends in the same range state as before, keeping the
+// range of every line. Colours and font styles come from the highlighter's attributes and follow
+// their changes.
+#include "highlighters/uSynHighlighter.h"
+
+#include <Qsci/qscilexercustom.h>
+
+#include <QPointer>
+#include <vector>
+
+class QsciScintilla;
+
+// A colour value of the settings (0x00BBGGRR, 0x80000000 + a system colour index, or none) as a
+// QColor; none gives an invalid QColor.
+QColor TColorToQColor(TColor color);
+
+class TSynScintillaLexer : public QsciLexerCustom {
+    Q_OBJECT
+public:
+    explicit TSynScintillaLexer(TSynHighlighter *highlighter, QObject *parent = nullptr);
+    ~TSynScintillaLexer() override;
+
+    TSynHighlighter *Highlighter() const { return m_highlighter; }
+
+    const char *language() const override;
+    QString description(int style) const override;
+    void styleText(int start, int end) override;
+    void setEditor(QsciScintilla *editor) override;
+
+    // The Scintilla style of an attribute (styles 32-39 are Scintilla's own).
+    static int StyleOf(int attribute) { return attribute < 32 ? attribute : attribute + 8; }
+    // The range state at the end of a line; -1 when the line has not been styled.
+    int LineRange(int line) const;
+    // The number of lines tokenized so far (a measure of incremental work).
+    qint64 LinesTokenized() const { return m_linesTokenized; }
+    // Forgets every state and restyles the document (after the tokenizer's tables changed).
+    void Restyle();
+    // Sets the font every style starts from; the attributes add bold, italic, underline.
+    void SetBaseFont(const QFont &font);
+
+private:
+    void applyLooks();
+    void onModified(int position, int modificationType, const char *text, int length, int linesAdded, int line,
+                    int foldNow, int foldPrev, int token, int annotationLinesAdded);
+
+    QPointer<TSynHighlighter> m_highlighter;
+    QByteArray m_language;
+    QFont m_baseFont;
+    std::vector<int> m_ranges;     // per line: the range it ends in, -1 unknown
+    int m_styledLines = 0;         // lines [0, m_styledLines) were styled (but for the dirty ones)
+    int m_dirtyMax = -1;           // the last line changed since it was styled
+    qint64 m_linesTokenized = 0;
+    QMetaObject::Connection m_modified;
+};

@@ -1,0 +1,168 @@
+// The Scintilla bridge on a real (offscreen) edit control: styles, incremental restyling that stops
+// when the range states agree, and colours that follow the attributes.
+#include "highlighters/uSynScintillaLexer.h"
+#include "highlighters/udmHighlighters.h"
+
+#include <Qsci/qsciscintilla.h>
+
+#include <QRandomGenerator>
+
+#include <gtest/gtest.h>
+
+namespace {
+// The style of every byte as a full styling from scratch gives it.
+QByteArray expectedStyles(const TSynHighlighter &h, const QByteArray &utf8)
+{
+    QByteArray styles;
+    const QList<QByteArray> lines = utf8.split('\n');
+    int range = 0;
+    for (qsizetype l = 0; l < lines.size(); ++l) {
+        QByteArray line = lines[l];
+        const bool cr = line.endsWith('\r');
+        if (cr) line.chop(1);
+        const QString text = QString::fromUtf8(line);
+        TSynTokenList tokens;
+        range = h.TokenizeLine(text, range, tokens);
+        int last = 0;
+        for (const TSynToken &t : tokens) {
+            const int bytes = int(text.mid(t.Start, t.Length).toUtf8().size());
+            last = TSynScintillaLexer::StyleOf(t.Attribute);
+            styles.append(QByteArray(bytes, char(last)));
+        }
+        const int eol = (cr ? 1 : 0) + (l + 1 < lines.size() ? 1 : 0);
+        styles.append(QByteArray(eol, char(last)));
+    }
+    return styles;
+}
+
+struct Editor : ::testing::Test {
+    TdmHighlighters dm;
+    QsciScintilla editor;
+    TSynScintillaLexer *lexer = nullptr;
+    void use(const char *component)
+    {
+        lexer = new TSynScintillaLexer(dm.FindComponent(QLatin1String(component)), &editor);
+        editor.setLexer(lexer);
+    }
+    QByteArray text() const
+    {
+        const long length = editor.SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
+        QByteArray bytes(length + 1, '\0');
+        editor.SendScintilla(QsciScintillaBase::SCI_GETTEXT, length + 1, bytes.data());
+        bytes.chop(1);
+        return bytes;
+    }
+    void setBytes(const QByteArray &bytes) { editor.SendScintilla(QsciScintillaBase::SCI_SETTEXT, bytes.constData()); }
+    void styleAll() { editor.SendScintilla(QsciScintillaBase::SCI_COLOURISE, 0, -1); }
+    // Styles up to the end of a line, as painting the lines on screen does.
+    void styleTo(int line)
+    {
+        editor.SendScintilla(QsciScintillaBase::SCI_COLOURISE, 0,
+                             editor.SendScintilla(QsciScintillaBase::SCI_GETLINEENDPOSITION, line));
+    }
+    QByteArray styles() const
+    {
+        const QByteArray t = text();
+        QByteArray s(t.size(), '\0');
+        for (qsizetype i = 0; i < t.size(); ++i)
+            s[i] = char(editor.SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, long(i)) & 0xff);
+        return s;
+    }
+    void insert(long pos, const char *what) { editor.SendScintilla(QsciScintillaBase::SCI_INSERTTEXT, pos, what); }
+};
+} // namespace
+
+TEST_F(Editor, StylesBytesIncludingMultiByteCharacters)
+{
+    use("SynCppSyn");
+    setBytes("/* \xc4\x8d\xc3\xa1 */ int x;\n\xf0\x9f\x98\x80 = \"\xc5\xa1\"; // end\r\nreturn 0;");
+    styleAll();
+    EXPECT_EQ(styles(), expectedStyles(*lexer->Highlighter(), text()));
+    const TSynHighlighter *h = lexer->Highlighter();
+    const long intPos = text().indexOf("int");
+    EXPECT_EQ(editor.SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, intPos) & 0xff,
+              TSynScintillaLexer::StyleOf(h->AttributeIndex(QStringLiteral("Reserved word"))));
+}
+
+TEST_F(Editor, RandomEditsAlwaysEndAsAFullRestyle)
+{
+    for (const char *component : {"SynCppSyn", "SynPerlSyn", "SynMultiHTMLSyn", "SynPythonSyn"}) {
+        use(component);
+        QByteArray start;
+        for (int i = 0; i < 40; ++i)
+            start += "int a" + QByteArray::number(i) + " = 1; /* c */ s = \"x\"; <p class=\"y\"><?php $v ?>\n";
+        setBytes(start);
+        styleAll();
+        QRandomGenerator rng(7);
+        const char *snippets[] = {"/*", "*/", "\n", "\"", "x", "<?php ", "?>", "<script>", "'''", "\r\n", "#", "=pod\n",
+                                  "\xc4\x8d"};
+        for (int edit = 0; edit < 150; ++edit) {
+            const long length = editor.SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
+            long pos = long(rng.bounded(quint32(length + 1)));
+            // Keep positions on character boundaries.
+            pos = editor.SendScintilla(QsciScintillaBase::SCI_POSITIONBEFORE, pos + 1 > length ? length : pos + 1);
+            if (rng.bounded(3) == 0 && length > 10) {
+                const long end = editor.SendScintilla(QsciScintillaBase::SCI_POSITIONAFTER, std::min(length, pos + long(rng.bounded(6))));
+                editor.SendScintilla(QsciScintillaBase::SCI_DELETERANGE, pos, end - pos);
+            } else {
+                insert(pos, snippets[rng.bounded(quint32(std::size(snippets)))]);
+            }
+            styleAll();
+            ASSERT_EQ(styles(), expectedStyles(*lexer->Highlighter(), text())) << component << " edit " << edit;
+        }
+        editor.setLexer(nullptr);
+        delete lexer;
+        lexer = nullptr;
+    }
+}
+
+TEST_F(Editor, RestyleStopsWhenTheRangesAgree)
+{
+    use("SynCppSyn");
+    QByteArray big;
+    for (int i = 0; i < 20000; ++i) big += "int value" + QByteArray::number(i) + " = " + QByteArray::number(i) + ";\n";
+    setBytes(big);
+    styleAll();
+    // Typing one character on the first line, then painting the first screen, restyles a line or two.
+    qint64 before = lexer->LinesTokenized();
+    insert(0, "x");
+    styleTo(40);
+    EXPECT_LE(lexer->LinesTokenized() - before, 2);
+    EXPECT_EQ(editor.SendScintilla(QsciScintillaBase::SCI_GETENDSTYLED), editor.SendScintilla(QsciScintillaBase::SCI_GETLENGTH));
+    // Opening a comment changes every following line; closing it at once stops early again.
+    insert(0, "/*");
+    styleTo(40);
+    const int comment = TSynScintillaLexer::StyleOf(lexer->Highlighter()->AttributeIndex(QStringLiteral("Comment")));
+    EXPECT_EQ(editor.SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, editor.SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, 30)) & 0xff, comment);
+    styleAll();
+    EXPECT_EQ(styles(), expectedStyles(*lexer->Highlighter(), text()));
+    editor.SendScintilla(QsciScintillaBase::SCI_DELETERANGE, 0, 2);
+    before = lexer->LinesTokenized();
+    styleAll();
+    EXPECT_EQ(styles(), expectedStyles(*lexer->Highlighter(), text()));
+    // Undoing the comment restyles everything once (each line's state changed back).
+    EXPECT_GE(lexer->LinesTokenized() - before, 20000);
+}
+
+TEST_F(Editor, ColoursFollowTheAttributesAndDialectsRestyle)
+{
+    use("SynSQLSyn");
+    setBytes("select a limit 1;");
+    styleAll();
+    TSynHighlighter *h = lexer->Highlighter();
+    const int reserved = h->AttributeIndex(QStringLiteral("Reserved word"));
+    h->SetAttribute(reserved, 0x0000FF, 0x00FF00, fs::Italic);
+    const int style = TSynScintillaLexer::StyleOf(reserved);
+    EXPECT_EQ(lexer->color(style), QColor(255, 0, 0));
+    EXPECT_EQ(lexer->paper(style), QColor(0, 255, 0));
+    EXPECT_TRUE(lexer->font(style).italic());
+    EXPECT_EQ(QColor(QRgb(editor.SendScintilla(QsciScintillaBase::SCI_STYLEGETFORE, style))), QColor(0, 0, 255)); // BGR
+    const long limit = text().indexOf("limit");
+    EXPECT_NE(editor.SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, limit) & 0xff, style);
+    dm.SynSQLSyn()->SetSQLDialect(3);
+    styleAll();
+    EXPECT_EQ(editor.SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, limit) & 0xff, style);
+    EXPECT_EQ(lexer->description(style), QStringLiteral("Reserved word"));
+    EXPECT_EQ(TColorToQColor(0x1FFFFFFF).isValid(), false);
+    EXPECT_EQ(TColorToQColor(0x00336699), QColor(0x99, 0x66, 0x33));
+}
