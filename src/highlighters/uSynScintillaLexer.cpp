@@ -156,6 +156,7 @@ void TSynScintillaLexer::styleText(int start, int end)
     QString text;
     TSynTokenList tokens;
     std::vector<int> byteOffsets;
+    bool lastChanged = false;
     for (; line < lineCount; ++line) {
         const int lineStart = pos;
         const int lineEnd = int(ed->SendScintilla(QsciScintillaBase::SCI_GETLINEENDPOSITION, line));
@@ -209,20 +210,26 @@ void TSynScintillaLexer::styleText(int start, int end)
         const int tail = nextStart - lineStart - styled;
         if (tail > 0) setStyling(tail, tokens.empty() ? 0 : StyleOf(tokens.back().Attribute));
         pos = nextStart;
-        if (line >= lastLine && line >= m_dirtyMax && before == range && line + 1 < m_styledLines) {
-            // The following lines start as they did before: their styles stand.
-            const int validEnd = m_styledLines < lineCount
-                                     ? int(ed->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, m_styledLines))
-                                     : docLength;
-            startStyling(validEnd);
+        if (line >= m_dirtyMax && before == range && line + 1 < m_styledLines) {
+            // The following lines start as they did before: their styles stand up to the first
+            // line never styled (or styled from a state that changed since).
             m_dirtyMax = -1;
-            return;
+            const int skipTo = m_styledLines;
+            pos = skipTo < lineCount ? int(ed->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, skipTo)) : docLength;
+            startStyling(pos);
+            if (skipTo >= lineCount || pos >= end) return;
+            line = skipTo - 1;
+            range = m_ranges[size_t(line)];
+            lastChanged = false;
+            continue;
         }
+        lastChanged = before != range;
         if (line >= lastLine && pos >= end) {
             ++line;
             break;
         }
     }
-    m_styledLines = std::max(m_styledLines, line);
+    // Lines after a changed end state were styled from the old state: they are stale now.
+    m_styledLines = lastChanged ? line : std::max(m_styledLines, line);
     if (line > m_dirtyMax) m_dirtyMax = -1;
 }

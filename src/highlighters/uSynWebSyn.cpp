@@ -486,6 +486,14 @@ int TSynCssSyn::TokenizeLine(QStringView line, int range, TSynTokenList &tokens)
     bool inValue = (range & InValue) != 0;
     bool closed = false;
     auto result = [&](bool comment) { return (depth << 8) | (inValue ? InValue : 0) | (comment ? InComment : 0); };
+    // Inside a block, a selector of a nested rule (@media) is followed by '{' before ';' or '}'.
+    auto selectorAhead = [&](int from) {
+        for (int i = from; i < n; ++i) {
+            if (line[i] == u'{') return true;
+            if (line[i] == u';' || line[i] == u'}') return false;
+        }
+        return false;
+    };
     if (range & InComment) {
         bool found;
         const int end = findFrom(line, 0, u"*/", found);
@@ -523,7 +531,7 @@ int TSynCssSyn::TokenizeLine(QStringView line, int range, TSynTokenList &tokens)
             tokens.Add(pos, 1, Symbol);
             ++pos;
             inValue = false;
-        } else if (c == u':' && depth > 0 && !inValue) {
+        } else if (c == u':' && depth > 0 && !inValue && !selectorAhead(pos)) {
             tokens.Add(pos, 1, Symbol);
             ++pos;
             inValue = true;
@@ -539,7 +547,7 @@ int TSynCssSyn::TokenizeLine(QStringView line, int range, TSynTokenList &tokens)
             pos = i;
         } else if (IsWordChar(c) || c == u'-' || (!inValue && (c == u'.' || c == u'#'))) {
             const int len = std::max(1, SpanWord(line, pos + 1, u"-") + 1);
-            const int attribute = inValue ? Value : (depth > 0 ? Property : Identifier);
+            const int attribute = inValue ? Value : (depth > 0 && !selectorAhead(pos) ? Property : Identifier);
             tokens.Add(pos, len, attribute);
             pos += len;
         } else {

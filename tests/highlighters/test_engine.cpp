@@ -181,7 +181,7 @@ TEST(Engine, MultiHighlighterSwitchesSchemesAndEncodesTheScheme)
               QStringLiteral("Variable"));
     EXPECT_EQ(range & 0xF, 3);
     EXPECT_EQ(multi->HighlighterOfRange(range), hl("SynPHPSyn"));
-    EXPECT_EQ(attributeOf(multi, QStringLiteral("echo $b; ?> <b>"), QStringLiteral("b>"), range, &range),
+    EXPECT_EQ(attributeOf(multi, QStringLiteral("echo $b; ?> <table>"), QStringLiteral("table"), range, &range),
               QStringLiteral("Reserved word"));
     EXPECT_EQ(multi->HighlighterOfRange(range), hl("SynHTMLSyn"));
     // The HTML attribute value interrupted by PHP goes on after it.

@@ -1,6 +1,7 @@
 // The Scintilla bridge on a real (offscreen) edit control: styles, incremental restyling that stops
 // when the range states agree, and colours that follow the attributes.
 #include "highlighters/uSynScintillaLexer.h"
+#include "highlighters/uSynSQLSyn.h"
 #include "highlighters/udmHighlighters.h"
 
 #include <Qsci/qsciscintilla.h>
@@ -106,6 +107,12 @@ TEST_F(Editor, RandomEditsAlwaysEndAsAFullRestyle)
                 editor.SendScintilla(QsciScintillaBase::SCI_DELETERANGE, pos, end - pos);
             } else {
                 insert(pos, snippets[rng.bounded(quint32(std::size(snippets)))]);
+            }
+            // Sometimes only the lines on screen are styled before the next edit.
+            const long lines = editor.SendScintilla(QsciScintillaBase::SCI_GETLINECOUNT);
+            if (rng.bounded(2) == 0) {
+                styleTo(int(rng.bounded(quint32(lines))));
+                if (rng.bounded(2) == 0) continue;
             }
             styleAll();
             ASSERT_EQ(styles(), expectedStyles(*lexer->Highlighter(), text())) << component << " edit " << edit;
