@@ -7,6 +7,7 @@
 #include "app/base/uPrompter.h"
 #include "app/base/uUtils.h"
 #include "app/uSingleInstance.h"
+#include "highlighters/udmHighlighters.h"
 #include "resources/uMessages.h"
 #include "settings/uPrintSettings.h"
 #include "settings/uSettings.h"
@@ -63,6 +64,7 @@ void TfrmTavlen::FormActivate()
         // 4. The project group.
         // 5.
         WriteLog(QStringLiteral("FFileHighlighterDB."));
+        LoadFileHighlighterDB();
         // 6.
         WriteLog(QStringLiteral("Reading ini file."));
         ReadIniFile();
@@ -77,6 +79,7 @@ void TfrmTavlen::FormActivate()
         }
         // 10.
         WriteLog(QStringLiteral("Reading Highlighters' settings."));
+        LoadHighlighterSettings();
         // 11.
         WriteLog(QStringLiteral("Checking for params, last opened files, ..."));
         OpenStartupDocuments();
@@ -251,7 +254,9 @@ bool TfrmTavlen::FormCloseQuery()
     };
     guarded([this] { WriteIniFileOnClose(); });
     guarded([] { SavePrintSettings(AppPaths().PrnPgSetIni, PrintSettings()); });
+    guarded([] { SaveHighlighterSettings(); });
     guarded([] { SaveStringLists(AppPaths().SlsFile, true); });
+    guarded([] { SaveFileHighlighterDB(); });
     return true;
 }
 

@@ -430,3 +430,31 @@ TDocumentHighlighting HighlightingForNewDocument(const TdmHighlighters &dm, cons
     d.Icon = dm.IconOf(d.Highlighter);
     return d;
 }
+
+// ---------------------------------------------------------------- start and shut-down steps
+
+void LoadFileHighlighterDB()
+{
+    try {
+        dmHighlighters()->FileHighlighterDB().LoadFromFile(AppPaths().FhhFile);
+    } catch (const std::exception &) {
+    }
+}
+
+void LoadHighlighterSettings()
+{
+    try {
+        dmHighlighters()->LoadFromFile(AppPaths().MvkFile);
+    } catch (const std::exception &) {
+    }
+}
+
+void SaveHighlighterSettings()
+{
+    dmHighlighters()->SaveToFile(AppPaths().MvkFile);
+}
+
+void SaveFileHighlighterDB()
+{
+    dmHighlighters()->FileHighlighterDB().SaveToFile(AppPaths().FhhFile);
+}

@@ -206,3 +206,10 @@ struct TDocumentHighlighting {
 // registry index, or the default highlighter for -1.
 TDocumentHighlighting HighlightingForNewDocument(const TdmHighlighters &dm, const QString &fileName,
                                                  int registryIndex = -1);
+
+// Steps of the start and shut-down sequences. Loading ignores every error (the program starts
+// with what could be loaded); saving throws ETavlenError, which the shut-down sequence ignores.
+void LoadFileHighlighterDB();   // Settings/<base>.fhh
+void LoadHighlighterSettings(); // Settings/<base>.mvk
+void SaveHighlighterSettings();
+void SaveFileHighlighterDB();
