@@ -2,6 +2,46 @@
 
 #include "highlighters/uSynGenericSyn.h"
 
+namespace {
+// The text an expression matches when it is plain text (escaped characters allowed), else empty.
+QString literalOf(const QString &expr)
+{
+    QString out;
+    for (qsizetype i = 0; i < expr.size(); ++i) {
+        const QChar c = expr[i];
+        if (c == u'\\') {
+            if (i + 1 >= expr.size() || expr[i + 1].isLetterOrNumber()) return {};
+            out += expr[++i];
+        } else if (QStringLiteral("^$.|?*+()[]{}").contains(c)) {
+            return {};
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+// The first match of a scheme's expression from Pos: its start and length (start -1 for none).
+void findExpr(const QRegularExpression &re, const QString &literal, Qt::CaseSensitivity cs, QStringView line,
+              int pos, int &start, int &length)
+{
+    if (!literal.isEmpty()) {
+        const qsizetype at = line.indexOf(literal, pos, cs);
+        start = int(at);
+        length = int(literal.size());
+        return;
+    }
+    const QRegularExpressionMatch m = re.match(line, pos);
+    if (m.hasMatch() && m.capturedLength() > 0) {
+        start = int(m.capturedStart());
+        length = int(m.capturedLength());
+    } else {
+        start = -1;
+        length = 0;
+    }
+}
+} // namespace
+
 TSynMultiSyn::TSynMultiSyn(const QString &componentName, TSynHighlighter *defaultHighlighter)
     : TSynHighlighter(componentName, defaultHighlighter->LanguageName(), defaultHighlighter->DefaultFilter()),
       m_default(defaultHighlighter)
@@ -39,6 +79,19 @@ void TSynMultiSyn::AddScheme(const QString &name, TSynHighlighter *highlighter, 
     s.StartExpr = QRegularExpression(startExpr, options);
     s.EndExpr = QRegularExpression(endExpr, options);
     s.StartExpr.optimize();
+    s.StartLiteral = literalOf(startExpr);
+    s.EndLiteral = literalOf(endExpr);
+    s.Case = caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive;
+    if (!startExpr.isEmpty() && !QStringLiteral("\\^$.|?*+()[]{}").contains(startExpr[0])) {
+        // A literal first character, shared by every alternative.
+        bool shared = true;
+        for (const QString &alternative : startExpr.split(u'|'))
+            if (alternative.isEmpty() || alternative[0] != startExpr[0]) shared = false;
+        if (shared && !startExpr.contains(u'(')) {
+            s.StartHint = startExpr[0];
+            s.StartHintIgnoresCase = caseInsensitive;
+        }
+    }
     s.EndExpr.optimize();
     m_schemes.push_back(s);
     addStyles(highlighter);
@@ -49,6 +102,9 @@ void TSynMultiSyn::DisableScheme(int index)
     if (index < 0 || index >= m_schemes.size()) return;
     const QString never = QRegularExpression::escape(NeverMatching());
     m_schemes[index].StartExpr = QRegularExpression(never);
+    m_schemes[index].StartLiteral = m_schemes[index].EndLiteral = NeverMatching();
+    m_schemes[index].StartHint = NeverMatching()[0];
+    m_schemes[index].StartHintIgnoresCase = false;
     m_schemes[index].EndExpr = QRegularExpression(never);
 }
 
@@ -122,23 +178,31 @@ int TSynMultiSyn::TokenizeLine(QStringView line, int range, TSynTokenList &token
     for (;;) {
         if (scheme >= 0) {
             const TSynScheme &s = m_schemes[scheme];
-            const QRegularExpressionMatch m = s.EndExpr.match(line, pos);
-            const bool found = m.hasMatch() && m.capturedLength() > 0;
-            const int end = found ? int(m.capturedStart()) : n;
+            int matchStart, matchLength;
+            findExpr(s.EndExpr, s.EndLiteral, s.Case, line, pos, matchStart, matchLength);
+            const bool found = matchStart >= 0;
+            const int end = found ? matchStart : n;
             schemeRange = run(s.Highlighter, offsetOf(s.Highlighter), pos, end, schemeRange);
             if (!found) break;
-            tokens.Add(end, int(m.capturedLength()), m_marker);
-            pos = end + int(m.capturedLength());
+            tokens.Add(end, matchLength, m_marker);
+            pos = end + matchLength;
             scheme = -1;
             schemeRange = 0;
         } else {
             int best = -1, bestStart = n, bestLength = 0;
             for (int i = 0; i < m_schemes.size(); ++i) {
-                const QRegularExpressionMatch m = m_schemes[i].StartExpr.match(line, pos);
-                if (m.hasMatch() && m.capturedLength() > 0 && m.capturedStart() < bestStart) {
+                const TSynScheme &s = m_schemes[i];
+                if (!s.StartHint.isNull()) {
+                    const qsizetype hint = line.indexOf(s.StartHint, pos,
+                                                        s.StartHintIgnoresCase ? Qt::CaseInsensitive : Qt::CaseSensitive);
+                    if (hint < 0 || hint >= bestStart) continue;
+                }
+                int matchStart, matchLength;
+                findExpr(s.StartExpr, s.StartLiteral, s.Case, line, pos, matchStart, matchLength);
+                if (matchStart >= 0 && matchStart < bestStart) {
                     best = i;
-                    bestStart = int(m.capturedStart());
-                    bestLength = int(m.capturedLength());
+                    bestStart = matchStart;
+                    bestLength = matchLength;
                 }
             }
             baseRange = run(m_default, offsetOf(m_default), pos, bestStart, baseRange);

@@ -16,6 +16,13 @@ struct TSynScheme {
     QRegularExpression StartExpr;
     QRegularExpression EndExpr;
     TSynHighlighter *Highlighter = nullptr;
+    // The first character every match of the start expression begins with, when there is one:
+    // lines without it need no regular expression search.
+    QChar StartHint;
+    bool StartHintIgnoresCase = false;
+    // Expressions that are plain text are searched as text.
+    QString StartLiteral, EndLiteral;
+    Qt::CaseSensitivity Case = Qt::CaseSensitive;
 };
 
 class TSynMultiSyn : public TSynHighlighter {
