@@ -26,9 +26,14 @@ void findExpr(const QRegularExpression &re, const QString &literal, Qt::CaseSens
               int pos, int &start, int &length)
 {
     if (!literal.isEmpty()) {
-        const qsizetype at = line.indexOf(literal, pos, cs);
-        start = int(at);
+        // Candidates are the places of the first character.
         length = int(literal.size());
+        for (qsizetype at = line.indexOf(literal[0], pos, cs); at >= 0; at = line.indexOf(literal[0], at + 1, cs))
+            if (MatchAt(line, int(at), literal, cs == Qt::CaseInsensitive)) {
+                start = int(at);
+                return;
+            }
+        start = -1;
         return;
     }
     const QRegularExpressionMatch m = re.match(line, pos);

@@ -6,7 +6,11 @@
 
 #include <Qsci/qsciscintilla.h>
 
+#include <QCoreApplication>
+#include <QFile>
+#include <QImage>
 #include <QRandomGenerator>
+#include <QSet>
 
 #include <gtest/gtest.h>
 
@@ -172,4 +176,40 @@ TEST_F(Editor, ColoursFollowTheAttributesAndDialectsRestyle)
     EXPECT_EQ(lexer->description(style), QStringLiteral("Reserved word"));
     EXPECT_EQ(TColorToQColor(0x1FFFFFFF).isValid(), false);
     EXPECT_EQ(TColorToQColor(0x00336699), QColor(0x99, 0x66, 0x33));
+}
+
+TEST_F(Editor, ColoursReachTheScreen)
+{
+    // Each language drawn in the edit control shows the colours of its attributes. With
+    // TAVLEN_SCREENSHOT_DIR set, the pictures are kept there.
+    struct Case {
+        const char *component, *sample;
+    };
+    const Case cases[] = {{"SynCppSyn", "sample.cpp"}, {"SynPasSyn", "pascal.pas"}, {"SynMultiHTMLSyn", "index.html"},
+                          {"SynSQLSyn", "sample.sql"}};
+    editor.resize(640, 360);
+    editor.show();
+    for (const Case &c : cases) {
+        use(c.component);
+        QFile f(QString::fromLocal8Bit(qgetenv("TAVLEN_SOURCE_DIR")) + QStringLiteral("/tests/highlighters/samples/") +
+                QLatin1String(c.sample));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        setBytes(f.readAll());
+        QCoreApplication::processEvents();
+        const QImage shot = editor.grab().toImage();
+        QSet<QRgb> colours;
+        for (int y = 0; y < shot.height(); y += 2)
+            for (int x = 0; x < shot.width(); x += 2) colours.insert(shot.pixel(x, y) & 0xFFFFFF);
+        // Text in several attribute colours, not just black on white (anti-aliasing adds shades).
+        QSet<QRgb> strong;
+        for (QRgb p : colours)
+            if (qAbs(qRed(p) - qGreen(p)) > 60 || qAbs(qGreen(p) - qBlue(p)) > 60 || qAbs(qRed(p) - qBlue(p)) > 60)
+                strong.insert(p);
+        EXPECT_GT(strong.size(), 20) << c.component;
+        const QByteArray dir = qgetenv("TAVLEN_SCREENSHOT_DIR");
+        if (!dir.isEmpty()) shot.save(QString::fromLocal8Bit(dir) + u'/' + QLatin1String(c.component) + QStringLiteral(".png"));
+        editor.setLexer(nullptr);
+        delete lexer;
+        lexer = nullptr;
+    }
 }
