@@ -1,5 +1,7 @@
 #include "highlighters/uSynScintillaLexer.h"
 
+#include "highlighters/uSynMultiSyn.h"
+
 #include <Qsci/qsciscintilla.h>
 
 #include <QApplication>
@@ -27,6 +29,17 @@ QColor TColorToQColor(TColor color)
         }
     }
     return QColor(int(v & 0xFF), int((v >> 8) & 0xFF), int((v >> 16) & 0xFF));
+}
+
+TSynHighlighter *GetCurrentHighLighter(TSynHighlighter *highlighter, int lineRange)
+{
+    if (auto *multi = qobject_cast<TSynMultiSyn *>(highlighter)) return multi->HighlighterOfRange(lineRange < 0 ? 0 : lineRange);
+    return highlighter;
+}
+
+TSynHighlighter *TSynScintillaLexer::CurrentHighlighter(int line) const
+{
+    return GetCurrentHighLighter(m_highlighter, LineRange(line));
 }
 
 TSynScintillaLexer::TSynScintillaLexer(TSynHighlighter *highlighter, QObject *parent)

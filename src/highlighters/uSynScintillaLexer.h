@@ -16,6 +16,12 @@ class QsciScintilla;
 // QColor; none gives an invalid QColor.
 QColor TColorToQColor(TColor color);
 
+// The highlighter active on a line: for a multi-language highlighter the embedded one whose
+// scheme the line's stored range names (low four bits minus 2; outside the schemes: the default
+// highlighter); otherwise the highlighter itself. The edit control's GetCurrentHighLighter passes
+// the caret line's range.
+TSynHighlighter *GetCurrentHighLighter(TSynHighlighter *highlighter, int lineRange);
+
 class TSynScintillaLexer : public QsciLexerCustom {
     Q_OBJECT
 public:
@@ -33,6 +39,8 @@ public:
     static int StyleOf(int attribute) { return attribute < 32 ? attribute : attribute + 8; }
     // The range state at the end of a line; -1 when the line has not been styled.
     int LineRange(int line) const;
+    // The highlighter active on a line (see GetCurrentHighLighter).
+    TSynHighlighter *CurrentHighlighter(int line) const;
     // The number of lines tokenized so far (a measure of incremental work).
     qint64 LinesTokenized() const { return m_linesTokenized; }
     // Forgets every state and restyles the document (after the tokenizer's tables changed).

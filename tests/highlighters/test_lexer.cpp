@@ -1,6 +1,7 @@
 // The Scintilla bridge on a real (offscreen) edit control: styles, incremental restyling that stops
 // when the range states agree, and colours that follow the attributes.
 #include "highlighters/uSynScintillaLexer.h"
+#include "highlighters/uSynMultiSyn.h"
 #include "highlighters/uSynSQLSyn.h"
 #include "highlighters/udmHighlighters.h"
 
@@ -153,6 +154,26 @@ TEST_F(Editor, RestyleStopsWhenTheRangesAgree)
     EXPECT_EQ(styles(), expectedStyles(*lexer->Highlighter(), text()));
     // Undoing the comment restyles everything once (each line's state changed back).
     EXPECT_GE(lexer->LinesTokenized() - before, 20000);
+}
+
+TEST_F(Editor, CurrentHighlighterFollowsTheCaretLinesScheme)
+{
+    use("SynMultiHTMLSyn");
+    setBytes("<p>\n<?php\n$x = 1;\n?>\n<script>\nvar a;\n</script>\n");
+    styleAll();
+    struct Case {
+        int line;
+        const char *component;
+    };
+    const Case cases[] = {{0, "SynHTMLSyn"}, {1, "SynPHPSyn"}, {2, "SynPHPSyn"}, {3, "SynHTMLSyn"},
+                          {4, "SynJScriptSyn"}, {6, "SynHTMLSyn"}};
+    for (const Case &c : cases)
+        EXPECT_EQ(lexer->CurrentHighlighter(c.line), dm.FindComponent(QLatin1String(c.component))) << c.line;
+    // A plain highlighter is its own; a range naming no scheme gives the default highlighter.
+    TSynHighlighter *pas = dm.FindComponent(QStringLiteral("SynPasSyn"));
+    EXPECT_EQ(GetCurrentHighLighter(pas, 0x35), pas);
+    EXPECT_EQ(GetCurrentHighLighter(dm.SynMultiHTMLSyn(), 0xF), dm.FindComponent(QStringLiteral("SynHTMLSyn")));
+    EXPECT_EQ(GetCurrentHighLighter(nullptr, 0), nullptr);
 }
 
 TEST_F(Editor, ColoursFollowTheAttributesAndDialectsRestyle)
