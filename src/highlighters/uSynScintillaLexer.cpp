@@ -1,10 +1,14 @@
 #include "highlighters/uSynScintillaLexer.h"
 
 #include "highlighters/uSynMultiSyn.h"
+#include "highlighters/udmHighlighters.h"
+#include "settings/uSettings.h"
 
 #include <Qsci/qsciscintilla.h>
 
 #include <QApplication>
+
+#include <functional>
 #include <QPalette>
 
 QColor TColorToQColor(TColor color)
@@ -35,6 +39,30 @@ TSynHighlighter *GetCurrentHighLighter(TSynHighlighter *highlighter, int lineRan
 {
     if (auto *multi = qobject_cast<TSynMultiSyn *>(highlighter)) return multi->HighlighterOfRange(lineRange < 0 ? 0 : lineRange);
     return highlighter;
+}
+
+void SetColorFromHighlighter(QsciScintilla *editor, TSynHighlighter *highlighter)
+{
+    if (!editor) return;
+    TSynHighlighter *plain = TdmHighlighters::Plain(highlighter);
+    const auto *record = plain ? static_cast<const THighlightRecord *>(plain->Tag) : nullptr;
+    auto set = [](const QColor &c, const std::function<void(const QColor &)> &apply) {
+        if (c.isValid()) apply(c);
+    };
+    if (record) {
+        set(TColorToQColor(record->GutterColor), [editor](const QColor &c) { editor->setMarginsBackgroundColor(c); });
+        set(TColorToQColor(record->RightEdgeColor), [editor](const QColor &c) { editor->setEdgeColor(c); });
+        set(TColorToQColor(record->SelectedFore), [editor](const QColor &c) { editor->setSelectionForegroundColor(c); });
+        set(TColorToQColor(record->SelectedBack), [editor](const QColor &c) { editor->setSelectionBackgroundColor(c); });
+        return;
+    }
+    const TEditorRecord &e = EditorSettings();
+    set(TColorToQColor(e.Gutter.Color), [editor](const QColor &c) { editor->setMarginsBackgroundColor(c); });
+    set(TColorToQColor(e.Gutter.RightEdgeColor), [editor](const QColor &c) { editor->setEdgeColor(c); });
+    set(TColorToQColor(e.SelectedFore), [editor](const QColor &c) { editor->setSelectionForegroundColor(c); });
+    set(TColorToQColor(e.SelectedBack), [editor](const QColor &c) { editor->setSelectionBackgroundColor(c); });
+    set(TColorToQColor(e.DefaultBack), [editor](const QColor &c) { editor->setPaper(c); });
+    set(TColorToQColor(e.DefaultFore), [editor](const QColor &c) { editor->setColor(c); });
 }
 
 TSynHighlighter *TSynScintillaLexer::CurrentHighlighter(int line) const

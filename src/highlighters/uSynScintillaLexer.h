@@ -22,6 +22,11 @@ QColor TColorToQColor(TColor color);
 // the caret line's range.
 TSynHighlighter *GetCurrentHighLighter(TSynHighlighter *highlighter, int lineRange);
 
+// The colours of an edit control's gutter, right edge and selection: from the settings record of
+// the document's highlighter, or without one from the editor settings (with the editor's own
+// background and text colours).
+void SetColorFromHighlighter(QsciScintilla *editor, TSynHighlighter *highlighter);
+
 class TSynScintillaLexer : public QsciLexerCustom {
     Q_OBJECT
 public:

@@ -4,6 +4,7 @@
 #include "highlighters/uSynMultiSyn.h"
 #include "highlighters/uSynSQLSyn.h"
 #include "highlighters/udmHighlighters.h"
+#include "settings/uSettings.h"
 
 #include <Qsci/qsciscintilla.h>
 
@@ -197,6 +198,24 @@ TEST_F(Editor, ColoursFollowTheAttributesAndDialectsRestyle)
     EXPECT_EQ(lexer->description(style), QStringLiteral("Reserved word"));
     EXPECT_EQ(TColorToQColor(0x1FFFFFFF).isValid(), false);
     EXPECT_EQ(TColorToQColor(0x00336699), QColor(0x99, 0x66, 0x33));
+}
+
+TEST_F(Editor, GutterEdgeAndSelectionColours)
+{
+    TSynHighlighter *cpp = dm.FindComponent(QStringLiteral("SynCppSyn"));
+    THighlightRecord &r = *static_cast<THighlightRecord *>(cpp->Tag);
+    r.GutterColor = 0x00112233;
+    r.RightEdgeColor = 0x00445566;
+    SetColorFromHighlighter(&editor, cpp);
+    EXPECT_EQ(editor.SendScintilla(QsciScintillaBase::SCI_STYLEGETBACK, long(QsciScintillaBase::STYLE_LINENUMBER)), 0x112233);
+    EXPECT_EQ(editor.SendScintilla(QsciScintillaBase::SCI_GETEDGECOLOUR), 0x445566);
+    // Without a highlighter the editor settings give them.
+    EditorSettings().Gutter.Color = 0x00010203;
+    EditorSettings().Gutter.RightEdgeColor = 0x00040506;
+    SetColorFromHighlighter(&editor, nullptr);
+    EXPECT_EQ(editor.SendScintilla(QsciScintillaBase::SCI_STYLEGETBACK, long(QsciScintillaBase::STYLE_LINENUMBER)), 0x010203);
+    EXPECT_EQ(editor.SendScintilla(QsciScintillaBase::SCI_GETEDGECOLOUR), 0x040506);
+    EditorSettings() = TEditorRecord();
 }
 
 TEST_F(Editor, ColoursReachTheScreen)
