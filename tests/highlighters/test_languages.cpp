@@ -107,11 +107,15 @@ TEST(Languages, RandomInputNeverBreaksATokenizer)
     // Random characters (with plenty of delimiters) through every language, line by line with the
     // ranges carried: every run stays inside its line and the runs cover it.
     QRandomGenerator rng(20260101);
-    const QString alphabet = QStringLiteral("<>?%$@#'\"`\\/*{}[]()=:;.,!&~-+_ \t\x01\x03\x16abcXYZ019eEhH<?php?>");
+    const QString alphabet = QStringLiteral("<>?%$@#'\"`\\/*{}[]()=:;.,!&~-+_ \t\x01\x03\x16" "abcXYZ019eEhH<?php?>");
     QStringList names = HighlighterComponentNames();
     names << QStringLiteral("SynMultiHTMLSyn") << QStringLiteral("SynMultiPHPSyn");
+    // SQL once per dialect.
+    for (int d = 1; d < 8; ++d) names << QStringLiteral("SynSQLSyn");
+    int dialect = 0;
     for (const QString &name : names) {
         TSynHighlighter *h = dmHighlighters()->FindComponent(name);
+        if (auto *sql = qobject_cast<TSynSQLSyn *>(h)) sql->SetSQLDialect(dialect++);
         ASSERT_NE(h, nullptr);
         int range = 0;
         for (int line = 0; line < 400; ++line) {
@@ -137,4 +141,5 @@ TEST(Languages, RandomInputNeverBreaksATokenizer)
             ASSERT_EQ(covered, text.size()) << name.toStdString() << ": " << text.toStdString();
         }
     }
+    dmHighlighters()->SynSQLSyn()->SetSQLDialect(sqlStandard);
 }

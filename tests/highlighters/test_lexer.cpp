@@ -89,6 +89,13 @@ TEST_F(Editor, StylesBytesIncludingMultiByteCharacters)
     const long intPos = text().indexOf("int");
     EXPECT_EQ(editor.SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, intPos) & 0xff,
               TSynScintillaLexer::StyleOf(h->AttributeIndex(QStringLiteral("Reserved word"))));
+    // Bytes that are not UTF-8 (a file read in another encoding) are styled without harm.
+    setBytes("\xff\xfe\x80 int y; /* \xc4 */\nint z;\n\xe2\x82");
+    styleAll();
+    EXPECT_EQ(editor.SendScintilla(QsciScintillaBase::SCI_GETENDSTYLED), editor.SendScintilla(QsciScintillaBase::SCI_GETLENGTH));
+    const long zPos = text().indexOf("int z");
+    EXPECT_EQ(editor.SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, zPos) & 0xff,
+              TSynScintillaLexer::StyleOf(h->AttributeIndex(QStringLiteral("Reserved word"))));
 }
 
 TEST_F(Editor, RandomEditsAlwaysEndAsAFullRestyle)
