@@ -288,7 +288,7 @@ TSynLanguageDef ProgressDef()
                      "case create current define def delete display do each else end eq error export find first "
                      "for form format frame function ge get gt if in input index initial init insert is label "
                      "last le leave like lookup lt message modulo ne new next no no-error no-lock not of or "
-                     "output parameter procedure prompt-for put query quit repeat return run save set share-lock "
+                     "no-undo output parameter procedure prompt-for put query quit repeat return run save set share-lock "
                      "skip then to transaction trigger undo update use-index using validate view when where "
                      "while with workfile yes exclusive-lock variable temp-table field release open close")},
                   {S("Data type"), S("character char integer int decimal dec logical date handle recid rowid "

@@ -107,9 +107,10 @@ TSynLanguageDef SQLDef(int dialect)
     d.Filter = S("SQL files (*.sql)|*.sql");
     d.Attributes = {S("Comment"), S("Identifier"), S("Number"), S("Reserved word"), S("Space"), S("String"),
                     S("Symbol"), S("Data type"), S("Delimited identifier"), S("Function"), S("Variable")};
-    d.Keywords = {{S("Function"), S(standardFunctions) + u' ' + S(x.functions)},
-                  {S("Reserved word"), S(standardWords) + u' ' + S(x.words)},
-                  {S("Data type"), S(standardTypes) + u' ' + S(x.types)}};
+    // Later groups win for words in several: a function name is shown as a function.
+    d.Keywords = {{S("Reserved word"), S(standardWords) + u' ' + S(x.words)},
+                  {S("Data type"), S(standardTypes) + u' ' + S(x.types)},
+                  {S("Function"), S(standardFunctions) + u' ' + S(x.functions)}};
     d.LineComments = {S("--")};
     TSynBlockDef comment{S("/*"), S("*/"), S("Comment")};
     TSynBlockDef single{S("'"), S("'"), S("String")};
