@@ -93,7 +93,10 @@ void TdmHighlighters::LoadFromFile(const QString &path)
             if (version >= 5) c.LogFile = r.ReadCountedString();
             if (version >= 9) c.WaitForEnd = r.ReadBool();
         }
-        if (version >= 2 && h == SynSQLSyn()) e->SQLDialect = r.ReadU8() & 0x7;
+        if (version >= 2 && h == SynSQLSyn()) {
+            const int dialect = r.ReadU8();
+            e->SQLDialect = dialect <= sqlMSSQL2K ? dialect : sqlStandard;
+        }
         if (version >= 3 && version <= 7 && component.compare(QLatin1String("SynXMLSyn"), Qt::CaseInsensitive) == 0)
             r.ReadCountedString();
     }
