@@ -58,7 +58,7 @@ QStringList generated(const char *sample)
 
 void BM_Tokenize(benchmark::State &state, const Language &language)
 {
-    TSynHighlighter *h = dmHighlighters()->FindComponent(QLatin1String(language.component));
+    TSynCustomHighlighter *h = dmHighlighters()->FindComponent(QLatin1String(language.component));
     const QStringList lines = generated(language.sample);
     if (!h || lines.isEmpty()) {
         state.SkipWithError("sample missing");

@@ -27,12 +27,14 @@ void THighlighterMenu::Build()
 {
     if (!m_menu) return;
     m_menu->clear();
+    m_default = m_none = nullptr;
     m_languageItems.clear();
     m_dialectItems.clear();
     delete m_group;
     delete m_dialectGroup;
     m_group = new QActionGroup(this);
     m_dialectGroup = new QActionGroup(this);
+    delete m_sqlDialect;
     m_sqlDialect = nullptr;
     m_defaultItem = nullptr;
     m_default = addRadio(m_menu, Msg(msg::MenuHighlighterDefault), -1, -1);
@@ -144,11 +146,11 @@ void THighlighterMenu::MarkFor(THighlightedDocument *doc)
         check(m_none);
         return;
     }
-    TSynHighlighter *h = TdmHighlighters::Plain(doc->Highlighter());
+    TSynCustomHighlighter *h = TdmHighlighters::Plain(doc->Highlighter());
     const QString name = doc->FileName();
-    TSynHighlighter *d = TdmHighlighters::Plain(name.isEmpty() ? m_dm->GetHighlighterByIndex(m_dm->GetDefaultIDHighlighter())
+    TSynCustomHighlighter *d = TdmHighlighters::Plain(name.isEmpty() ? m_dm->GetHighlighterByIndex(m_dm->GetDefaultIDHighlighter())
                                                                : m_dm->GetHighlighterForFile(name, true));
-    TSynHighlighter *sql = m_dm->SynSQLSyn();
+    TSynCustomHighlighter *sql = m_dm->SynSQLSyn();
     if (h == d && (h != sql || doc->PlainSQLChosen())) {
         check(m_default);
     } else if (h) {
@@ -175,7 +177,7 @@ void THighlighterMenu::SetHighlighter(THighlightedDocument *doc, int registryInd
     } else {
         // 2.
         TMyHighlighter *entry = m_dm->Entry(registryIndex);
-        TSynHighlighter *h = m_dm->Attachable(registryIndex);
+        TSynCustomHighlighter *h = m_dm->Attachable(registryIndex);
         bool attached = false;
         for (int attempt = 0; attempt < AttachAttempts && !attached; ++attempt) {
             try {
@@ -200,7 +202,7 @@ void THighlighterMenu::miDefaultClick(THighlightedDocument *doc)
 {
     check(m_default);
     doc->AttachHighlighter(nullptr);
-    TSynHighlighter *h;
+    TSynCustomHighlighter *h;
     const QString name = doc->FileName();
     if (!name.isEmpty()) {
         m_dm->FileHighlighterDB().DeleteFile(name);

@@ -15,7 +15,7 @@ class QActionGroup;
 #include <QMenu>
 class TImageList;
 class TMyHighlighter;
-class TSynHighlighter;
+class TSynCustomHighlighter;
 class TdmHighlighters;
 
 // What the highlighter commands need of a document.
@@ -23,9 +23,9 @@ class THighlightedDocument {
 public:
     virtual ~THighlightedDocument() = default;
     virtual QString FileName() const = 0; // empty for an untitled document
-    virtual TSynHighlighter *Highlighter() const = 0;
+    virtual TSynCustomHighlighter *Highlighter() const = 0;
     // Attaches a highlighter (null removes it); may throw.
-    virtual void AttachHighlighter(TSynHighlighter *highlighter) = 0;
+    virtual void AttachHighlighter(TSynCustomHighlighter *highlighter) = 0;
     // The tab shows this highlighter icon (the document adds its modified or read-only offset).
     virtual void SetHighlighterIcon(int icon) = 0;
     virtual bool PlainSQLChosen() const = 0;

@@ -51,7 +51,7 @@ TSynHighlighterAttribute DefaultAttributeLook(const QString &name)
 }
 
 TSynGenericSyn::TSynGenericSyn(const TSynLanguageDef &def)
-    : TSynHighlighter(def.Component, def.Language, def.Filter), m_keywords(def.CaseSensitive),
+    : TSynCustomHighlighter(def.Component, def.Language, def.Filter), m_keywords(def.CaseSensitive),
       m_commentWords(def.CaseSensitive)
 {
     for (const QString &name : def.Attributes) {
@@ -81,7 +81,7 @@ void TSynGenericSyn::Compile(const TSynLanguageDef &def)
     SetKeywords(def.Keywords);
 }
 
-void TSynHighlighter::AddAttributes(std::initializer_list<const char *> names)
+void TSynCustomHighlighter::AddAttributes(std::initializer_list<const char *> names)
 {
     for (const char *n : names) {
         const TSynHighlighterAttribute look = DefaultAttributeLook(QString::fromLatin1(n));

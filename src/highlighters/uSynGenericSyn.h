@@ -44,7 +44,7 @@ struct TSynLanguageDef {
 // Default look of an attribute by its name.
 TSynHighlighterAttribute DefaultAttributeLook(const QString &name);
 
-class TSynGenericSyn : public TSynHighlighter {
+class TSynGenericSyn : public TSynCustomHighlighter {
     Q_OBJECT
 public:
     explicit TSynGenericSyn(const TSynLanguageDef &def);

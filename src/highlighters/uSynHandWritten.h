@@ -4,7 +4,7 @@
 
 #include <memory>
 
-class TSynPHPSyn : public TSynHighlighter {
+class TSynPHPSyn : public TSynCustomHighlighter {
     Q_OBJECT
 public:
     TSynPHPSyn();
@@ -15,7 +15,7 @@ private:
     TKeywordTable m_keywords;
 };
 
-class TSynPerlSyn : public TSynHighlighter {
+class TSynPerlSyn : public TSynCustomHighlighter {
     Q_OBJECT
 public:
     TSynPerlSyn();
@@ -26,7 +26,7 @@ private:
     TKeywordTable m_keywords;
 };
 
-class TSynHTMLSyn : public TSynHighlighter {
+class TSynHTMLSyn : public TSynCustomHighlighter {
     Q_OBJECT
 public:
     TSynHTMLSyn();
@@ -37,7 +37,7 @@ private:
     TKeywordTable m_tags;
 };
 
-class TSynXMLSyn : public TSynHighlighter {
+class TSynXMLSyn : public TSynCustomHighlighter {
     Q_OBJECT
 public:
     TSynXMLSyn();
@@ -45,7 +45,7 @@ public:
     int TokenizeLine(QStringView line, int range, TSynTokenList &tokens) const override;
 };
 
-class TSynCssSyn : public TSynHighlighter {
+class TSynCssSyn : public TSynCustomHighlighter {
     Q_OBJECT
 public:
     TSynCssSyn();
@@ -53,7 +53,7 @@ public:
     int TokenizeLine(QStringView line, int range, TSynTokenList &tokens) const override;
 };
 
-class TSynBatSyn : public TSynHighlighter {
+class TSynBatSyn : public TSynCustomHighlighter {
     Q_OBJECT
 public:
     TSynBatSyn();
@@ -63,21 +63,21 @@ private:
     TKeywordTable m_keywords;
 };
 
-class TSynIniSyn : public TSynHighlighter {
+class TSynIniSyn : public TSynCustomHighlighter {
     Q_OBJECT
 public:
     TSynIniSyn();
     int TokenizeLine(QStringView line, int range, TSynTokenList &tokens) const override;
 };
 
-class TSynTeXSyn : public TSynHighlighter {
+class TSynTeXSyn : public TSynCustomHighlighter {
     Q_OBJECT
 public:
     TSynTeXSyn();
     int TokenizeLine(QStringView line, int range, TSynTokenList &tokens) const override;
 };
 
-class TSynFortranSyn : public TSynHighlighter {
+class TSynFortranSyn : public TSynCustomHighlighter {
     Q_OBJECT
 public:
     TSynFortranSyn();
@@ -87,7 +87,7 @@ private:
     TKeywordTable m_keywords;
 };
 
-class TSynInnoSyn : public TSynHighlighter {
+class TSynInnoSyn : public TSynCustomHighlighter {
     Q_OBJECT
 public:
     TSynInnoSyn();

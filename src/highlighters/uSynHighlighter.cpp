@@ -4,23 +4,23 @@
 #include <QMutex>
 #include <QRegularExpression>
 
-TSynHighlighter::TSynHighlighter(const QString &componentName, const QString &languageName,
+TSynCustomHighlighter::TSynCustomHighlighter(const QString &componentName, const QString &languageName,
                                  const QString &defaultFilter)
     : m_languageName(languageName), m_defaultFilter(defaultFilter)
 {
     setObjectName(componentName);
 }
 
-TSynHighlighter::~TSynHighlighter() = default;
+TSynCustomHighlighter::~TSynCustomHighlighter() = default;
 
-int TSynHighlighter::AttributeIndex(const QString &name) const
+int TSynCustomHighlighter::AttributeIndex(const QString &name) const
 {
     for (int i = 0; i < m_attributes.size(); ++i)
         if (m_attributes[i].Name.compare(name, Qt::CaseInsensitive) == 0) return i;
     return -1;
 }
 
-void TSynHighlighter::SetAttribute(int index, TColor foreground, TColor background, quint8 style)
+void TSynCustomHighlighter::SetAttribute(int index, TColor foreground, TColor background, quint8 style)
 {
     if (index < 0 || index >= m_attributes.size()) return;
     auto &a = m_attributes[index];
@@ -31,18 +31,18 @@ void TSynHighlighter::SetAttribute(int index, TColor foreground, TColor backgrou
     Q_EMIT Changed();
 }
 
-bool TSynHighlighter::IsIdentChar(QChar c) const
+bool TSynCustomHighlighter::IsIdentChar(QChar c) const
 {
     return IsWordChar(c);
 }
 
-int TSynHighlighter::AddAttribute(const QString &name, TColor foreground, TColor background, quint8 style)
+int TSynCustomHighlighter::AddAttribute(const QString &name, TColor foreground, TColor background, quint8 style)
 {
     m_attributes.push_back({name, foreground, background, style});
     return int(m_attributes.size()) - 1;
 }
 
-std::vector<TSynTokenList> TSynHighlighter::TokenizeText(QStringView text) const
+std::vector<TSynTokenList> TSynCustomHighlighter::TokenizeText(QStringView text) const
 {
     std::vector<TSynTokenList> lines;
     int range = 0;

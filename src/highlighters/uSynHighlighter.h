@@ -46,12 +46,12 @@ public:
     }
 };
 
-class TSynHighlighter : public QObject {
+class TSynCustomHighlighter : public QObject {
     Q_OBJECT
 public:
     // componentName: the highlighter's name in the settings file ("SynPasSyn").
-    TSynHighlighter(const QString &componentName, const QString &languageName, const QString &defaultFilter);
-    ~TSynHighlighter() override;
+    TSynCustomHighlighter(const QString &componentName, const QString &languageName, const QString &defaultFilter);
+    ~TSynCustomHighlighter() override;
 
     QString ComponentName() const { return objectName(); }
     QString LanguageName() const { return m_languageName; }

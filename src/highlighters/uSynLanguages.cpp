@@ -355,41 +355,41 @@ TSynLanguageDef IdlDef()
     return d;
 }
 
-std::unique_ptr<TSynHighlighter> CreateHighlighter(const QString &componentName)
+std::unique_ptr<TSynCustomHighlighter> CreateHighlighter(const QString &componentName)
 {
-    using Factory = std::unique_ptr<TSynHighlighter> (*)();
+    using Factory = std::unique_ptr<TSynCustomHighlighter> (*)();
     struct Entry {
         const char *name;
         Factory make;
     };
     static const Entry entries[] = {
-        {"SynPasSyn", [] { return std::unique_ptr<TSynHighlighter>(new TSynGenericSyn(PascalDef())); }},
-        {"SynDfmSyn", [] { return std::unique_ptr<TSynHighlighter>(new TSynGenericSyn(DfmDef())); }},
-        {"SynCppSyn", [] { return std::unique_ptr<TSynHighlighter>(new TSynGenericSyn(CppDef())); }},
-        {"SynCSiemensSyn", [] { return std::unique_ptr<TSynHighlighter>(new TSynGenericSyn(CSiemensDef())); }},
-        {"SynCSSyn", [] { return std::unique_ptr<TSynHighlighter>(new TSynGenericSyn(CSharpDef())); }},
-        {"SynAsmSyn", [] { return std::unique_ptr<TSynHighlighter>(new TSynGenericSyn(AsmDef())); }},
-        {"SynAsm51Syn", [] { return std::unique_ptr<TSynHighlighter>(new TSynGenericSyn(Asm51Def())); }},
-        {"SynVBSyn", [] { return std::unique_ptr<TSynHighlighter>(new TSynGenericSyn(VBDef())); }},
-        {"SynJavaSyn", [] { return std::unique_ptr<TSynHighlighter>(new TSynGenericSyn(JavaDef())); }},
-        {"SynPHPSyn", [] { return std::unique_ptr<TSynHighlighter>(new TSynPHPSyn); }},
-        {"SynPerlSyn", [] { return std::unique_ptr<TSynHighlighter>(new TSynPerlSyn); }},
-        {"SynPythonSyn", [] { return std::unique_ptr<TSynHighlighter>(new TSynGenericSyn(PythonDef())); }},
-        {"SynJScriptSyn", [] { return std::unique_ptr<TSynHighlighter>(new TSynGenericSyn(JScriptDef())); }},
-        {"SynVBScriptSyn", [] { return std::unique_ptr<TSynHighlighter>(new TSynGenericSyn(VBScriptDef())); }},
-        {"SynSQLSyn", [] { return std::unique_ptr<TSynHighlighter>(new TSynSQLSyn); }},
-        {"SynHTMLSyn", [] { return std::unique_ptr<TSynHighlighter>(new TSynHTMLSyn); }},
-        {"SynCssSyn", [] { return std::unique_ptr<TSynHighlighter>(new TSynCssSyn); }},
-        {"SynBatSyn", [] { return std::unique_ptr<TSynHighlighter>(new TSynBatSyn); }},
-        {"SynIniSyn", [] { return std::unique_ptr<TSynHighlighter>(new TSynIniSyn); }},
-        {"SynTeXSyn", [] { return std::unique_ptr<TSynHighlighter>(new TSynTeXSyn); }},
-        {"SynXMLSyn", [] { return std::unique_ptr<TSynHighlighter>(new TSynXMLSyn); }},
-        {"SynProgressSyn", [] { return std::unique_ptr<TSynHighlighter>(new TSynGenericSyn(ProgressDef())); }},
-        {"SynFoxproSyn", [] { return std::unique_ptr<TSynHighlighter>(new TSynGenericSyn(FoxproDef())); }},
-        {"SynInnoSyn", [] { return std::unique_ptr<TSynHighlighter>(new TSynInnoSyn); }},
-        {"SynFortranSyn", [] { return std::unique_ptr<TSynHighlighter>(new TSynFortranSyn); }},
-        {"SynAWKSyn", [] { return std::unique_ptr<TSynHighlighter>(new TSynGenericSyn(AWKDef())); }},
-        {"SynIdlSyn", [] { return std::unique_ptr<TSynHighlighter>(new TSynGenericSyn(IdlDef())); }},
+        {"SynPasSyn", [] { return std::unique_ptr<TSynCustomHighlighter>(new TSynGenericSyn(PascalDef())); }},
+        {"SynDfmSyn", [] { return std::unique_ptr<TSynCustomHighlighter>(new TSynGenericSyn(DfmDef())); }},
+        {"SynCppSyn", [] { return std::unique_ptr<TSynCustomHighlighter>(new TSynGenericSyn(CppDef())); }},
+        {"SynCSiemensSyn", [] { return std::unique_ptr<TSynCustomHighlighter>(new TSynGenericSyn(CSiemensDef())); }},
+        {"SynCSSyn", [] { return std::unique_ptr<TSynCustomHighlighter>(new TSynGenericSyn(CSharpDef())); }},
+        {"SynAsmSyn", [] { return std::unique_ptr<TSynCustomHighlighter>(new TSynGenericSyn(AsmDef())); }},
+        {"SynAsm51Syn", [] { return std::unique_ptr<TSynCustomHighlighter>(new TSynGenericSyn(Asm51Def())); }},
+        {"SynVBSyn", [] { return std::unique_ptr<TSynCustomHighlighter>(new TSynGenericSyn(VBDef())); }},
+        {"SynJavaSyn", [] { return std::unique_ptr<TSynCustomHighlighter>(new TSynGenericSyn(JavaDef())); }},
+        {"SynPHPSyn", [] { return std::unique_ptr<TSynCustomHighlighter>(new TSynPHPSyn); }},
+        {"SynPerlSyn", [] { return std::unique_ptr<TSynCustomHighlighter>(new TSynPerlSyn); }},
+        {"SynPythonSyn", [] { return std::unique_ptr<TSynCustomHighlighter>(new TSynGenericSyn(PythonDef())); }},
+        {"SynJScriptSyn", [] { return std::unique_ptr<TSynCustomHighlighter>(new TSynGenericSyn(JScriptDef())); }},
+        {"SynVBScriptSyn", [] { return std::unique_ptr<TSynCustomHighlighter>(new TSynGenericSyn(VBScriptDef())); }},
+        {"SynSQLSyn", [] { return std::unique_ptr<TSynCustomHighlighter>(new TSynSQLSyn); }},
+        {"SynHTMLSyn", [] { return std::unique_ptr<TSynCustomHighlighter>(new TSynHTMLSyn); }},
+        {"SynCssSyn", [] { return std::unique_ptr<TSynCustomHighlighter>(new TSynCssSyn); }},
+        {"SynBatSyn", [] { return std::unique_ptr<TSynCustomHighlighter>(new TSynBatSyn); }},
+        {"SynIniSyn", [] { return std::unique_ptr<TSynCustomHighlighter>(new TSynIniSyn); }},
+        {"SynTeXSyn", [] { return std::unique_ptr<TSynCustomHighlighter>(new TSynTeXSyn); }},
+        {"SynXMLSyn", [] { return std::unique_ptr<TSynCustomHighlighter>(new TSynXMLSyn); }},
+        {"SynProgressSyn", [] { return std::unique_ptr<TSynCustomHighlighter>(new TSynGenericSyn(ProgressDef())); }},
+        {"SynFoxproSyn", [] { return std::unique_ptr<TSynCustomHighlighter>(new TSynGenericSyn(FoxproDef())); }},
+        {"SynInnoSyn", [] { return std::unique_ptr<TSynCustomHighlighter>(new TSynInnoSyn); }},
+        {"SynFortranSyn", [] { return std::unique_ptr<TSynCustomHighlighter>(new TSynFortranSyn); }},
+        {"SynAWKSyn", [] { return std::unique_ptr<TSynCustomHighlighter>(new TSynGenericSyn(AWKDef())); }},
+        {"SynIdlSyn", [] { return std::unique_ptr<TSynCustomHighlighter>(new TSynGenericSyn(IdlDef())); }},
     };
     for (const Entry &e : entries)
         if (componentName.compare(QLatin1String(e.name), Qt::CaseInsensitive) == 0) return e.make();

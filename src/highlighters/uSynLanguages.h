@@ -23,6 +23,6 @@ TSynLanguageDef AWKDef();
 TSynLanguageDef IdlDef();
 
 // The highlighter of a component name ("SynPasSyn"), or null for an unknown name.
-std::unique_ptr<TSynHighlighter> CreateHighlighter(const QString &componentName);
+std::unique_ptr<TSynCustomHighlighter> CreateHighlighter(const QString &componentName);
 // Every component name, in the order of the registry.
 QStringList HighlighterComponentNames();

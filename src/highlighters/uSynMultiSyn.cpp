@@ -47,8 +47,8 @@ void findExpr(const QRegularExpression &re, const QString &literal, Qt::CaseSens
 }
 } // namespace
 
-TSynMultiSyn::TSynMultiSyn(const QString &componentName, TSynHighlighter *defaultHighlighter)
-    : TSynHighlighter(componentName, defaultHighlighter->LanguageName(), defaultHighlighter->DefaultFilter()),
+TSynMultiSyn::TSynMultiSyn(const QString &componentName, TSynCustomHighlighter *defaultHighlighter)
+    : TSynCustomHighlighter(componentName, defaultHighlighter->LanguageName(), defaultHighlighter->DefaultFilter()),
       m_default(defaultHighlighter)
 {
     const TSynHighlighterAttribute marker = DefaultAttributeLook(QStringLiteral("Marker"));
@@ -60,13 +60,13 @@ TSynMultiSyn::TSynMultiSyn(const QString &componentName, TSynHighlighter *defaul
     m_pairIndex.insert(0, 0);
 }
 
-void TSynMultiSyn::addStyles(TSynHighlighter *h)
+void TSynMultiSyn::addStyles(TSynCustomHighlighter *h)
 {
     for (const auto &p : std::as_const(m_parts))
         if (p.first == h) return;
     m_parts.push_back({h, m_styleCount});
     m_styleCount += h->StyleCount();
-    connect(h, &TSynHighlighter::Changed, this, &TSynHighlighter::Changed);
+    connect(h, &TSynCustomHighlighter::Changed, this, &TSynCustomHighlighter::Changed);
 }
 
 QString TSynMultiSyn::NeverMatching()
@@ -74,7 +74,7 @@ QString TSynMultiSyn::NeverMatching()
     return QString(QChar(0x01)) + QChar(0x03) + QChar(0x16);
 }
 
-void TSynMultiSyn::AddScheme(const QString &name, TSynHighlighter *highlighter, const QString &startExpr,
+void TSynMultiSyn::AddScheme(const QString &name, TSynCustomHighlighter *highlighter, const QString &startExpr,
                              const QString &endExpr, bool caseInsensitive)
 {
     const auto options = caseInsensitive ? QRegularExpression::CaseInsensitiveOption : QRegularExpression::NoPatternOption;
@@ -155,7 +155,7 @@ void TSynMultiSyn::decode(int range, int &scheme, int &baseRange, int &schemeRan
     schemeRange = int(quint32(key));
 }
 
-TSynHighlighter *TSynMultiSyn::HighlighterOfRange(int range) const
+TSynCustomHighlighter *TSynMultiSyn::HighlighterOfRange(int range) const
 {
     const int scheme = SchemeOfRange(range);
     return scheme >= 0 && scheme < m_schemes.size() ? m_schemes[scheme].Highlighter : m_default;
@@ -168,14 +168,14 @@ int TSynMultiSyn::TokenizeLine(QStringView line, int range, TSynTokenList &token
     const int n = int(line.size());
     int pos = 0;
     TSynTokenList part;
-    auto run = [&](TSynHighlighter *h, int offset, int from, int to, int r) {
+    auto run = [&](TSynCustomHighlighter *h, int offset, int from, int to, int r) {
         if (from >= to && !(from == 0 && n == 0)) return r;
         part.clear();
         r = h->TokenizeLine(line.mid(from, to - from), r, part);
         for (const TSynToken &t : part) tokens.Add(from + t.Start, t.Length, offset + t.Attribute);
         return r;
     };
-    auto offsetOf = [&](TSynHighlighter *h) {
+    auto offsetOf = [&](TSynCustomHighlighter *h) {
         for (const auto &p : m_parts)
             if (p.first == h) return p.second;
         return 0;

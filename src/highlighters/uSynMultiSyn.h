@@ -15,7 +15,7 @@ struct TSynScheme {
     QString SchemeName;
     QRegularExpression StartExpr;
     QRegularExpression EndExpr;
-    TSynHighlighter *Highlighter = nullptr;
+    TSynCustomHighlighter *Highlighter = nullptr;
     // The first character every match of the start expression begins with, when there is one:
     // lines without it need no regular expression search.
     QChar StartHint;
@@ -25,22 +25,22 @@ struct TSynScheme {
     Qt::CaseSensitivity Case = Qt::CaseSensitive;
 };
 
-class TSynMultiSyn : public TSynHighlighter {
+class TSynMultiSyn : public TSynCustomHighlighter {
     Q_OBJECT
 public:
-    TSynMultiSyn(const QString &componentName, TSynHighlighter *defaultHighlighter);
+    TSynMultiSyn(const QString &componentName, TSynCustomHighlighter *defaultHighlighter);
 
     // Case-insensitive expressions where the language ignores case (HTML tags).
-    void AddScheme(const QString &name, TSynHighlighter *highlighter, const QString &startExpr,
+    void AddScheme(const QString &name, TSynCustomHighlighter *highlighter, const QString &startExpr,
                    const QString &endExpr, bool caseInsensitive);
     // The expression made of control characters that never occur in text: the scheme never matches.
     void DisableScheme(int index);
     static QString NeverMatching();
 
-    TSynHighlighter *DefaultHighlighter() const { return m_default; }
+    TSynCustomHighlighter *DefaultHighlighter() const { return m_default; }
     const QVector<TSynScheme> &Schemes() const { return m_schemes; }
     // The highlighter a document with this combination counts as having.
-    TSynHighlighter *FirstSchemeHighlighter() const { return m_schemes.isEmpty() ? m_default : m_schemes[0].Highlighter; }
+    TSynCustomHighlighter *FirstSchemeHighlighter() const { return m_schemes.isEmpty() ? m_default : m_schemes[0].Highlighter; }
 
     bool IsMulti() const override { return true; }
     bool IsIdentChar(QChar c) const override { return m_default->IsIdentChar(c); }
@@ -51,19 +51,19 @@ public:
 
     // The highlighter that styles the text at the end of a line with this range: the scheme's,
     // or the default one.
-    TSynHighlighter *HighlighterOfRange(int range) const;
+    TSynCustomHighlighter *HighlighterOfRange(int range) const;
     // The scheme index held by a range (-1 for the base highlighter).
     static int SchemeOfRange(int range) { return range == 0 ? -1 : (range & 0xF) - 2; }
 
 private:
     int encode(int scheme, int baseRange, int schemeRange) const;
     void decode(int range, int &scheme, int &baseRange, int &schemeRange) const;
-    void addStyles(TSynHighlighter *h);
+    void addStyles(TSynCustomHighlighter *h);
 
-    TSynHighlighter *m_default;
+    TSynCustomHighlighter *m_default;
     QVector<TSynScheme> m_schemes;
     // Highlighters whose attributes are part of the styles, with the first style of each.
-    QVector<QPair<TSynHighlighter *, int>> m_parts;
+    QVector<QPair<TSynCustomHighlighter *, int>> m_parts;
     int m_styleCount = 0;
     int m_marker = 0;
 

@@ -35,16 +35,16 @@ QColor TColorToQColor(TColor color)
     return QColor(int(v & 0xFF), int((v >> 8) & 0xFF), int((v >> 16) & 0xFF));
 }
 
-TSynHighlighter *GetCurrentHighLighter(TSynHighlighter *highlighter, int lineRange)
+TSynCustomHighlighter *GetCurrentHighLighter(TSynCustomHighlighter *highlighter, int lineRange)
 {
     if (auto *multi = qobject_cast<TSynMultiSyn *>(highlighter)) return multi->HighlighterOfRange(lineRange < 0 ? 0 : lineRange);
     return highlighter;
 }
 
-void SetColorFromHighlighter(QsciScintilla *editor, TSynHighlighter *highlighter)
+void SetColorFromHighlighter(QsciScintilla *editor, TSynCustomHighlighter *highlighter)
 {
     if (!editor) return;
-    TSynHighlighter *plain = TdmHighlighters::Plain(highlighter);
+    TSynCustomHighlighter *plain = TdmHighlighters::Plain(highlighter);
     const auto *record = plain ? static_cast<const THighlightRecord *>(plain->Tag) : nullptr;
     auto set = [](const QColor &c, const std::function<void(const QColor &)> &apply) {
         if (c.isValid()) apply(c);
@@ -65,16 +65,42 @@ void SetColorFromHighlighter(QsciScintilla *editor, TSynHighlighter *highlighter
     set(TColorToQColor(e.DefaultFore), [editor](const QColor &c) { editor->setColor(c); });
 }
 
-TSynHighlighter *TSynScintillaLexer::CurrentHighlighter(int line) const
+TSynScintillaLexer *LexerOf(const QsciScintilla *editor)
+{
+    return editor ? qobject_cast<TSynScintillaLexer *>(editor->lexer()) : nullptr;
+}
+
+TSynScintillaLexer *AttachHighlighterToEditor(QsciScintilla *editor, TSynCustomHighlighter *highlighter)
+{
+    if (!editor) return nullptr;
+    TSynScintillaLexer *old = LexerOf(editor);
+    if (old && old->Highlighter() == highlighter) return old;
+    const QFont font = editor->font();
+    TSynScintillaLexer *lexer = nullptr;
+    if (highlighter) {
+        lexer = new TSynScintillaLexer(highlighter, editor);
+        lexer->SetBaseFont(font);
+    }
+    editor->setLexer(lexer);
+    if (!lexer) {
+        // Plain text: one style over everything.
+        editor->setFont(font);
+        editor->SendScintilla(QsciScintillaBase::SCI_CLEARDOCUMENTSTYLE);
+    }
+    delete old;
+    return lexer;
+}
+
+TSynCustomHighlighter *TSynScintillaLexer::CurrentHighlighter(int line) const
 {
     return GetCurrentHighLighter(m_highlighter, LineRange(line));
 }
 
-TSynScintillaLexer::TSynScintillaLexer(TSynHighlighter *highlighter, QObject *parent)
+TSynScintillaLexer::TSynScintillaLexer(TSynCustomHighlighter *highlighter, QObject *parent)
     : QsciLexerCustom(parent), m_highlighter(highlighter), m_language(highlighter->LanguageName().toUtf8())
 {
     m_baseFont = QsciLexerCustom::defaultFont();
-    connect(highlighter, &TSynHighlighter::Changed, this, [this] {
+    connect(highlighter, &TSynCustomHighlighter::Changed, this, [this] {
         applyLooks();
         Restyle();
     });

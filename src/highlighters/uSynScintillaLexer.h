@@ -20,20 +20,27 @@ QColor TColorToQColor(TColor color);
 // scheme the line's stored range names (low four bits minus 2; outside the schemes: the default
 // highlighter); otherwise the highlighter itself. The edit control's GetCurrentHighLighter passes
 // the caret line's range.
-TSynHighlighter *GetCurrentHighLighter(TSynHighlighter *highlighter, int lineRange);
+TSynCustomHighlighter *GetCurrentHighLighter(TSynCustomHighlighter *highlighter, int lineRange);
 
 // The colours of an edit control's gutter, right edge and selection: from the settings record of
 // the document's highlighter, or without one from the editor settings (with the editor's own
 // background and text colours).
-void SetColorFromHighlighter(QsciScintilla *editor, TSynHighlighter *highlighter);
+void SetColorFromHighlighter(QsciScintilla *editor, TSynCustomHighlighter *highlighter);
+
+class TSynScintillaLexer;
+// Gives an edit control a highlighter (null: plain text). The control owns its bridge; setting the
+// same highlighter again keeps it. The styles start from the control's font.
+TSynScintillaLexer *AttachHighlighterToEditor(QsciScintilla *editor, TSynCustomHighlighter *highlighter);
+// The bridge of an edit control, or null.
+TSynScintillaLexer *LexerOf(const QsciScintilla *editor);
 
 class TSynScintillaLexer : public QsciLexerCustom {
     Q_OBJECT
 public:
-    explicit TSynScintillaLexer(TSynHighlighter *highlighter, QObject *parent = nullptr);
+    explicit TSynScintillaLexer(TSynCustomHighlighter *highlighter, QObject *parent = nullptr);
     ~TSynScintillaLexer() override;
 
-    TSynHighlighter *Highlighter() const { return m_highlighter; }
+    TSynCustomHighlighter *Highlighter() const { return m_highlighter; }
 
     const char *language() const override;
     QString description(int style) const override;
@@ -45,7 +52,7 @@ public:
     // The range state at the end of a line; -1 when the line has not been styled.
     int LineRange(int line) const;
     // The highlighter active on a line (see GetCurrentHighLighter).
-    TSynHighlighter *CurrentHighlighter(int line) const;
+    TSynCustomHighlighter *CurrentHighlighter(int line) const;
     // The number of lines tokenized so far (a measure of incremental work).
     qint64 LinesTokenized() const { return m_linesTokenized; }
     // Forgets every state and restyles the document (after the tokenizer's tables changed).
@@ -58,7 +65,7 @@ private:
     void onModified(int position, int modificationType, const char *text, int length, int linesAdded, int line,
                     int foldNow, int foldPrev, int token, int annotationLinesAdded);
 
-    QPointer<TSynHighlighter> m_highlighter;
+    QPointer<TSynCustomHighlighter> m_highlighter;
     QByteArray m_language;
     QFont m_baseFont;
     std::vector<int> m_ranges;     // per line: the range it ends in, -1 unknown

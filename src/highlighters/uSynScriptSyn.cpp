@@ -46,7 +46,7 @@ int quotedRange(QChar close, int depth) { return Quoted | (int(close.unicode()) 
 } // namespace perl
 
 TSynPerlSyn::TSynPerlSyn()
-    : TSynHighlighter(QStringLiteral("SynPerlSyn"), QStringLiteral("Perl"),
+    : TSynCustomHighlighter(QStringLiteral("SynPerlSyn"), QStringLiteral("Perl"),
                       QStringLiteral("Perl files (*.pl,*.pm,*.cgi)|*.pl;*.pm;*.cgi"))
 {
     AddAttributes({"Comment", "Identifier", "Number", "Reserved word", "Space", "String", "Symbol", "Variable"});
@@ -256,7 +256,7 @@ enum { Comment, Identifier, Label, Number, Reserved, Space, String, Symbol, Vari
 }
 
 TSynBatSyn::TSynBatSyn()
-    : TSynHighlighter(QStringLiteral("SynBatSyn"), QStringLiteral("MS-DOS Batch"),
+    : TSynCustomHighlighter(QStringLiteral("SynBatSyn"), QStringLiteral("MS-DOS Batch"),
                       QStringLiteral("MS-DOS Batch Files (*.bat)|*.bat"))
 {
     AddAttributes({"Comment", "Identifier", "Label", "Number", "Reserved word", "Space", "String", "Symbol",
@@ -369,7 +369,7 @@ enum { Comment, Key, Number, Section, Space, String, Symbol, Text };
 }
 
 TSynIniSyn::TSynIniSyn()
-    : TSynHighlighter(QStringLiteral("SynIniSyn"), QStringLiteral("INI File"), QStringLiteral("INI Files (*.ini)|*.ini"))
+    : TSynCustomHighlighter(QStringLiteral("SynIniSyn"), QStringLiteral("INI File"), QStringLiteral("INI Files (*.ini)|*.ini"))
 {
     AddAttributes({"Comment", "Key", "Number", "Section", "Space", "String", "Symbol", "Text"});
 }
@@ -426,7 +426,7 @@ enum { InText = 0, InMath = 1, InDisplayMath = 2, InBracketMath = 3 };
 } // namespace tex
 
 TSynTeXSyn::TSynTeXSyn()
-    : TSynHighlighter(QStringLiteral("SynTeXSyn"), QStringLiteral("TeX document"),
+    : TSynCustomHighlighter(QStringLiteral("SynTeXSyn"), QStringLiteral("TeX document"),
                       QStringLiteral("TeX files (*.tex,*.log,*.toc)|*.tex;*.log;*.toc"))
 {
     AddAttribute(QStringLiteral("Brace"), 0x0000C0, 0x1FFFFFFF, fs::Bold);
@@ -507,7 +507,7 @@ enum { Comment, Identifier, Label, Number, Reserved, Space, String, Symbol };
 }
 
 TSynFortranSyn::TSynFortranSyn()
-    : TSynHighlighter(QStringLiteral("SynFortranSyn"), QStringLiteral("Fortran"),
+    : TSynCustomHighlighter(QStringLiteral("SynFortranSyn"), QStringLiteral("Fortran"),
                       QStringLiteral("Fortran Files (*.for)|*.for"))
 {
     AddAttributes({"Comment", "Identifier", "Label", "Number", "Reserved word", "Space", "String", "Symbol"});
@@ -630,7 +630,7 @@ constexpr int CodeSection = 0x10000;
 } // namespace inno
 
 TSynInnoSyn::TSynInnoSyn()
-    : TSynHighlighter(QStringLiteral("SynInnoSyn"), QStringLiteral("Inno Setup Script"),
+    : TSynCustomHighlighter(QStringLiteral("SynInnoSyn"), QStringLiteral("Inno Setup Script"),
                       QStringLiteral("Inno Setup Script files (*.iss)|*.iss")),
       m_code(std::make_unique<TSynGenericSyn>(PascalDef()))
 {

@@ -48,7 +48,7 @@ enum { Code = 0, BlockComment = 1, DQ = 2, SQ = 3, Backtick = 4, Heredoc = 5, No
 } // namespace php
 
 TSynPHPSyn::TSynPHPSyn()
-    : TSynHighlighter(QStringLiteral("SynPHPSyn"), QStringLiteral("PHP"),
+    : TSynCustomHighlighter(QStringLiteral("SynPHPSyn"), QStringLiteral("PHP"),
                       QStringLiteral("PHP files (*.php,*.php3,*.phtml,*.inc)|*.php;*.php3;*.phtml;*.inc"))
 {
     AddAttributes({"Comment", "Identifier", "Number", "Reserved word", "Space", "String", "Symbol", "Variable"});
@@ -176,7 +176,7 @@ constexpr int AfterEquals = 0x100;
 } // namespace html
 
 TSynHTMLSyn::TSynHTMLSyn()
-    : TSynHighlighter(QStringLiteral("SynHTMLSyn"), QStringLiteral("HTML"),
+    : TSynCustomHighlighter(QStringLiteral("SynHTMLSyn"), QStringLiteral("HTML"),
                       QStringLiteral("HTML Document (*.htm,*.html)|*.htm;*.html"))
 {
     AddAttributes({"Comment", "Escape", "Identifier", "Reserved word", "Space", "Symbol", "Text", "Unknown word",
@@ -320,7 +320,7 @@ enum { InText = 0, InTag = 1, InComment = 2, InDQ = 3, InSQ = 4, InCData = 5, In
 } // namespace xml
 
 TSynXMLSyn::TSynXMLSyn()
-    : TSynHighlighter(QStringLiteral("SynXMLSyn"), QStringLiteral("XML"),
+    : TSynCustomHighlighter(QStringLiteral("SynXMLSyn"), QStringLiteral("XML"),
                       QStringLiteral("XML files (*.xml,*.dtd,*.xsl)|*.xml;*.dtd;*.xsl"))
 {
     AddAttribute(QStringLiteral("Attribute name"), 0x0000FF);
@@ -468,7 +468,7 @@ constexpr int InComment = 1, InValue = 2;
 } // namespace css
 
 TSynCssSyn::TSynCssSyn()
-    : TSynHighlighter(QStringLiteral("SynCssSyn"), QStringLiteral("Cascading Style Sheet"),
+    : TSynCustomHighlighter(QStringLiteral("SynCssSyn"), QStringLiteral("Cascading Style Sheet"),
                       QStringLiteral("Cascading Stylesheets (*.css)|*.css"))
 {
     AddAttributes({"Comment", "Identifier", "Number", "Property", "Reserved word", "Space", "String", "Symbol",

@@ -109,7 +109,7 @@ bool MatchesMask(const QString &fileName, const QString &mask)
 
 // ---------------------------------------------------------------- TMyHighlighter
 
-TMyHighlighter::TMyHighlighter(TSynHighlighter *highlighter, bool canSmart, bool extended,
+TMyHighlighter::TMyHighlighter(TSynCustomHighlighter *highlighter, bool canSmart, bool extended,
                                const QString &registryTypeName, const QString &registryDescription,
                                const QString &shortName, quint16 id, int iconIndex)
     : m_highlighter(highlighter), m_canSmart(canSmart), m_extended(extended), m_registryTypeName(registryTypeName),
@@ -250,7 +250,7 @@ TdmHighlighters::TdmHighlighters()
 
 TdmHighlighters::~TdmHighlighters() = default;
 
-void TdmHighlighters::add(TSynHighlighter *h, bool canSmart, bool extended, const char *typeName,
+void TdmHighlighters::add(TSynCustomHighlighter *h, bool canSmart, bool extended, const char *typeName,
                           const char *description, const char *shortName, quint16 id, int icon)
 {
     auto entry = std::make_unique<TMyHighlighter>(h, canSmart, extended, QString::fromLatin1(typeName),
@@ -279,7 +279,7 @@ TSynSQLSyn *TdmHighlighters::SynSQLSyn() const
     return static_cast<TSynSQLSyn *>(FindComponent(QStringLiteral("SynSQLSyn")));
 }
 
-TSynHighlighter *TdmHighlighters::FindComponent(const QString &name) const
+TSynCustomHighlighter *TdmHighlighters::FindComponent(const QString &name) const
 {
     for (const auto &h : m_highlighters)
         if (h->ComponentName().compare(name, Qt::CaseInsensitive) == 0) return h.get();
@@ -293,7 +293,7 @@ quint16 TdmHighlighters::GetDefaultIDHighlighter() const
     return DefaultIDProvider ? DefaultIDProvider() : NoHighlighterID;
 }
 
-TSynHighlighter *TdmHighlighters::Attachable(int index) const
+TSynCustomHighlighter *TdmHighlighters::Attachable(int index) const
 {
     const TMyHighlighter *e = Entry(index);
     if (!e) return nullptr;
@@ -304,14 +304,14 @@ TSynHighlighter *TdmHighlighters::Attachable(int index) const
     return e->Highlighter();
 }
 
-TSynHighlighter *TdmHighlighters::GetHighlighterByIndex(quint16 id) const
+TSynCustomHighlighter *TdmHighlighters::GetHighlighterByIndex(quint16 id) const
 {
     for (int i = 0; i < Count(); ++i)
         if (m_list[size_t(i)]->ID() == id) return Attachable(i);
     return nullptr;
 }
 
-TSynHighlighter *TdmHighlighters::GetHighlighterForFile(const QString &fileName, bool ignoreDatabase) const
+TSynCustomHighlighter *TdmHighlighters::GetHighlighterForFile(const QString &fileName, bool ignoreDatabase) const
 {
     if (!ignoreDatabase) {
         if (fileName.isEmpty()) return GetHighlighterByIndex(GetDefaultIDHighlighter());
@@ -324,7 +324,7 @@ TSynHighlighter *TdmHighlighters::GetHighlighterForFile(const QString &fileName,
 }
 
 QString TdmHighlighters::GetTemplateName(const QString &templatesDir, const QString &defaultFileName,
-                                         TSynHighlighter *h) const
+                                         TSynCustomHighlighter *h) const
 {
     const TMyHighlighter *e = EntryOf(h);
     if (e) {
@@ -334,13 +334,13 @@ QString TdmHighlighters::GetTemplateName(const QString &templatesDir, const QStr
     return defaultFileName;
 }
 
-TSynHighlighter *TdmHighlighters::Plain(TSynHighlighter *h)
+TSynCustomHighlighter *TdmHighlighters::Plain(TSynCustomHighlighter *h)
 {
     if (auto *multi = qobject_cast<TSynMultiSyn *>(h)) return multi->FirstSchemeHighlighter();
     return h;
 }
 
-int TdmHighlighters::IndexOf(TSynHighlighter *h) const
+int TdmHighlighters::IndexOf(TSynCustomHighlighter *h) const
 {
     h = Plain(h);
     if (!h) return -1;
@@ -349,7 +349,7 @@ int TdmHighlighters::IndexOf(TSynHighlighter *h) const
     return -1;
 }
 
-int TdmHighlighters::IconOf(TSynHighlighter *h) const
+int TdmHighlighters::IconOf(TSynCustomHighlighter *h) const
 {
     const TMyHighlighter *e = EntryOf(h);
     return e ? e->Record().IconIndex : 0;
@@ -373,7 +373,7 @@ int TdmHighlighters::GetDefaultFilter(const QString &text) const
     return Count() + 1;
 }
 
-int TdmHighlighters::GetFilterIndexByHightlighter(TSynHighlighter *h) const
+int TdmHighlighters::GetFilterIndexByHightlighter(TSynCustomHighlighter *h) const
 {
     const int i = IndexOf(h);
     return i >= 0 ? i + 1 : GetDefaultFilter(QStringLiteral("*.*"));

@@ -79,11 +79,11 @@ struct THighlightRecord {
 class TMyHighlighter {
 public:
     // Throws ETavlenError "Wrong ID of highlighter." for the ID 65535.
-    TMyHighlighter(TSynHighlighter *highlighter, bool canSmart, bool extended, const QString &registryTypeName,
+    TMyHighlighter(TSynCustomHighlighter *highlighter, bool canSmart, bool extended, const QString &registryTypeName,
                    const QString &registryDescription, const QString &shortName, quint16 id, int iconIndex);
 
     QString LanguageName() const { return m_highlighter->LanguageName(); }
-    TSynHighlighter *Highlighter() const { return m_highlighter; }
+    TSynCustomHighlighter *Highlighter() const { return m_highlighter; }
     THighlightRecord &Record() const { return *static_cast<THighlightRecord *>(m_highlighter->Tag); }
 
     // The working copy, edited by the extension settings dialog and filled by the loader.
@@ -105,7 +105,7 @@ public:
     void DeleteExtension(int index);
 
 private:
-    TSynHighlighter *m_highlighter;
+    TSynCustomHighlighter *m_highlighter;
     bool m_canSmart, m_extended;
     QString m_registryTypeName, m_registryDescription, m_shortName;
     quint16 m_id;
@@ -135,7 +135,7 @@ public:
     TSynMultiSyn *SynMultiPHPSyn() const { return m_multiPHP.get(); }
     TSynSQLSyn *SynSQLSyn() const;
     // Any highlighter component by its name ("SynPasSyn", "SynMultiHTMLSyn"), or null.
-    TSynHighlighter *FindComponent(const QString &name) const;
+    TSynCustomHighlighter *FindComponent(const QString &name) const;
 
     // The file-to-highlighter database the lookups consult.
     TFileHighlighterDB &FileHighlighterDB() { return m_db; }
@@ -145,24 +145,24 @@ public:
     std::function<quint16()> DefaultIDProvider;
     quint16 GetDefaultIDHighlighter() const;
 
-    TSynHighlighter *GetHighlighterForFile(const QString &fileName, bool ignoreDatabase) const;
-    TSynHighlighter *GetHighlighterByIndex(quint16 id) const;
-    QString GetTemplateName(const QString &templatesDir, const QString &defaultFileName, TSynHighlighter *h) const;
+    TSynCustomHighlighter *GetHighlighterForFile(const QString &fileName, bool ignoreDatabase) const;
+    TSynCustomHighlighter *GetHighlighterByIndex(quint16 id) const;
+    QString GetTemplateName(const QString &templatesDir, const QString &defaultFileName, TSynCustomHighlighter *h) const;
     // The highlighter a document counts as having: a combination's first scheme's.
-    static TSynHighlighter *Plain(TSynHighlighter *h);
+    static TSynCustomHighlighter *Plain(TSynCustomHighlighter *h);
     // The registry index of the entry whose highlighter H is (combinations count as their first
     // scheme's), or -1.
-    int IndexOf(TSynHighlighter *h) const;
-    TMyHighlighter *EntryOf(TSynHighlighter *h) const { return Entry(IndexOf(h)); }
+    int IndexOf(TSynCustomHighlighter *h) const;
+    TMyHighlighter *EntryOf(TSynCustomHighlighter *h) const { return Entry(IndexOf(h)); }
     // The entry's highlighter as a document gets it: the combination when smart highlighting is on.
-    TSynHighlighter *Attachable(int index) const;
+    TSynCustomHighlighter *Attachable(int index) const;
     // The tab icon of a highlighter (0 without).
-    int IconOf(TSynHighlighter *h) const;
+    int IconOf(TSynCustomHighlighter *h) const;
 
     // Open and save dialogs.
     QString OpenSaveDialogFilter() const;
     int GetDefaultFilter(const QString &text) const;
-    int GetFilterIndexByHightlighter(TSynHighlighter *h) const;
+    int GetFilterIndexByHightlighter(TSynCustomHighlighter *h) const;
 
     // Settings file. LoadFromFile throws ETavlenError and leaves the live settings unchanged on
     // failure; SaveToFile writes atomically, logs, and throws on failure.
@@ -178,10 +178,10 @@ Q_SIGNALS:
     void SettingsApplied();
 
 private:
-    void add(TSynHighlighter *h, bool canSmart, bool extended, const char *typeName, const char *description,
+    void add(TSynCustomHighlighter *h, bool canSmart, bool extended, const char *typeName, const char *description,
              const char *shortName, quint16 id, int icon);
 
-    std::vector<std::unique_ptr<TSynHighlighter>> m_highlighters;
+    std::vector<std::unique_ptr<TSynCustomHighlighter>> m_highlighters;
     std::vector<std::unique_ptr<THighlightRecord>> m_records;
     std::vector<std::unique_ptr<TMyHighlighter>> m_list;
     std::unique_ptr<TSynMultiSyn> m_multiHTML;
@@ -196,7 +196,7 @@ void FreeHighlighters();
 
 // What a new document gets: its highlighter, tab icon and the two SQL fields.
 struct TDocumentHighlighting {
-    TSynHighlighter *Highlighter = nullptr;
+    TSynCustomHighlighter *Highlighter = nullptr;
     int Icon = 0;
     bool PlainSQLChosen = false;
     int SQLDialect = 0;

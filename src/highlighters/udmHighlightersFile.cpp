@@ -37,7 +37,7 @@ void TdmHighlighters::LoadFromFile(const QString &path)
     // 3.
     for (quint32 i = 0; i < count; ++i) {
         const QString component = r.ReadCountedString();
-        TSynHighlighter *h = FindComponent(component);
+        TSynCustomHighlighter *h = FindComponent(component);
         if (!h) throw ETavlenError(Msg(msg::UnknownHighlighterInConfig));
         TMyHighlighter *e = nullptr;
         for (const auto &entry : m_list)
@@ -111,7 +111,7 @@ void TdmHighlighters::SaveToFile(const QString &path) const
     w.WriteI64(CurrentVersion);
     w.WriteU32(quint32(m_list.size()));
     for (const auto &e : m_list) {
-        const TSynHighlighter *h = e->Highlighter();
+        const TSynCustomHighlighter *h = e->Highlighter();
         const THighlightRecord &r = e->Record();
         w.WriteCountedString(h->ComponentName());
         w.WriteBool(r.SmartHighlighting);

@@ -6,7 +6,7 @@
 #include <QStringList>
 
 // One line per run: "<line>\t<attribute>\t<text>" (tabs and backslashes in the text escaped).
-inline QString DumpRuns(const TSynHighlighter &h, QStringView text)
+inline QString DumpRuns(const TSynCustomHighlighter &h, QStringView text)
 {
     QStringList out;
     // Lines as the tokenizer sees them.

@@ -9,13 +9,13 @@
 #include <gtest/gtest.h>
 
 namespace {
-TSynHighlighter *hl(const char *name)
+TSynCustomHighlighter *hl(const char *name)
 {
     return dmHighlighters()->FindComponent(QLatin1String(name));
 }
 
 // The attribute name of the run that covers the first occurrence of Word in the line.
-QString attributeOf(const TSynHighlighter *h, const QString &line, const QString &word, int range = 0,
+QString attributeOf(const TSynCustomHighlighter *h, const QString &line, const QString &word, int range = 0,
                     int *endRange = nullptr)
 {
     TSynTokenList tokens;
@@ -32,7 +32,7 @@ QString attributeOf(const TSynHighlighter *h, const QString &line, const QString
     return QStringLiteral("<no run>");
 }
 
-int rangeAfter(const TSynHighlighter *h, const QStringList &lines)
+int rangeAfter(const TSynCustomHighlighter *h, const QStringList &lines)
 {
     int range = 0;
     for (const QString &l : lines) {
@@ -140,7 +140,7 @@ TEST(Engine, RangesCarryConstructsAcrossLines)
         {"SynCssSyn", {"a {", "  color: red;"}, "color", "Property"},
     };
     for (const Case &c : cases) {
-        const TSynHighlighter *h = hl(c.component);
+        const TSynCustomHighlighter *h = hl(c.component);
         const int range = rangeAfter(h, c.lines.mid(0, c.lines.size() - 1));
         EXPECT_EQ(attributeOf(h, c.lines.last(), QString::fromUtf8(c.lastWord), range).toStdString(), c.attribute)
             << c.component << ": " << c.lines.join(u'|').toStdString();
@@ -150,7 +150,7 @@ TEST(Engine, RangesCarryConstructsAcrossLines)
 TEST(Engine, SQLDialectChangesKeywordsAndQuoting)
 {
     auto *sql = dmHighlighters()->SynSQLSyn();
-    QSignalSpy changed(sql, &TSynHighlighter::Changed);
+    QSignalSpy changed(sql, &TSynCustomHighlighter::Changed);
     const int previous = sql->SQLDialect();
     sql->SetSQLDialect(sqlStandard);
     EXPECT_EQ(attributeOf(sql, QStringLiteral("SELECT a LIMIT 1"), QStringLiteral("LIMIT")), QStringLiteral("Identifier"));

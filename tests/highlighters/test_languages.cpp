@@ -35,7 +35,7 @@ QString sampleText(const char *file)
     return QString::fromUtf8(ReadTestData(QStringLiteral("highlighters/samples/") + QLatin1String(file)));
 }
 
-TSynHighlighter *component(const char *name)
+TSynCustomHighlighter *component(const char *name)
 {
     return dmHighlighters()->FindComponent(QLatin1String(name));
 }
@@ -46,7 +46,7 @@ class LanguageSample : public ::testing::TestWithParam<Sample> {};
 TEST_P(LanguageSample, StylesAsRecorded)
 {
     const Sample s = GetParam();
-    TSynHighlighter *h = component(s.component);
+    TSynCustomHighlighter *h = component(s.component);
     ASSERT_NE(h, nullptr);
     const QString text = sampleText(s.file);
     ASSERT_FALSE(text.isEmpty());
@@ -65,7 +65,7 @@ TEST_P(LanguageSample, StylesAsRecorded)
 TEST_P(LanguageSample, LineByLineEqualsWholeTextAndLineBreaksDoNotMatter)
 {
     const Sample s = GetParam();
-    TSynHighlighter *h = component(s.component);
+    TSynCustomHighlighter *h = component(s.component);
     const QString lf = sampleText(s.file);
     const auto whole = h->TokenizeText(lf);
     // Line by line, carrying the range, as an editor restyles.
@@ -114,7 +114,7 @@ TEST(Languages, RandomInputNeverBreaksATokenizer)
     for (int d = 1; d < 8; ++d) names << QStringLiteral("SynSQLSyn");
     int dialect = 0;
     for (const QString &name : names) {
-        TSynHighlighter *h = dmHighlighters()->FindComponent(name);
+        TSynCustomHighlighter *h = dmHighlighters()->FindComponent(name);
         if (auto *sql = qobject_cast<TSynSQLSyn *>(h)) sql->SetSQLDialect(dialect++);
         ASSERT_NE(h, nullptr);
         int range = 0;

@@ -18,7 +18,7 @@
 
 namespace {
 // The style of every byte as a full styling from scratch gives it.
-QByteArray expectedStyles(const TSynHighlighter &h, const QByteArray &utf8)
+QByteArray expectedStyles(const TSynCustomHighlighter &h, const QByteArray &utf8)
 {
     QByteArray styles;
     const QList<QByteArray> lines = utf8.split('\n');
@@ -85,7 +85,7 @@ TEST_F(Editor, StylesBytesIncludingMultiByteCharacters)
     setBytes("/* \xc4\x8d\xc3\xa1 */ int x;\n\xf0\x9f\x98\x80 = \"\xc5\xa1\"; // end\r\nreturn 0;");
     styleAll();
     EXPECT_EQ(styles(), expectedStyles(*lexer->Highlighter(), text()));
-    const TSynHighlighter *h = lexer->Highlighter();
+    const TSynCustomHighlighter *h = lexer->Highlighter();
     const long intPos = text().indexOf("int");
     EXPECT_EQ(editor.SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, intPos) & 0xff,
               TSynScintillaLexer::StyleOf(h->AttributeIndex(QStringLiteral("Reserved word"))));
@@ -178,7 +178,7 @@ TEST_F(Editor, CurrentHighlighterFollowsTheCaretLinesScheme)
     for (const Case &c : cases)
         EXPECT_EQ(lexer->CurrentHighlighter(c.line), dm.FindComponent(QLatin1String(c.component))) << c.line;
     // A plain highlighter is its own; a range naming no scheme gives the default highlighter.
-    TSynHighlighter *pas = dm.FindComponent(QStringLiteral("SynPasSyn"));
+    TSynCustomHighlighter *pas = dm.FindComponent(QStringLiteral("SynPasSyn"));
     EXPECT_EQ(GetCurrentHighLighter(pas, 0x35), pas);
     EXPECT_EQ(GetCurrentHighLighter(dm.SynMultiHTMLSyn(), 0xF), dm.FindComponent(QStringLiteral("SynHTMLSyn")));
     EXPECT_EQ(GetCurrentHighLighter(nullptr, 0), nullptr);
@@ -189,7 +189,7 @@ TEST_F(Editor, ColoursFollowTheAttributesAndDialectsRestyle)
     use("SynSQLSyn");
     setBytes("select a limit 1;");
     styleAll();
-    TSynHighlighter *h = lexer->Highlighter();
+    TSynCustomHighlighter *h = lexer->Highlighter();
     const int reserved = h->AttributeIndex(QStringLiteral("Reserved word"));
     h->SetAttribute(reserved, 0x0000FF, 0x00FF00, fs::Italic);
     const int style = TSynScintillaLexer::StyleOf(reserved);
@@ -207,9 +207,28 @@ TEST_F(Editor, ColoursFollowTheAttributesAndDialectsRestyle)
     EXPECT_EQ(TColorToQColor(0x00336699), QColor(0x99, 0x66, 0x33));
 }
 
+TEST_F(Editor, AttachingAndRemovingAHighlighter)
+{
+    setBytes("int x; // c");
+    TSynCustomHighlighter *cpp = dm.FindComponent(QStringLiteral("SynCppSyn"));
+    TSynScintillaLexer *first = AttachHighlighterToEditor(&editor, cpp);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(AttachHighlighterToEditor(&editor, cpp), first);
+    EXPECT_EQ(LexerOf(&editor), first);
+    styleAll();
+    const int reserved = TSynScintillaLexer::StyleOf(cpp->AttributeIndex(QStringLiteral("Reserved word")));
+    EXPECT_EQ(editor.SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, 0L) & 0xff, reserved);
+    TSynScintillaLexer *pas = AttachHighlighterToEditor(&editor, dm.FindComponent(QStringLiteral("SynPasSyn")));
+    ASSERT_NE(pas, nullptr);
+    EXPECT_EQ(pas->Highlighter(), dm.FindComponent(QStringLiteral("SynPasSyn")));
+    EXPECT_EQ(AttachHighlighterToEditor(&editor, nullptr), nullptr);
+    EXPECT_EQ(editor.lexer(), nullptr);
+    EXPECT_EQ(editor.SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, 0L) & 0xff, 0);
+}
+
 TEST_F(Editor, GutterEdgeAndSelectionColours)
 {
-    TSynHighlighter *cpp = dm.FindComponent(QStringLiteral("SynCppSyn"));
+    TSynCustomHighlighter *cpp = dm.FindComponent(QStringLiteral("SynCppSyn"));
     THighlightRecord &r = *static_cast<THighlightRecord *>(cpp->Tag);
     r.GutterColor = 0x00112233;
     r.RightEdgeColor = 0x00445566;

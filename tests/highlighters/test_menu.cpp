@@ -13,15 +13,15 @@
 namespace {
 struct FakeDocument : THighlightedDocument {
     QString Name;
-    TSynHighlighter *H = nullptr;
+    TSynCustomHighlighter *H = nullptr;
     int Icon = -1;
     bool Plain = false;
     int Dialect = 0;
     int FailuresLeft = 0;
     int Attempts = 0;
     QString FileName() const override { return Name; }
-    TSynHighlighter *Highlighter() const override { return H; }
-    void AttachHighlighter(TSynHighlighter *h) override
+    TSynCustomHighlighter *Highlighter() const override { return H; }
+    void AttachHighlighter(TSynCustomHighlighter *h) override
     {
         ++Attempts;
         if (FailuresLeft > 0) {
@@ -93,6 +93,10 @@ TEST_F(Menu, ItemsInOrder)
     }
     EXPECT_EQ(dialects.join(u','), QStringLiteral("Standard,Interbase 6,MS SQL 2000,MS SQL 7,Oracle,Sybase,Ingres,MySQL"));
     EXPECT_EQ(tags, QList<int>({0, 1, 7, 2, 4, 5, 6, 3}));
+    // Building again (after the extension settings changed) gives the same items once.
+    hm.Build();
+    EXPECT_EQ(menu.actions().size(), 3 + 27 + 1);
+    EXPECT_EQ(menu.findChildren<QMenu *>().size(), 1);
 }
 
 TEST_F(Menu, ChoosingWhatTheExtensionGivesStoresNothing)

@@ -134,7 +134,7 @@ TEST_F(Mvk, Version1LoadsCommandsOneAndTwoOnly)
     EXPECT_EQ(r.SelectedFore, 0x111111);
     EXPECT_EQ(r.GutterColor, 0x333333);
     EXPECT_EQ(r.RightEdgeColor, 0x444444);
-    const TSynHighlighter *h = dm.Entry(0)->Highlighter();
+    const TSynCustomHighlighter *h = dm.Entry(0)->Highlighter();
     EXPECT_EQ(h->Attribute(h->AttributeIndex(QStringLiteral("Comment"))).Foreground, 0x0000AA);
     EXPECT_EQ(h->Attribute(h->AttributeIndex(QStringLiteral("Comment"))).Style, fs::Bold);
     EXPECT_EQ(h->DefaultFilter(), QStringLiteral("Old Pascal (*.pas;*.pp)|*.pas;*.pp"));

@@ -12,7 +12,7 @@ namespace {
 // A fresh registry per test: the lookups depend on its settings and database.
 struct Registry : ::testing::Test {
     TdmHighlighters dm;
-    TSynHighlighter *byName(const char *name) { return dm.FindComponent(QLatin1String(name)); }
+    TSynCustomHighlighter *byName(const char *name) { return dm.FindComponent(QLatin1String(name)); }
     int indexOf(const char *name) { return dm.IndexOf(byName(name)); }
 };
 } // namespace
@@ -142,7 +142,7 @@ TEST_F(Registry, SmartHighlightingGivesTheCombinations)
 {
     dm.Entry(indexOf("SynHTMLSyn"))->Record().SmartHighlighting = true;
     dm.Entry(indexOf("SynPHPSyn"))->Record().SmartHighlighting = true;
-    TSynHighlighter *h = dm.GetHighlighterForFile(QStringLiteral("/web/index.html"), false);
+    TSynCustomHighlighter *h = dm.GetHighlighterForFile(QStringLiteral("/web/index.html"), false);
     EXPECT_EQ(h, dm.SynMultiHTMLSyn());
     // The document counts as having HTML.
     EXPECT_EQ(TdmHighlighters::Plain(h), byName("SynHTMLSyn"));
