@@ -4,6 +4,8 @@
 
 namespace {
 constexpr int PreprocessorRange = 0xFF;
+// A raw string left open; the bits above the low byte index its closing text.
+constexpr int RawStringRange = 0xFE;
 constexpr TColor clNoColor = 0x1FFFFFFF;
 
 bool startsIdent(QChar c, const QString &extra)
@@ -149,6 +151,17 @@ int TSynGenericSyn::TokenizeLine(QStringView line, int range, TSynTokenList &tok
         tokens.Add(0, n, m_preprocessor);
         return (n > 0 && line[n - 1] == u'\\') ? PreprocessorRange : 0;
     }
+    if ((range & 0xFF) == RawStringRange && m_def.CppRawStrings) {
+        const QString closer = RangeText(range >> 8);
+        const qsizetype at = closer.isEmpty() ? -1 : line.indexOf(closer);
+        if (at < 0) {
+            tokens.Add(0, n, m_string);
+            return range;
+        }
+        pos = int(at + closer.size());
+        tokens.Add(0, pos, m_string);
+        range = 0;
+    }
     const int blockIndex = (range & 0xFF) - 1;
     if (blockIndex >= 0 && blockIndex < int(m_blocks.size())) {
         const Block &b = m_blocks[size_t(blockIndex)];
@@ -172,6 +185,7 @@ int TSynGenericSyn::TokenizeLine(QStringView line, int range, TSynTokenList &tok
                 return 0;
             }
     }
+    bool operand = false; // the last token was an operand: a following '/' divides
     while (pos < n) {
         const QChar c = line[pos];
         if (IsSpaceChar(c)) {
@@ -179,6 +193,31 @@ int TSynGenericSyn::TokenizeLine(QStringView line, int range, TSynTokenList &tok
             tokens.Add(pos, len, m_space);
             pos += len;
             continue;
+        }
+        if (m_def.CppRawStrings) {
+            int p = pos;
+            if (MatchAt(line, p, u"u8")) p += 2;
+            else if (c == u'u' || c == u'U' || c == u'L') ++p;
+            if (p + 1 < n && line[p] == u'R' && line[p + 1] == u'"') {
+                const qsizetype open = line.indexOf(u'(', p + 2);
+                const QStringView delimiter = open < 0 ? QStringView() : line.mid(p + 2, open - p - 2);
+                bool valid = open >= 0 && delimiter.size() <= 16;
+                for (QChar d : delimiter)
+                    if (IsSpaceChar(d) || d == u'\\' || d == u')' || d == u'"') valid = false;
+                if (valid) {
+                    const QString closer = u')' + delimiter.toString() + u'"';
+                    const qsizetype at = line.indexOf(closer, open + 1);
+                    if (at < 0) {
+                        tokens.Add(pos, n - pos, m_string);
+                        return RawStringRange | (InternRangeText(closer) << 8);
+                    }
+                    const int end = int(at + closer.size());
+                    tokens.Add(pos, end - pos, m_string);
+                    pos = end;
+                    operand = true;
+                    continue;
+                }
+            }
         }
         bool done = false;
         for (size_t bi = 0; bi < m_blocks.size() && !done; ++bi) {
@@ -191,6 +230,7 @@ int TSynGenericSyn::TokenizeLine(QStringView line, int range, TSynTokenList &tok
             pos = end;
             if (depth > 0) return b.Def.MultiLine ? (int(bi + 1) | (depth << 8)) : 0;
             done = true;
+            operand = b.Attr != m_comment;
         }
         if (done) continue;
         for (const QString &lc : m_def.LineComments)
@@ -198,6 +238,29 @@ int TSynGenericSyn::TokenizeLine(QStringView line, int range, TSynTokenList &tok
                 tokens.Add(pos, n - pos, m_comment);
                 return 0;
             }
+        if (m_def.RegexLiterals && c == u'/' && !operand) {
+            int i = pos + 1;
+            bool inClass = false;
+            while (i < n) {
+                const QChar r = line[i];
+                if (r == u'\\') {
+                    i += 2;
+                    continue;
+                }
+                if (r == u'[') inClass = true;
+                else if (r == u']') inClass = false;
+                else if (r == u'/' && !inClass) break;
+                ++i;
+            }
+            if (i < n) {
+                const int end = i + 1 + SpanWord(line, i + 1);
+                tokens.Add(pos, end - pos, m_string);
+                pos = end;
+                operand = true;
+                continue;
+            }
+        }
+        operand = true; // numbers and identifiers; keywords and symbols below say otherwise
         if (IsAsciiDigit(c) || (c == u'.' && pos + 1 < n && IsAsciiDigit(line[pos + 1]))) {
             int i = pos + 1;
             while (i < n) {
@@ -253,10 +316,13 @@ int TSynGenericSyn::TokenizeLine(QStringView line, int range, TSynTokenList &tok
             }
             const int kw = m_keywords.Find(word);
             tokens.Add(pos, len, kw >= 0 ? kw : m_identifier);
+            // After most keywords ("return", "typeof") an expression starts; "this" is an operand.
+            operand = kw < 0 || word == u"this" || word == u"true" || word == u"false" || word == u"null";
             pos += len;
             continue;
         }
         tokens.Add(pos, 1, m_symbol);
+        operand = c == u')' || c == u']' || c == u'}';
         ++pos;
     }
     return 0;

@@ -39,6 +39,8 @@ struct TSynLanguageDef {
     QString VariablePrefixes;         // "$" (AWK fields), "@" (SQL variables)
     QString IdentExtra;               // identifier characters besides letters, digits and '_'
     bool PascalCharCodes = false;     // #13, #$0A are character constants
+    bool CppRawStrings = false;       // R"delim(...)delim", over lines
+    bool RegexLiterals = false;       // /.../flags where an operand may start (JavaScript)
 };
 
 // Default look of an attribute by its name.

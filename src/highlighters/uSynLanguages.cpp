@@ -102,8 +102,11 @@ TSynLanguageDef DfmDef()
 
 TSynLanguageDef CppDef()
 {
-    return cFamily("SynCppSyn", "C++", "C++ files (*.cpp,*.h,*.hpp)|*.cpp;*.h;*.hpp",
-                   S(cKeywords) + u' ' + S(cppKeywords) + S(" __asm __cdecl __declspec __fastcall __int64 __stdcall"));
+    TSynLanguageDef d = cFamily("SynCppSyn", "C++", "C++ files (*.cpp,*.h,*.hpp)|*.cpp;*.h;*.hpp",
+                                S(cKeywords) + u' ' + S(cppKeywords) +
+                                    S(" __asm __cdecl __declspec __fastcall __int64 __stdcall"));
+    d.CppRawStrings = true;
+    return d;
 }
 
 TSynLanguageDef CSiemensDef()
@@ -273,6 +276,7 @@ TSynLanguageDef JScriptDef()
     d.Blocks = {block("/*", "*/", "Comment"), str("\"", u'\\'), str("'", u'\\'), str("`", u'\\')};
     d.Blocks.back().MultiLine = true;
     d.IdentExtra = S("$");
+    d.RegexLiterals = true;
     return d;
 }
 

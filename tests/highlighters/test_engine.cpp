@@ -102,6 +102,12 @@ TEST(Engine, TokensFollowTheLanguageRules)
         {"SynAWKSyn", "print $1, NR", "NR", "System variable"},
         {"SynInnoSyn", "DestDir: \"{app}\"", "DestDir", "Parameter"},
         {"SynCssSyn", "a { color: red; }", "color", "Property"},
+        {"SynJScriptSyn", "var r = /a[/]b\\//g, x = 1;", "/a[/]b\\//g", "String"},
+        {"SynJScriptSyn", "return /x/.test(s);", "/x/", "String"},
+        {"SynJScriptSyn", "var d = a / b / c;", "/ b", "<split>"},
+        {"SynJScriptSyn", "var d = (a) / 2; // c", "(a) / 2", "<split>"},
+        {"SynCppSyn", "auto p = u8R\"(x)\"; y", "u8R\"(x)\"", "String"},
+        {"SynCppSyn", "R\"(x)\" + Ry", "Ry", "Identifier"},
         {"SynCssSyn", "a { color: red; }", "red", "Value"},
     };
     for (const Case &c : cases)
@@ -138,6 +144,8 @@ TEST(Engine, RangesCarryConstructsAcrossLines)
         {"SynInnoSyn", {"[Code]", "begin"}, "begin", "Reserved word"},
         {"SynInnoSyn", {"[Code]", "[Files]", "begin"}, "begin", "Identifier"},
         {"SynCssSyn", {"a {", "  color: red;"}, "color", "Property"},
+        {"SynCppSyn", {"auto s = R\"x(a \" // b", ")\" still", "\")x\"; int"}, "int", "Reserved word"},
+        {"SynCppSyn", {"auto s = R\"x(a", ")\" still"}, "still", "String"},
     };
     for (const Case &c : cases) {
         const TSynCustomHighlighter *h = hl(c.component);

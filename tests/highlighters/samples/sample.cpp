@@ -12,3 +12,5 @@ int main() {
     unsigned long n = 0xFFul + 1.5e-3 + 42; // trailing
     return nullptr == s;
 }
+const char *raw = R"sql(SELECT "x"
+FROM t)sql";

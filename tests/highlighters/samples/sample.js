@@ -8,3 +8,4 @@ line two`;
     return x * 2 + 0xFF + 1.5e3;
 }
 document.write(Math.max(1, 2));
+var re = /ab+[/]c/gi, half = total / 2;
