@@ -91,6 +91,14 @@ TSynScintillaLexer *AttachHighlighterToEditor(QsciScintilla *editor, TSynCustomH
     return lexer;
 }
 
+TDocumentHighlighting AssignDocumentHighlighter(QsciScintilla *editor, const QString &fileName, int registryIndex)
+{
+    const TDocumentHighlighting d = HighlightingForNewDocument(*dmHighlighters(), fileName, registryIndex);
+    AttachHighlighterToEditor(editor, d.Highlighter);
+    SetColorFromHighlighter(editor, d.Highlighter);
+    return d;
+}
+
 TSynCustomHighlighter *TSynScintillaLexer::CurrentHighlighter(int line) const
 {
     return GetCurrentHighLighter(m_highlighter, LineRange(line));

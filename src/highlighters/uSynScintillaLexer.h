@@ -34,6 +34,12 @@ TSynScintillaLexer *AttachHighlighterToEditor(QsciScintilla *editor, TSynCustomH
 // The bridge of an edit control, or null.
 TSynScintillaLexer *LexerOf(const QsciScintilla *editor);
 
+struct TDocumentHighlighting;
+// A new document's highlighting in one step: chooses the highlighter (file name, or registry
+// index for an untitled document, -1 for the default), attaches it, sets the gutter, edge and
+// selection colours, and returns what the document record keeps (icon, SQL fields).
+TDocumentHighlighting AssignDocumentHighlighter(QsciScintilla *editor, const QString &fileName, int registryIndex);
+
 class TSynScintillaLexer : public QsciLexerCustom {
     Q_OBJECT
 public:

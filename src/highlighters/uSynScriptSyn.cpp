@@ -531,12 +531,10 @@ int TSynFortranSyn::TokenizeLine(QStringView line, int, TSynTokenList &tokens) c
         return 0;
     }
     int pos = 0;
-    int codeStart = 6;
     if (first == u'\t') {
         // A tab in the label field starts the statement field.
         tokens.Add(0, 1, Space);
         pos = 1;
-        codeStart = 1;
     } else {
         // Columns 1-5: the statement label; column 6: the continuation mark.
         const int labelEnd = std::min(n, 5);
@@ -553,7 +551,6 @@ int TSynFortranSyn::TokenizeLine(QStringView line, int, TSynTokenList &tokens) c
             ++pos;
         }
     }
-    Q_UNUSED(codeStart);
     // Columns 73 and beyond are the sequence field: ignored by the compiler, shown as a comment.
     const int end = std::min(n, std::max(pos, 72));
     while (pos < end) {

@@ -226,6 +226,23 @@ TEST_F(Editor, AttachingAndRemovingAHighlighter)
     EXPECT_EQ(editor.SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, 0L) & 0xff, 0);
 }
 
+TEST(NewDocument, GetsItsHighlighterIconAndSQLFields)
+{
+    FreeHighlighters();
+    QsciScintilla editor;
+    dmHighlighters()->FileHighlighterDB().AddFile(QStringLiteral("/db/q.sql"), 15, 0, 3);
+    const TDocumentHighlighting sql = AssignDocumentHighlighter(&editor, QStringLiteral("/db/q.sql"), -1);
+    EXPECT_EQ(LexerOf(&editor)->Highlighter(), dmHighlighters()->SynSQLSyn());
+    EXPECT_EQ(sql.Icon, 9);
+    EXPECT_EQ(sql.SQLDialect, 3);
+    EXPECT_FALSE(sql.PlainSQLChosen);
+    const TDocumentHighlighting none = AssignDocumentHighlighter(&editor, QStringLiteral("/src/README"), -1);
+    EXPECT_EQ(none.Highlighter, nullptr);
+    EXPECT_EQ(none.Icon, 0);
+    EXPECT_EQ(editor.lexer(), nullptr);
+    FreeHighlighters();
+}
+
 TEST_F(Editor, GutterEdgeAndSelectionColours)
 {
     TSynCustomHighlighter *cpp = dm.FindComponent(QStringLiteral("SynCppSyn"));
