@@ -102,7 +102,7 @@ void TSynGenericSyn::SetKeywords(const std::vector<std::pair<QString, QString>> 
 {
     m_keywords.Clear();
     for (const auto &[name, words] : keywords) m_keywords.Add(words, attr(name));
-    Q_EMIT Changed();
+    Q_EMIT TokensChanged();
 }
 
 bool TSynGenericSyn::IsIdentChar(QChar c) const

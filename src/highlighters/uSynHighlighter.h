@@ -88,8 +88,10 @@ public:
     std::vector<TSynTokenList> TokenizeText(QStringView text) const;
 
 Q_SIGNALS:
-    // Colours or styles changed, or the tokenizer changed its tables (SQL dialect).
+    // Colours or styles of attributes changed.
     void Changed();
+    // The tokenizer changed its tables (SQL dialect): text must be styled again.
+    void TokensChanged();
 
 protected:
     int AddAttribute(const QString &name, TColor foreground, TColor background = 0x1FFFFFFF, quint8 style = 0);

@@ -67,6 +67,7 @@ void TSynMultiSyn::addStyles(TSynCustomHighlighter *h)
     m_parts.push_back({h, m_styleCount});
     m_styleCount += h->StyleCount();
     connect(h, &TSynCustomHighlighter::Changed, this, &TSynCustomHighlighter::Changed);
+    connect(h, &TSynCustomHighlighter::TokensChanged, this, &TSynCustomHighlighter::TokensChanged);
 }
 
 QString TSynMultiSyn::NeverMatching()

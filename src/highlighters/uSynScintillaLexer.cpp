@@ -108,10 +108,8 @@ TSynScintillaLexer::TSynScintillaLexer(TSynCustomHighlighter *highlighter, QObje
     : QsciLexerCustom(parent), m_highlighter(highlighter), m_language(highlighter->LanguageName().toUtf8())
 {
     m_baseFont = QsciLexerCustom::defaultFont();
-    connect(highlighter, &TSynCustomHighlighter::Changed, this, [this] {
-        applyLooks();
-        Restyle();
-    });
+    connect(highlighter, &TSynCustomHighlighter::Changed, this, [this] { applyLooks(); });
+    connect(highlighter, &TSynCustomHighlighter::TokensChanged, this, &TSynScintillaLexer::Restyle);
     applyLooks();
 }
 
@@ -210,7 +208,11 @@ void TSynScintillaLexer::Restyle()
     std::fill(m_ranges.begin(), m_ranges.end(), -1);
     m_styledLines = 0;
     m_dirtyMax = -1;
-    if (QsciScintilla *ed = editor()) ed->recolor();
+    // Styled again when next painted, from the first line.
+    if (QsciScintilla *ed = editor()) {
+        ed->SendScintilla(QsciScintillaBase::SCI_STARTSTYLING, 0L, 0L);
+        ed->viewport()->update();
+    }
 }
 
 void TSynScintillaLexer::styleText(int start, int end)

@@ -61,7 +61,8 @@ public:
     TSynCustomHighlighter *CurrentHighlighter(int line) const;
     // The number of lines tokenized so far (a measure of incremental work).
     qint64 LinesTokenized() const { return m_linesTokenized; }
-    // Forgets every state and restyles the document (after the tokenizer's tables changed).
+    // Forgets every state; the document is styled again as it is painted (after the
+    // tokenizer's tables changed).
     void Restyle();
     // Sets the font every style starts from; the attributes add bold, italic, underline.
     void SetBaseFont(const QFont &font);

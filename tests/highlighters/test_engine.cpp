@@ -158,7 +158,7 @@ TEST(Engine, RangesCarryConstructsAcrossLines)
 TEST(Engine, SQLDialectChangesKeywordsAndQuoting)
 {
     auto *sql = dmHighlighters()->SynSQLSyn();
-    QSignalSpy changed(sql, &TSynCustomHighlighter::Changed);
+    QSignalSpy changed(sql, &TSynCustomHighlighter::TokensChanged);
     const int previous = sql->SQLDialect();
     sql->SetSQLDialect(sqlStandard);
     EXPECT_EQ(attributeOf(sql, QStringLiteral("SELECT a LIMIT 1"), QStringLiteral("LIMIT")), QStringLiteral("Identifier"));

@@ -200,6 +200,8 @@ TEST_F(Editor, ColoursFollowTheAttributesAndDialectsRestyle)
     const long limit = text().indexOf("limit");
     EXPECT_NE(editor.SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, limit) & 0xff, style);
     dm.SynSQLSyn()->SetSQLDialect(3);
+    // Changed tables invalidate the styles; changed colours do not.
+    EXPECT_EQ(editor.SendScintilla(QsciScintillaBase::SCI_GETENDSTYLED), 0);
     styleAll();
     EXPECT_EQ(editor.SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, limit) & 0xff, style);
     EXPECT_EQ(lexer->description(style), QStringLiteral("Reserved word"));
