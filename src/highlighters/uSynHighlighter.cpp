@@ -192,5 +192,18 @@ int SpanWord(QStringView line, int pos, QStringView extra)
 bool MatchAt(QStringView line, int pos, QStringView text, bool ignoreCase)
 {
     if (pos < 0 || pos + text.size() > line.size()) return false;
-    return line.mid(pos, text.size()).compare(text, ignoreCase ? Qt::CaseInsensitive : Qt::CaseSensitive) == 0;
+    // Most calls fail on the first character: decide those without a string comparison.
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        char16_t a = line[pos + i].unicode(), b = text[i].unicode();
+        if (a == b) continue;
+        if (!ignoreCase) return false;
+        if (a < 0x80 && b < 0x80) {
+            if (a >= u'A' && a <= u'Z') a = char16_t(a + 32);
+            if (b >= u'A' && b <= u'Z') b = char16_t(b + 32);
+            if (a != b) return false;
+            continue;
+        }
+        return line.mid(pos + i, text.size() - i).compare(text.mid(i), Qt::CaseInsensitive) == 0;
+    }
+    return true;
 }
