@@ -102,5 +102,5 @@ void TBinaryWriter::SaveToFile(const QString &path) const
     QDir().mkpath(QFileInfo(path).absolutePath());
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly) || f.write(m_data) != m_data.size() || !f.commit())
-        throw ETavlenError(FormatMsg(msg::CannotWriteFile, {path}));
+        throw ETavlenError(FormatMsg(msg::CannotWriteFile, {path, f.errorString()}));
 }

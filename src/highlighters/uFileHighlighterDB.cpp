@@ -66,7 +66,7 @@ void TFileHighlighterDB::LoadFromFile(const QString &path)
 {
     DeleteAll();
     QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) throw ETavlenError(FormatMsg(msg::CannotOpenFile, {path}));
+    if (!f.open(QIODevice::ReadOnly)) throw ETavlenError(FormatMsg(msg::CannotOpenFile, {path, f.errorString()}));
     TBinaryReader r(f.readAll());
     if (r.ReadCountedString() != Header()) throw ETavlenError(Msg(msg::NoTavlenConfigFile));
     if (r.ReadU16() != 1) throw ETavlenError(Msg(msg::UnsupportedVersion));

@@ -2,13 +2,13 @@
 // The file-to-highlighter database: for individual files, the highlighter the user chose in the
 // "Change highlighter" menu. At most Capacity files; a new file evicts the entry set longest ago.
 // Kept in Settings/<base>.fhh.
+#include "settings/uSettings.h" // NoHighlighterID
+
 #include <QByteArray>
 #include <QMap>
 #include <QString>
 
 #include <optional>
-
-inline constexpr quint16 NoHighlighterID = 65535;
 
 // One entry: 24 bytes in the file.
 struct TFileHighlighterEntry {

@@ -290,7 +290,7 @@ TSynCustomHighlighter *TdmHighlighters::FindComponent(const QString &name) const
 
 quint16 TdmHighlighters::GetDefaultIDHighlighter() const
 {
-    return DefaultIDProvider ? DefaultIDProvider() : NoHighlighterID;
+    return DefaultIDProvider ? DefaultIDProvider() : Settings().DefaultID;
 }
 
 TSynCustomHighlighter *TdmHighlighters::Attachable(int index) const

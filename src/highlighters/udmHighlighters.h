@@ -141,7 +141,8 @@ public:
     TFileHighlighterDB &FileHighlighterDB() { return m_db; }
     const TFileHighlighterDB &FileHighlighterDB() const { return m_db; }
 
-    // The ID of the default highlighter (settings or project); 65535 until one is installed.
+    // The ID of the default highlighter. The window installs the provider that asks the open
+    // project; without one the setting Highlighting/DefaultID gives it.
     std::function<quint16()> DefaultIDProvider;
     quint16 GetDefaultIDHighlighter() const;
 

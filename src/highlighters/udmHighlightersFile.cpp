@@ -26,7 +26,7 @@ void TdmHighlighters::LoadFromFile(const QString &path)
     DuplicateAll();
     // 2.
     QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) throw ETavlenError(FormatMsg(msg::CannotOpenFile, {path}));
+    if (!f.open(QIODevice::ReadOnly)) throw ETavlenError(FormatMsg(msg::CannotOpenFile, {path, f.errorString()}));
     TBinaryReader r(f.readAll());
     f.close();
     if (r.ReadCountedString() != MvkHeader()) throw ETavlenError(Msg(msg::NotTavlenFileType));
