@@ -8,6 +8,7 @@
 #include "app/base/uUtils.h"
 #include "app/uSingleInstance.h"
 #include "highlighters/udmHighlighters.h"
+#include "settings/uSettingsCommands.h"
 #include "resources/uMessages.h"
 #include "settings/uPrintSettings.h"
 #include "settings/uSettings.h"
@@ -46,6 +47,9 @@ void TfrmTavlen::FormCreate()
     pcProject->hide();
     pcEnhanced->setCurrentWidget(tsOutput);
     // 9. "Always on top" is on the View menu and the window's own context menu.
+    // "Save settings now" also writes the highlighter settings and the file-to-highlighter database.
+    SettingsCommands->Hooks.SaveHighlighterSettings = SaveHighlighterSettings;
+    SettingsCommands->Hooks.SaveFileHighlighterDB = SaveFileHighlighterDB;
 }
 
 void TfrmTavlen::FormActivate()

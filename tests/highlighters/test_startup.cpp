@@ -1,6 +1,8 @@
 // The start sequence loads both files into the running registry; closing the window writes them.
 #include "app/base/uAppPaths.h"
+#include "app/base/uActionList.h"
 #include "highlighters/udmHighlighters.h"
+#include "settings/uSettingsCommands.h"
 #include "support/MainWindowFixture.h"
 
 #include <QFile>
@@ -28,6 +30,13 @@ TEST_F(HighlighterFilesAtStart, LoadedAtStartAndWrittenAtClose)
     TdmHighlighters *dm = dmHighlighters();
     EXPECT_EQ(dm->Entry(2)->Record().CompileCommand, QStringLiteral("g++ %FILENAME%"));
     EXPECT_EQ(dm->GetHighlighterForFile(QStringLiteral("/src/notes.txt"), false), dm->Entry(2)->Highlighter());
+
+    // "Save settings now" writes both files.
+    QFile::remove(Dir.File(QStringLiteral("Settings/Tavlen.mvk")));
+    QFile::remove(Dir.File(QStringLiteral("Settings/Tavlen.fhh")));
+    Window->SettingsCommands->actSaveSettingsNow->Execute();
+    EXPECT_TRUE(Dir.Exists(QStringLiteral("Settings/Tavlen.mvk")));
+    EXPECT_TRUE(Dir.Exists(QStringLiteral("Settings/Tavlen.fhh")));
 
     dm->FileHighlighterDB().AddFile(QStringLiteral("/src/other.txt"), 1, 1, 0);
     dm->Entry(0)->Record().RunCommand = QStringLiteral("./%NAME%");
