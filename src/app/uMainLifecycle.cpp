@@ -7,6 +7,7 @@
 #include "app/base/uPrompter.h"
 #include "app/base/uUtils.h"
 #include "app/uSingleInstance.h"
+#include "highlighters/uHighlighterImages.h"
 #include "highlighters/udmHighlighters.h"
 #include "settings/uSettingsCommands.h"
 #include "resources/uMessages.h"
@@ -64,6 +65,7 @@ void TfrmTavlen::FormActivate()
         RullerBar->setObjectName(QStringLiteral("RullerBar"));
         RullerBar->setFixedHeight(20);
         // 3.
+        HighlighterImages = BuildHighlighterImageList();
         BuildTabIcons();
         // 4. The project group.
         // 5.

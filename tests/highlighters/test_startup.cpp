@@ -1,6 +1,7 @@
 // The start sequence loads both files into the running registry; closing the window writes them.
 #include "app/base/uAppPaths.h"
 #include "app/base/uActionList.h"
+#include "highlighters/uHighlighterImages.h"
 #include "highlighters/udmHighlighters.h"
 #include "settings/uSettingsCommands.h"
 #include "support/MainWindowFixture.h"
@@ -27,6 +28,8 @@ TEST_F(HighlighterFilesAtStart, LoadedAtStartAndWrittenAtClose)
     }
     CreateWindow();
     Window->FormActivate();
+    // The tab icons: the highlighter icons in three groups (saved, modified, read-only).
+    EXPECT_EQ(Window->HighlighterImages.Count(), 3 * HighlighterImageCount);
     TdmHighlighters *dm = dmHighlighters();
     EXPECT_EQ(dm->Entry(2)->Record().CompileCommand, QStringLiteral("g++ %FILENAME%"));
     EXPECT_EQ(dm->GetHighlighterForFile(QStringLiteral("/src/notes.txt"), false), dm->Entry(2)->Highlighter());
