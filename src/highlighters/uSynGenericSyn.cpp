@@ -2,6 +2,8 @@
 
 #include <QHash>
 
+using namespace SynText;
+
 namespace {
 constexpr int PreprocessorRange = 0xFF;
 // A raw string left open; the bits above the low byte index its closing text.

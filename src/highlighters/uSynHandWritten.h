@@ -8,7 +8,7 @@ class TSynPHPSyn : public TSynCustomHighlighter {
     Q_OBJECT
 public:
     TSynPHPSyn();
-    bool IsIdentChar(QChar c) const override { return IsWordChar(c) || c == u'$'; }
+    bool IsIdentChar(QChar c) const override { return SynText::IsWordChar(c) || c == u'$'; }
     int TokenizeLine(QStringView line, int range, TSynTokenList &tokens) const override;
 
 private:
@@ -19,7 +19,7 @@ class TSynPerlSyn : public TSynCustomHighlighter {
     Q_OBJECT
 public:
     TSynPerlSyn();
-    bool IsIdentChar(QChar c) const override { return IsWordChar(c) || c == u'$' || c == u'@' || c == u'%'; }
+    bool IsIdentChar(QChar c) const override { return SynText::IsWordChar(c) || c == u'$' || c == u'@' || c == u'%'; }
     int TokenizeLine(QStringView line, int range, TSynTokenList &tokens) const override;
 
 private:
@@ -30,7 +30,7 @@ class TSynHTMLSyn : public TSynCustomHighlighter {
     Q_OBJECT
 public:
     TSynHTMLSyn();
-    bool IsIdentChar(QChar c) const override { return IsWordChar(c) || c == u'-'; }
+    bool IsIdentChar(QChar c) const override { return SynText::IsWordChar(c) || c == u'-'; }
     int TokenizeLine(QStringView line, int range, TSynTokenList &tokens) const override;
 
 private:
@@ -41,7 +41,7 @@ class TSynXMLSyn : public TSynCustomHighlighter {
     Q_OBJECT
 public:
     TSynXMLSyn();
-    bool IsIdentChar(QChar c) const override { return IsWordChar(c) || c == u'-' || c == u':' || c == u'.'; }
+    bool IsIdentChar(QChar c) const override { return SynText::IsWordChar(c) || c == u'-' || c == u':' || c == u'.'; }
     int TokenizeLine(QStringView line, int range, TSynTokenList &tokens) const override;
 };
 
@@ -49,7 +49,7 @@ class TSynCssSyn : public TSynCustomHighlighter {
     Q_OBJECT
 public:
     TSynCssSyn();
-    bool IsIdentChar(QChar c) const override { return IsWordChar(c) || c == u'-'; }
+    bool IsIdentChar(QChar c) const override { return SynText::IsWordChar(c) || c == u'-'; }
     int TokenizeLine(QStringView line, int range, TSynTokenList &tokens) const override;
 };
 

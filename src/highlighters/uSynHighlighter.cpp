@@ -4,6 +4,8 @@
 #include <QMutex>
 #include <QRegularExpression>
 
+using namespace SynText;
+
 TSynCustomHighlighter::TSynCustomHighlighter(const QString &componentName, const QString &languageName,
                                  const QString &defaultFilter)
     : m_languageName(languageName), m_defaultFilter(defaultFilter)
@@ -175,21 +177,21 @@ QString RangeText(int index)
 
 // --- helpers ---
 
-int SpanSpaces(QStringView line, int pos)
+int SynText::SpanSpaces(QStringView line, int pos)
 {
     int i = pos;
     while (i < line.size() && IsSpaceChar(line[i])) ++i;
     return i - pos;
 }
 
-int SpanWord(QStringView line, int pos, QStringView extra)
+int SynText::SpanWord(QStringView line, int pos, QStringView extra)
 {
     int i = pos;
     while (i < line.size() && (IsWordChar(line[i]) || (!extra.isEmpty() && extra.contains(line[i])))) ++i;
     return i - pos;
 }
 
-bool MatchAt(QStringView line, int pos, QStringView text, bool ignoreCase)
+bool SynText::MatchAt(QStringView line, int pos, QStringView text, bool ignoreCase)
 {
     if (pos < 0 || pos + text.size() > line.size()) return false;
     // Most calls fail on the first character: decide those without a string comparison.

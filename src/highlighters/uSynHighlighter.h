@@ -135,6 +135,7 @@ int InternRangeText(const QString &text);
 QString RangeText(int index);
 
 // Helpers shared by the tokenizers.
+namespace SynText {
 inline bool IsSpaceChar(QChar c) { return c == u' ' || c == u'\t' || c == u'\f' || c == u'\v' || c == u'\r' || c == u'\n'; }
 inline bool IsAsciiDigit(QChar c) { return c >= u'0' && c <= u'9'; }
 inline bool IsHexDigit(QChar c)
@@ -148,3 +149,4 @@ int SpanSpaces(QStringView line, int pos);
 int SpanWord(QStringView line, int pos, QStringView extra = {});
 // True when Line has Text at Pos (ignoring case when asked).
 bool MatchAt(QStringView line, int pos, QStringView text, bool ignoreCase = false);
+} // namespace SynText

@@ -2,6 +2,8 @@
 
 #include "highlighters/uSynGenericSyn.h"
 
+using namespace SynText;
+
 namespace {
 // The text an expression matches when it is plain text (escaped characters allowed), else empty.
 QString literalOf(const QString &expr)

@@ -3,6 +3,8 @@
 
 #include "highlighters/uSynLanguages.h"
 
+using namespace SynText;
+
 namespace {
 int spanNumber(QStringView line, int pos)
 {

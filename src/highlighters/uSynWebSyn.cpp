@@ -1,6 +1,8 @@
 // PHP, HTML, XML and CSS.
 #include "highlighters/uSynHandWritten.h"
 
+using namespace SynText;
+
 namespace {
 // Scans a quoted run from Pos (just after the opening quote); returns the end (after the closing
 // quote, or the line's length) and tells whether the quote was closed.
