@@ -359,7 +359,7 @@ QString TdmHighlighters::OpenSaveDialogFilter() const
 {
     QString filter;
     for (const auto &e : m_list) filter += e->Highlighter()->DefaultFilter() + u'|';
-    return filter + Msg(msg::AllFilesFilter);
+    return filter + Msg(msg::FilterAllFiles);
 }
 
 int TdmHighlighters::GetDefaultFilter(const QString &text) const

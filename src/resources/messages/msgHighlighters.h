@@ -9,7 +9,7 @@ inline constexpr const char *UnsupportedHighlighter = "Unsupported highlighter!"
 inline constexpr const char *NoTavlenConfigFile = "No Tavlen configuration file";
 inline constexpr const char *UnsupportedVersion = "Unsupported version";
 inline constexpr const char *FileEndsEarly = "The file ends before its content does.";
-inline constexpr const char *AllFilesFilter = "All files (*.*)|*.*";
+inline constexpr const char *FilterAllFiles = "All files (*.*)|*.*";
 inline constexpr const char *MvkSavedLog = "Settings in MVK file saved.";
 
 // The "Change highlighter" submenu.
