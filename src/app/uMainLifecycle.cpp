@@ -10,6 +10,9 @@
 #include "app/uEncodingCommands.h"
 #include "app/uFiles.h"
 #include "app/uSingleInstance.h"
+#include "highlighters/uHighlighterImages.h"
+#include "highlighters/udmHighlighters.h"
+#include "settings/uSettingsCommands.h"
 #include "resources/uMessages.h"
 #include "settings/uPrintSettings.h"
 #include "settings/uSettings.h"
@@ -48,6 +51,9 @@ void TfrmTavlen::FormCreate()
     pcProject->hide();
     pcEnhanced->setCurrentWidget(tsOutput);
     // 9. "Always on top" is on the View menu and the window's own context menu.
+    // "Save settings now" also writes the highlighter settings and the file-to-highlighter database.
+    SettingsCommands->Hooks.SaveHighlighterSettings = SaveHighlighterSettings;
+    SettingsCommands->Hooks.SaveFileHighlighterDB = SaveFileHighlighterDB;
 }
 
 void TfrmTavlen::FormActivate()
@@ -62,10 +68,12 @@ void TfrmTavlen::FormActivate()
         RullerBar->setObjectName(QStringLiteral("RullerBar"));
         RullerBar->setFixedHeight(20);
         // 3.
+        HighlighterImages = BuildHighlighterImageList();
         BuildTabIcons();
         // 4. The project group.
         // 5.
         WriteLog(QStringLiteral("FFileHighlighterDB."));
+        LoadFileHighlighterDB();
         // 6.
         WriteLog(QStringLiteral("Reading ini file."));
         ReadIniFile();
@@ -81,6 +89,7 @@ void TfrmTavlen::FormActivate()
         }
         // 10.
         WriteLog(QStringLiteral("Reading Highlighters' settings."));
+        LoadHighlighterSettings();
         Files->UpdateOpenSaveDialogFilters();
         // 11.
         WriteLog(QStringLiteral("Checking for params, last opened files, ..."));
@@ -258,7 +267,9 @@ bool TfrmTavlen::FormCloseQuery()
     };
     guarded([this] { WriteIniFileOnClose(); });
     guarded([] { SavePrintSettings(AppPaths().PrnPgSetIni, PrintSettings()); });
+    guarded([] { SaveHighlighterSettings(); });
     guarded([] { SaveStringLists(AppPaths().SlsFile, true); });
+    guarded([] { SaveFileHighlighterDB(); });
     return true;
 }
 

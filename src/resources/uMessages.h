@@ -21,3 +21,4 @@ QString FormatMsg(const char *utf8, const QVariantList &args);
 #include "resources/messages/msgEncoding.h"
 #include "resources/messages/msgScripting.h"
 #include "resources/messages/msgFiles.h"
+#include "resources/messages/msgHighlighters.h"
