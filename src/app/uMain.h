@@ -139,6 +139,18 @@ private:
     void CheckEncodingMode();
     void AskForProjectRegistration();
     void AskNewsFirstTime();
+
+    // Steps of the start and shut-down sequences whose subsystems come later; each is filled by
+    // its subsystem (uMainSteps.cpp).
+    void CreateProjectGroup();
+    void CreateErrorLogAnalyzer();
+    void CreateClipboards();
+    void LoadPlugins();
+    void CheckNews();
+    void StartScripting();
+    void FreeToolWindows();
+    void StopScripting();
+    void UnloadPlugins();
     void BuildTabIcons();
 
     QLabel *m_posPanel = nullptr;

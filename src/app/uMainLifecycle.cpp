@@ -70,7 +70,8 @@ void TfrmTavlen::FormActivate()
         // 3.
         HighlighterImages = BuildHighlighterImageList();
         BuildTabIcons();
-        // 4. The project group.
+        // 4.
+        CreateProjectGroup();
         // 5.
         WriteLog(QStringLiteral("FFileHighlighterDB."));
         LoadFileHighlighterDB();
@@ -97,17 +98,23 @@ void TfrmTavlen::FormActivate()
         // 12.
         WriteLog(QStringLiteral("Page setup ini file reading"));
         if (QFileInfo::exists(AppPaths().PrnPgSetIni)) LoadPrintSettings(AppPaths().PrnPgSetIni, PrintSettings());
-        // 13. The error-log analyzer and the command runner's end event.
+        // 13.
+        CreateErrorLogAnalyzer();
         // 14.
         WriteLog(QStringLiteral("Clipboards"));
+        CreateClipboards();
         // 15.
         AskForProjectRegistration();
-        // 16. Plug-ins.
+        // 16.
+        if (LoadPluginsAutomatically) LoadPlugins();
         // 17. The splash window closes (the entry point owns it).
         Q_EMIT SplashDone();
         // 18.
         AskNewsFirstTime();
-        // 19. News. 20. Scripting.
+        // 19.
+        CheckNews();
+        // 20.
+        StartScripting();
     } catch (...) {
         FileCheckState = 1;
         throw;
@@ -269,12 +276,15 @@ bool TfrmTavlen::FormCloseQuery()
     guarded([] { SavePrintSettings(AppPaths().PrnPgSetIni, PrintSettings()); });
     guarded([] { SaveHighlighterSettings(); });
     guarded([] { SaveStringLists(AppPaths().SlsFile, true); });
+    guarded([this] { FreeToolWindows(); });
     guarded([] { SaveFileHighlighterDB(); });
+    guarded([this] { StopScripting(); });
     return true;
 }
 
 void TfrmTavlen::FormDestroy()
 {
+    UnloadPlugins();
     delete RullerBar;
     RullerBar = nullptr;
 }
