@@ -1,3 +1,4 @@
+#include "app/base/uSafeFile.h"
 #include "highlighters/uBinaryStream.h"
 
 #include "app/base/uErrors.h"
@@ -6,7 +7,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QtEndian>
 
 #include <cstring>
@@ -100,7 +100,5 @@ void TBinaryWriter::WriteCountedString(const QString &text)
 void TBinaryWriter::SaveToFile(const QString &path) const
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(m_data) != m_data.size() || !f.commit())
-        throw ETavlenError(FormatMsg(msg::CannotWriteFile, {path, f.errorString()}));
+    WriteFileBytes(path, m_data);
 }

@@ -6,7 +6,6 @@
 #include "resources/uMessages.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 QString TFileHighlighterDB::Header()
 {

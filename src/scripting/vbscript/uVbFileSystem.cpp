@@ -1,6 +1,8 @@
 // Scripting.FileSystemObject: the common members of the object, its files, folders and text
 // streams. Text written to a stream reaches the disk when the stream is closed (or released),
 // through a temporary file renamed over the target, so a failure never leaves a half-written file.
+#include "app/base/uErrors.h"
+#include "app/base/uSafeFile.h"
 #include "scripting/vbscript/uVbInterpreter.h"
 #include "scripting/vbscript/uVbObjects.h"
 
@@ -9,7 +11,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 using namespace vbargs;
@@ -94,8 +95,11 @@ public:
         } else {
             out += m_text.toUtf8();
         }
-        QSaveFile f(m_path);
-        if (!f.open(QIODevice::WriteOnly) || f.write(out) != out.size() || !f.commit()) VbThrow(70);
+        try {
+            WriteFileBytes(m_path, out);
+        } catch (const ETavlenError &) {
+            VbThrow(70);
+        }
     }
 
     TVbValue Invoke(TVbInterpreter &, const QString &name, const QString &key, TVbCall kind, TVbArgs &args) override
