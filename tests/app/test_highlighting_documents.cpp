@@ -17,6 +17,17 @@
 #include <QMenu>
 #include <QTabWidget>
 
+// Remembers the filter entry the save dialog was opened with.
+class TFilterRecordingPrompter : public TScriptedPrompter {
+public:
+    QString SaveFile(TFileDialogOptions &options) override
+    {
+        FilterIndex = options.FilterIndex;
+        return TScriptedPrompter::SaveFile(options);
+    }
+    int FilterIndex = 0;
+};
+
 class HighlightingDocuments : public MainWindowFixture {
 protected:
     void SetUp() override
@@ -254,6 +265,31 @@ TEST_F(HighlightingDocuments, SaveAsChoosesTheHighlighterOfTheNewName)
     EXPECT_EQ(edit->Highlighter(), Component("SynPythonSyn"));
     EXPECT_EQ(TabIcon(edit), 20);
     EXPECT_EQ(Menu->CheckedItem(), Menu->miDefault());
+}
+
+TEST_F(HighlightingDocuments, SaveDialogPreselectsTheDocumentsLanguage)
+{
+    auto owned = std::make_unique<TFilterRecordingPrompter>();
+    TFilterRecordingPrompter *prompter = owned.get();
+    struct Restore {
+        std::unique_ptr<TPrompter> previous;
+        ~Restore() { InstallPrompter(std::move(previous)); }
+    } restore{InstallPrompter(std::move(owned))};
+    const int java = IndexOf("SynJavaSyn");
+    Window->HighlighterCommands->miNewWithHighlighter()->actions()[java]->trigger();
+    // A name without extension takes the language's first mask.
+    prompter->Answer(Dir.File(QStringLiteral("Main")));
+    ASSERT_TRUE(F->SaveFileAs(Docs->ActiveEditor()));
+    EXPECT_EQ(prompter->FilterIndex, java + 1);
+    EXPECT_EQ(Docs->ActiveEditor()->Tag()->FileName, Dir.File(QStringLiteral("Main.java")));
+    EXPECT_EQ(Docs->ActiveEditor()->Highlighter(), Component("SynJavaSyn"));
+    // Without a highlighter the dialog starts on "All files".
+    Settings().DefaultID = NoHighlighterID;
+    Docs->NewFile();
+    prompter->Answer(Dir.File(QStringLiteral("plain")));
+    ASSERT_TRUE(F->SaveFileAs(Docs->ActiveEditor()));
+    EXPECT_EQ(prompter->FilterIndex, Dm->Count() + 1);
+    EXPECT_EQ(Docs->ActiveEditor()->Tag()->FileName, Dir.File(QStringLiteral("plain")));
 }
 
 TEST_F(HighlightingDocuments, NewDocumentsTakeTheDefaultOrTheChosenHighlighter)
