@@ -181,6 +181,7 @@ void TDocuments::attachEditor(TEnhancedSynEdit *edit)
             else
                 menu.addSeparator();
         }
+        for (const auto &hook : ContextMenuItems) hook(menu);
         menu.exec(pos);
     };
 }

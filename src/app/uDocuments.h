@@ -15,6 +15,7 @@
 class TAction;
 class TActionList;
 class TfrmTavlen;
+class QMenu;
 class QTabWidget;
 
 class TDocuments : public QObject {
@@ -91,6 +92,8 @@ public:
     QVector<std::function<void(TEnhancedSynEdit *)>> SynEditBeforeDelete;
     // After pcMainChange made a document current (highlighter menu marks, user commands, ruler).
     QVector<std::function<void(TEnhancedSynEdit *)>> CurrentDocumentChanged;
+    // Further items of an edit control's context menu (the highlighter submenu).
+    QVector<std::function<void(QMenu &)>> ContextMenuItems;
     // Further reactions to status changes (the error line of the output window).
     QVector<std::function<void(TEnhancedSynEdit &, int changes)>> StatusChanged;
     // Chooses and applies a highlighter for a new document (file name, or the index for an

@@ -1,6 +1,7 @@
 #include "app/uEnhancedSynEdit.h"
 
 #include "app/base/uErrors.h"
+#include "highlighters/uSynScintillaLexer.h"
 #include "resources/uMessages.h"
 
 #include <Qsci/qscicommand.h>
@@ -770,5 +771,8 @@ TBufferCoord TEnhancedSynEdit::PrevWordPos() const
 
 TSynCustomHighlighter *TEnhancedSynEdit::GetCurrentHighLighter() const
 {
+    // A highlighter that embeds languages answers from the caret line's stored range.
+    if (const TSynScintillaLexer *lexer = LexerOf(this); lexer && lexer->Highlighter() == m_highlighter)
+        return lexer->CurrentHighlighter(CaretY() - 1);
     return m_highlighter;
 }

@@ -234,7 +234,8 @@ public:
     // --- highlighter ---
     TSynCustomHighlighter *Highlighter() const { return m_highlighter; }
     void SetHighlighter(TSynCustomHighlighter *highlighter) { m_highlighter = highlighter; }
-    // The highlighter in force at the caret line (the control's own until embedded languages exist).
+    // The highlighter in force at the caret line: for one that embeds other languages, the
+    // embedded one whose part the caret line belongs to.
     TSynCustomHighlighter *GetCurrentHighLighter() const;
 
     // --- appearance and settings ---

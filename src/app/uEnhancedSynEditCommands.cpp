@@ -1,6 +1,8 @@
 // TEnhancedSynEdit: commands by number, keys, bookmarks, appearance and the status-change event.
 #include "app/uEnhancedSynEdit.h"
 
+#include "highlighters/uSynScintillaLexer.h"
+
 #include <Qsci/qscicommand.h>
 #include <Qsci/qscicommandset.h>
 
@@ -560,6 +562,8 @@ void TEnhancedSynEdit::SetFont(const QFont &font)
     setPaper(paperColor);
     setColor(textColor);
     SetSelectedColor(m_selBack, m_selFore);
+    // The highlighter's styles start from the editor font too.
+    if (TSynScintillaLexer *lexer = LexerOf(this)) lexer->SetBaseFont(font);
     SendScintilla(SCI_SETSCROLLWIDTH, m_maxLeftChar * CharWidth());
     applyGutter();
 }

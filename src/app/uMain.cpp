@@ -7,6 +7,7 @@
 #include "settings/uStringSaving.h"
 #include "texttools/uBlockActions.h"
 #include "app/uEncodingCommands.h"
+#include "app/uHighlighterCommands.h"
 #include "app/uFiles.h"
 #include "app/uSingleInstance.h"
 #include "resources/uMessages.h"
@@ -81,6 +82,7 @@ TfrmTavlen::TfrmTavlen(const QStringList &params, QWidget *parent) : QMainWindow
     BuildBlockOperations();
     Files = new TFiles(this);
     EncodingCommands = new TEncodingCommands(this);
+    HighlighterCommands = new THighlighterCommands(this);
     formlog::Create(objectName(), [this] { FormCreate(); });
 }
 

@@ -22,6 +22,7 @@ class TDocumentBlockTarget;
 class TBlockOperations;
 class TEncodingCommands;
 class TFiles;
+class THighlighterCommands;
 class TModifiedPanel;
 class TSingleInstance;
 class TSettingsCommands;
@@ -74,6 +75,7 @@ public:
     TBlockOperations *BlockOperations = nullptr; // case, indent, spaces, line prefixes, date/time/GUID
     TFiles *Files = nullptr;          // opening, saving, reloading and closing files
     TEncodingCommands *EncodingCommands = nullptr; // conversions and the encoding mode
+    THighlighterCommands *HighlighterCommands = nullptr; // highlighters of the documents, their menus
 
     // --- status bar: panel 0 position, 1 modified marker, plug-in panels, file name last ---
     void SetStatusText(int panel, const QString &text);

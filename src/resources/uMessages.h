@@ -22,3 +22,4 @@ QString FormatMsg(const char *utf8, const QVariantList &args);
 #include "resources/messages/msgScripting.h"
 #include "resources/messages/msgFiles.h"
 #include "resources/messages/msgHighlighters.h"
+#include "resources/messages/msgHighlighterCommands.h"

@@ -642,6 +642,9 @@ TEST_F(Files, CopyActualFileNameAndProperties)
 
 TEST_F(Files, DialogFiltersAndDefaultExtension)
 {
+    // The file commands alone, without the highlighter registry's entries.
+    F->HighlighterFilterEntries = nullptr;
+    F->UpdateOpenSaveDialogFilters();
     EXPECT_EQ(F->DialogFilter(), QStringLiteral("All files (*.*)|*.*"));
     EXPECT_EQ(F->GetDefaultFilter(QStringLiteral("pas")), 1);
     F->HighlighterFilterEntries = [] {
