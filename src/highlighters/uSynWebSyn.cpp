@@ -40,6 +40,34 @@ int spanNumber(QStringView line, int pos)
         ++i;
     return i - pos;
 }
+
+// Text content of a markup language at Pos (not a tag): an entity reference, blanks, or a run of
+// text up to the next "<", "&" or blank. Returns the position after what it added.
+int scanMarkupText(QStringView line, int pos, TSynTokenList &tokens, int entity, int text, int space)
+{
+    const int n = int(line.size());
+    const QChar c = line[pos];
+    if (c == u'&') {
+        int i = pos + 1;
+        if (i < n && line[i] == u'#') ++i;
+        i += SpanWord(line, i);
+        if (i < n && line[i] == u';' && i > pos + 1) {
+            tokens.Add(pos, i + 1 - pos, entity);
+            return i + 1;
+        }
+        tokens.Add(pos, 1, text);
+        return pos + 1;
+    }
+    if (IsSpaceChar(c)) {
+        const int len = SpanSpaces(line, pos);
+        tokens.Add(pos, len, space);
+        return pos + len;
+    }
+    int i = pos + 1;
+    while (i < n && line[i] != u'<' && line[i] != u'&' && !IsSpaceChar(line[i])) ++i;
+    tokens.Add(pos, i - pos, text);
+    return i;
+}
 } // namespace
 
 // ---------------------------------------------------------------- PHP
@@ -285,26 +313,8 @@ int TSynHTMLSyn::TokenizeLine(QStringView line, int range, TSynTokenList &tokens
                 pos = j;
                 state = InTag;
                 afterEquals = false;
-            } else if (c == u'&') {
-                int i = pos + 1;
-                if (i < n && line[i] == u'#') ++i;
-                i += SpanWord(line, i);
-                if (i < n && line[i] == u';' && i > pos + 1) {
-                    tokens.Add(pos, i + 1 - pos, Escape);
-                    pos = i + 1;
-                } else {
-                    tokens.Add(pos, 1, Text);
-                    ++pos;
-                }
-            } else if (IsSpaceChar(c)) {
-                const int len = SpanSpaces(line, pos);
-                tokens.Add(pos, len, Space);
-                pos += len;
             } else {
-                int i = pos + 1;
-                while (i < n && line[i] != u'<' && line[i] != u'&' && !IsSpaceChar(line[i])) ++i;
-                tokens.Add(pos, i - pos, Text);
-                pos = i;
+                pos = scanMarkupText(line, pos, tokens, Escape, Text, Space);
             }
             break;
         }
@@ -433,26 +443,8 @@ int TSynXMLSyn::TokenizeLine(QStringView line, int range, TSynTokenList &tokens)
                 tokens.Add(i, len, ElementName);
                 pos = i + len;
                 state = InTag;
-            } else if (c == u'&') {
-                int i = pos + 1;
-                if (i < n && line[i] == u'#') ++i;
-                i += SpanWord(line, i);
-                if (i < n && line[i] == u';' && i > pos + 1) {
-                    tokens.Add(pos, i + 1 - pos, EntityRef);
-                    pos = i + 1;
-                } else {
-                    tokens.Add(pos, 1, Text);
-                    ++pos;
-                }
-            } else if (IsSpaceChar(c)) {
-                const int len = SpanSpaces(line, pos);
-                tokens.Add(pos, len, Space);
-                pos += len;
             } else {
-                int i = pos + 1;
-                while (i < n && line[i] != u'<' && line[i] != u'&' && !IsSpaceChar(line[i])) ++i;
-                tokens.Add(pos, i - pos, Text);
-                pos = i;
+                pos = scanMarkupText(line, pos, tokens, EntityRef, Text, Space);
             }
             break;
         }
