@@ -8,7 +8,7 @@
 //   ./build/bench/bench_encoding --benchmark_counters_tabular=true
 #include "encoding/uCp1250.h"
 #include "encoding/uCzech.h"
-#include "app/base/uSafeFile.h"
+#include "core/uSafeFile.h"
 #include "encoding/uFileText.h"
 
 #include <QApplication>

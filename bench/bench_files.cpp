@@ -7,9 +7,9 @@
 // hands the bytes to the edit component in one call: the target for a load is within 2x of it.
 //
 //   ./build/bench/bench_files --benchmark_counters_tabular=true
-#include "app/base/uAppPaths.h"
-#include "app/base/uPrompter.h"
-#include "app/base/uSafeFile.h"
+#include "core/uAppPaths.h"
+#include "core/uPrompter.h"
+#include "core/uSafeFile.h"
 #include "app/uDocuments.h"
 #include "app/uFiles.h"
 #include "app/uMain.h"

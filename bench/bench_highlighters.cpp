@@ -1,7 +1,7 @@
 // Highlighters: tokenizing throughput per language on generated 10 MB sources, and the cost of
 // restyling after one character typed at the top of a 1,000,000-line C++ file (the bridge stops
 // as soon as a line ends in the same range state as before).
-#include "highlighters/uSynScintillaLexer.h"
+#include "highlighters/ui/uSynScintillaLexer.h"
 #include "highlighters/udmHighlighters.h"
 #include "highlighters/uSynLanguages.h"
 

@@ -1,6 +1,6 @@
 // The edit control on a large document: typing a character at the end of a 1,000,000-line text,
 // and reading every line through the line list.
-#include "app/uEnhancedSynEdit.h"
+#include "editor/uEnhancedSynEdit.h"
 
 #include <QApplication>
 

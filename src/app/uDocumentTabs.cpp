@@ -2,7 +2,7 @@
 // closing with the middle button (or Alt with the left one), and the tab settings.
 #include "app/uDocuments.h"
 
-#include "app/uEditFromGlobal.h"
+#include "editor/uEditFromGlobal.h"
 #include "app/uMain.h"
 
 #include <QApplication>

@@ -1,8 +1,8 @@
 #include "app/uDocuments.h"
 
-#include "app/base/uLog.h"
-#include "app/base/uUtils.h"
-#include "app/uEditFromGlobal.h"
+#include "core/uLog.h"
+#include "core/uUtils.h"
+#include "editor/uEditFromGlobal.h"
 #include "app/uMain.h"
 #include "resources/uMessages.h"
 

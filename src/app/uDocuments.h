@@ -3,7 +3,7 @@
 // control (whose Tag is the document's TFileRecord). Creating, activating, reordering and closing
 // tabs, the status bar texts, the tab icons, the window's reactions to the edit controls' events
 // (wrap while typing, zoom, column-block mode) and the document and edit commands.
-#include "app/uEnhancedSynEdit.h"
+#include "editor/uEnhancedSynEdit.h"
 
 #include <QObject>
 #include <QPointer>

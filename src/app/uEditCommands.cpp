@@ -2,7 +2,7 @@
 // (undo, redo, cut, copy, paste, delete, select all, the column-block switch).
 #include "app/uDocuments.h"
 
-#include "app/uEditFromGlobal.h"
+#include "editor/uEditFromGlobal.h"
 #include "app/uMain.h"
 #include "app/ufrmEnhancedNew.h"
 #include "resources/uMessages.h"

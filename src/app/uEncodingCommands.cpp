@@ -1,8 +1,8 @@
 #include "app/uEncodingCommands.h"
 
-#include "app/base/uActionList.h"
-#include "app/base/uPrompter.h"
-#include "app/base/ufrmSortWait.h"
+#include "ui/uActionList.h"
+#include "core/uPrompter.h"
+#include "ui/ufrmSortWait.h"
 #include "app/uDocuments.h"
 #include "app/uMain.h"
 #include "encoding/uCzech.h"

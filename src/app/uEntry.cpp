@@ -1,13 +1,14 @@
 #include "app/uEntry.h"
 
-#include "app/base/uAppPaths.h"
-#include "app/base/uLog.h"
-#include "app/base/uUtils.h"
+#include "core/uAppPaths.h"
+#include "core/uLog.h"
+#include "core/uUtils.h"
 #include "app/uMain.h"
 #include "app/uSingleInstance.h"
 #include "app/ufrmSplash.h"
 #include "resources/uMessages.h"
 #include "settings/uIniFile.h"
+#include "ui/uQtPrompter.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -16,6 +17,7 @@
 int TavlenMain(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    InstallPrompter(std::make_unique<TQtPrompter>());
     QApplication::setApplicationName(Msg(msg::AppTitle));
     QApplication::setApplicationVersion(QStringLiteral("4.7"));
     const QStringList params = app.arguments().mid(1);

@@ -3,8 +3,8 @@
 // only ask for one more pass (RecheckRequested), never for a nested check.
 #include "app/uFiles.h"
 
-#include "app/base/uPrompter.h"
-#include "app/base/uUtils.h"
+#include "core/uPrompter.h"
+#include "core/uUtils.h"
 #include "app/uDocuments.h"
 #include "app/uMain.h"
 #include "resources/uMessages.h"

@@ -2,8 +2,8 @@
 // the read-only attribute, the file name and properties, and the line-break style.
 #include "app/uFiles.h"
 
-#include "app/base/uPrompter.h"
-#include "app/base/uUtils.h"
+#include "core/uPrompter.h"
+#include "core/uUtils.h"
 #include "app/uDocuments.h"
 #include "app/uMain.h"
 #include "app/ufrmFileProperties.h"

@@ -4,7 +4,7 @@
 // read-only attribute and the line-break style. Every file is decoded and encoded by the one
 // global encoding mode (TfrmTavlen::EncodingMode); a file opened and saved again without edits
 // comes back byte for byte.
-#include "app/uEnhancedSynEdit.h"
+#include "editor/uEnhancedSynEdit.h"
 
 #include <QObject>
 #include <QPointer>

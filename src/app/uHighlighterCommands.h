@@ -4,7 +4,7 @@
 // window's context menu) with its marks for the current document, the submenu of new documents
 // with a chosen highlighter, and the colours of the documents after the highlighter settings
 // changed.
-#include "app/base/uImageList.h"
+#include "ui/uImageList.h"
 
 #include <QList>
 #include <QObject>

@@ -1,17 +1,17 @@
 #include "app/uMain.h"
 
-#include "app/base/uAncestor.h"
-#include "app/base/uLog.h"
+#include "ui/uAncestor.h"
+#include "core/uLog.h"
 #include "app/uDocumentBlockTarget.h"
 #include "app/uDocuments.h"
 #include "settings/uStringSaving.h"
-#include "texttools/uBlockActions.h"
+#include "texttools/ui/uBlockActions.h"
 #include "app/uEncodingCommands.h"
 #include "app/uHighlighterCommands.h"
 #include "app/uFiles.h"
 #include "app/uSingleInstance.h"
 #include "resources/uMessages.h"
-#include "settings/uSettingsCommands.h"
+#include "settings/ui/uSettingsCommands.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -2,8 +2,8 @@
 // The main window: menus, tool-bar area, status bar, the left project panel, the document tabs and
 // the lower tool window; the start-up and shut-down sequences; single-instance hand-over and drops.
 // The commands of each subsystem live in that subsystem; the window only owns and wires them.
-#include "app/base/uActionList.h"
-#include "app/base/uImageList.h"
+#include "ui/uActionList.h"
+#include "ui/uImageList.h"
 #include "settings/uSettings.h"
 
 #include <QByteArray>

@@ -1,6 +1,6 @@
 #pragma once
 // "Enhanced new": a new document with a chosen highlighter.
-#include "app/base/uAncestor.h"
+#include "ui/uAncestor.h"
 
 #include <QStringList>
 

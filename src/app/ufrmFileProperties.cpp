@@ -1,6 +1,6 @@
 #include "app/ufrmFileProperties.h"
 
-#include "app/base/uErrors.h"
+#include "core/uErrors.h"
 #include "resources/uMessages.h"
 
 #include <QDialogButtonBox>

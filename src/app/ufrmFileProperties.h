@@ -1,7 +1,7 @@
 #pragma once
 // A small properties window of a file: name, folder, link target, size, times, owner and
 // permissions.
-#include "app/base/uAncestor.h"
+#include "ui/uAncestor.h"
 
 #include <QString>
 

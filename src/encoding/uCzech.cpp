@@ -1,6 +1,6 @@
 #include "encoding/uCzech.h"
 
-#include "app/base/uErrors.h"
+#include "core/uErrors.h"
 #include "encoding/uCp1250.h"
 #include "resources/uMessages.h"
 

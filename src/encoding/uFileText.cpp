@@ -1,6 +1,6 @@
 #include "encoding/uFileText.h"
 
-#include "app/base/uErrors.h"
+#include "core/uErrors.h"
 #include "encoding/uCzech.h"
 #include "encoding/uUnicode.h"
 #include "resources/uMessages.h"

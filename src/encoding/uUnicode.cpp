@@ -1,7 +1,7 @@
 #include "encoding/uUnicode.h"
 
-#include "app/base/uErrors.h"
-#include "app/base/uSafeFile.h"
+#include "core/uErrors.h"
+#include "core/uSafeFile.h"
 #include "resources/uMessages.h"
 
 #include <QFile>

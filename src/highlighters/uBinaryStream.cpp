@@ -1,7 +1,7 @@
-#include "app/base/uSafeFile.h"
+#include "core/uSafeFile.h"
 #include "highlighters/uBinaryStream.h"
 
-#include "app/base/uErrors.h"
+#include "core/uErrors.h"
 #include "encoding/uCp1250.h"
 #include "resources/uMessages.h"
 

@@ -1,7 +1,7 @@
 #include "highlighters/uFileHighlighterDB.h"
 
-#include "app/base/uErrors.h"
-#include "app/base/uUtils.h"
+#include "core/uErrors.h"
+#include "core/uUtils.h"
 #include "highlighters/uBinaryStream.h"
 #include "resources/uMessages.h"
 

@@ -1,7 +1,7 @@
 #include "highlighters/udmHighlighters.h"
 
-#include "app/base/uAppPaths.h"
-#include "app/base/uErrors.h"
+#include "core/uAppPaths.h"
+#include "core/uErrors.h"
 #include "highlighters/uSynLanguages.h"
 #include "highlighters/uSynMultiSyn.h"
 #include "highlighters/uSynSQLSyn.h"

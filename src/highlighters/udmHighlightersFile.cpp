@@ -1,8 +1,8 @@
 // The highlighter settings file Settings/<base>.mvk.
 #include "highlighters/udmHighlighters.h"
 
-#include "app/base/uErrors.h"
-#include "app/base/uLog.h"
+#include "core/uErrors.h"
+#include "core/uLog.h"
 #include "highlighters/uBinaryStream.h"
 #include "highlighters/uSynSQLSyn.h"
 #include "resources/uMessages.h"

@@ -1,9 +1,9 @@
 #include "projects/uProject.h"
 
-#include "app/base/uErrors.h"
-#include "app/base/uLog.h"
-#include "app/base/uPrompter.h"
-#include "app/base/uUtils.h"
+#include "core/uErrors.h"
+#include "core/uLog.h"
+#include "core/uPrompter.h"
+#include "core/uUtils.h"
 #include "projects/uProjectXML.h"
 #include "resources/uMessages.h"
 

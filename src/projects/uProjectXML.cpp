@@ -1,8 +1,8 @@
 #include "projects/uProjectXML.h"
 
-#include "app/base/uErrors.h"
-#include "app/base/uSafeFile.h"
-#include "app/base/uUtils.h"
+#include "core/uErrors.h"
+#include "core/uSafeFile.h"
+#include "core/uUtils.h"
 #include "projects/uProject.h"
 #include "resources/uMessages.h"
 

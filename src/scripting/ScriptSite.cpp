@@ -1,8 +1,8 @@
 #include "scripting/ScriptSite.h"
 
-#include "app/base/uAppPaths.h"
-#include "app/base/uErrors.h"
-#include "app/base/uPrompter.h"
+#include "core/uAppPaths.h"
+#include "core/uErrors.h"
+#include "core/uPrompter.h"
 #include "resources/uMessages.h"
 
 // ---------------------------------------------------------------------------------------------

@@ -1,6 +1,6 @@
 #include "scripting/uAutoObject.h"
 
-#include "app/base/uSafeFile.h"
+#include "core/uSafeFile.h"
 #include "resources/uMessages.h"
 
 #include <QDateTime>

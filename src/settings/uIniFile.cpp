@@ -1,8 +1,8 @@
 #include "settings/uIniFile.h"
 
-#include "app/base/uErrors.h"
-#include "app/base/uSafeFile.h"
-#include "app/base/uUtils.h"
+#include "core/uErrors.h"
+#include "core/uSafeFile.h"
+#include "core/uUtils.h"
 #include "encoding/uCp1250.h"
 
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "settings/uProxyPassword.h"
 
-#include "app/base/uLog.h"
-#include "app/base/uPrompter.h"
+#include "core/uLog.h"
+#include "core/uPrompter.h"
 #include "resources/uMessages.h"
 
 #include <QEventLoop>

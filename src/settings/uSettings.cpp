@@ -1,7 +1,7 @@
 #include "settings/uSettings.h"
 
-#include "app/base/uLog.h"
-#include "app/base/uUtils.h"
+#include "core/uLog.h"
+#include "core/uUtils.h"
 #include "settings/uProxyPassword.h"
 #include "settings/uIniFile.h"
 

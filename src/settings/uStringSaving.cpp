@@ -1,13 +1,13 @@
 #include "settings/uStringSaving.h"
 
-#include "app/base/uErrors.h"
+#include "core/uErrors.h"
 #include "encoding/uCp1250.h"
 #include "resources/uMessages.h"
 
 #include <QFile>
 #include <QIODevice>
 #include <QRegularExpression>
-#include "app/base/uSafeFile.h"
+#include "core/uSafeFile.h"
 
 #include <QBuffer>
 #include <QtEndian>

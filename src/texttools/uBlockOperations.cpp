@@ -1,6 +1,6 @@
 #include "texttools/uBlockOperations.h"
 
-#include "app/base/uUtils.h"
+#include "core/uUtils.h"
 #include "encoding/uCp1250.h"
 
 #include <QDate>

@@ -7,7 +7,7 @@
 // Positions are 1-based: Line counts lines, Char counts characters in the line (a tab is one
 // character). A text of N lines has N-1 line breaks; (Line, Length+1) is the end of a line and
 // (Line+1, 1) the position after its line break.
-#include "app/base/uBufferCoord.h"
+#include "core/uBufferCoord.h"
 
 #include <QString>
 #include <QStringList>

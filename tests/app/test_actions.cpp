@@ -1,6 +1,6 @@
-#include "app/base/uActionList.h"
-#include "app/base/uErrors.h"
-#include "app/base/uLog.h"
+#include "ui/uActionList.h"
+#include "core/uErrors.h"
+#include "core/uLog.h"
 #include "support/ScriptedPrompter.h"
 
 #include <QCoreApplication>

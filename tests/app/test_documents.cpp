@@ -1,7 +1,7 @@
 #include "app/uDocumentBlockTarget.h"
 #include "app/uDocuments.h"
 #include "texttools/uBlockOperations.h"
-#include "app/uEditFromGlobal.h"
+#include "editor/uEditFromGlobal.h"
 #include "app/ufrmEnhancedNew.h"
 #include "resources/uMessages.h"
 #include "support/MainWindowFixture.h"

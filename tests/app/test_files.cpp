@@ -1,7 +1,7 @@
 // Documents and their files: opening, saving, reloading, closing, the check for files changed
 // outside, and the encoding commands, through the main window as the user drives them.
-#include "app/base/uErrors.h"
-#include "app/base/uUtils.h"
+#include "core/uErrors.h"
+#include "core/uUtils.h"
 #include "app/uDocuments.h"
 #include "app/uEncodingCommands.h"
 #include "app/uFiles.h"

@@ -1,4 +1,4 @@
-#include "app/base/uLog.h"
+#include "core/uLog.h"
 
 #include <QDir>
 #include <QFile>

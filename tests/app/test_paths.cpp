@@ -1,4 +1,4 @@
-#include "app/base/uAppPaths.h"
+#include "core/uAppPaths.h"
 #include "support/TempProgramDir.h"
 
 #include <QDir>

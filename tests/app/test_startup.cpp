@@ -1,5 +1,5 @@
-#include "app/base/uAppPaths.h"
-#include "app/base/uLog.h"
+#include "core/uAppPaths.h"
+#include "core/uLog.h"
 #include "settings/uIniFile.h"
 #include "support/MainWindowFixture.h"
 

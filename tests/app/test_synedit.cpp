@@ -1,7 +1,7 @@
-#include "app/base/uErrors.h"
-#include "app/uEditFromGlobal.h"
-#include "app/uEnhancedSynEdit.h"
-#include "app/uWordNavigation.h"
+#include "core/uErrors.h"
+#include "editor/uEditFromGlobal.h"
+#include "editor/uEnhancedSynEdit.h"
+#include "editor/uWordNavigation.h"
 #include "resources/uMessages.h"
 
 #include <gtest/gtest.h>

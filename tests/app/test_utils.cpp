@@ -1,6 +1,6 @@
-#include "app/base/uImageList.h"
-#include "app/base/uUtils.h"
-#include "app/base/uErrors.h"
+#include "ui/uImageList.h"
+#include "core/uUtils.h"
+#include "core/uErrors.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
-#include "app/base/uAncestor.h"
-#include "app/base/uLog.h"
-#include "app/base/uNumEdit.h"
-#include "app/base/ufrmSortWait.h"
+#include "ui/uAncestor.h"
+#include "core/uLog.h"
+#include "ui/uNumEdit.h"
+#include "ui/ufrmSortWait.h"
 
 #include <QApplication>
 #include <QClipboard>

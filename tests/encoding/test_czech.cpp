@@ -1,7 +1,7 @@
 // Central European code pages and the letter conversion.
 #include "encoding/uCzech.h"
 #include "encoding/uCp1250.h"
-#include "app/base/uErrors.h"
+#include "core/uErrors.h"
 
 #include <QSet>
 

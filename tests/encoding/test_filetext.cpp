@@ -1,7 +1,7 @@
 // Loading and saving a document's text in the six encoding modes.
 #include "encoding/uFileText.h"
 #include "encoding/uUnicode.h"
-#include "app/base/uErrors.h"
+#include "core/uErrors.h"
 #include "resources/uMessages.h"
 #include "support/TempProgramDir.h"
 

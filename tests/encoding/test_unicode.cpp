@@ -1,7 +1,7 @@
 // UTF-8 and UTF-16 text and the whole-file routines.
 #include "encoding/uUnicode.h"
-#include "app/base/uSafeFile.h"
-#include "app/base/uErrors.h"
+#include "core/uSafeFile.h"
+#include "core/uErrors.h"
 
 #include <QDir>
 #include <QFile>

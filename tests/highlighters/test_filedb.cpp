@@ -1,6 +1,6 @@
 // The file-to-highlighter database and its file.
-#include "app/base/uErrors.h"
-#include "app/base/uUtils.h"
+#include "core/uErrors.h"
+#include "core/uUtils.h"
 #include "highlighters/uBinaryStream.h"
 #include "highlighters/uFileHighlighterDB.h"
 

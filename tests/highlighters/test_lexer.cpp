@@ -1,6 +1,6 @@
 // The Scintilla bridge on a real (offscreen) edit control: styles, incremental restyling that stops
 // when the range states agree, and colours that follow the attributes.
-#include "highlighters/uSynScintillaLexer.h"
+#include "highlighters/ui/uSynScintillaLexer.h"
 #include "highlighters/uSynMultiSyn.h"
 #include "highlighters/uSynSQLSyn.h"
 #include "highlighters/udmHighlighters.h"

@@ -1,7 +1,7 @@
 // The "Change highlighter" submenu: its items, the marks and the commands with their database records.
-#include "app/base/uErrors.h"
-#include "highlighters/uHighlighterImages.h"
-#include "highlighters/uHighlighterMenu.h"
+#include "core/uErrors.h"
+#include "highlighters/ui/uHighlighterImages.h"
+#include "highlighters/ui/uHighlighterMenu.h"
 #include "highlighters/uSynMultiSyn.h"
 #include "highlighters/uSynSQLSyn.h"
 #include "highlighters/udmHighlighters.h"

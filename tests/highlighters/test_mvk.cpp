@@ -1,6 +1,6 @@
 // The highlighter settings file: every version's layout, the load errors and partial loads.
-#include "app/base/uErrors.h"
-#include "app/base/uLog.h"
+#include "core/uErrors.h"
+#include "core/uLog.h"
 #include "highlighters/uBinaryStream.h"
 #include "highlighters/uSynSQLSyn.h"
 #include "highlighters/udmHighlighters.h"

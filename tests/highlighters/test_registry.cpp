@@ -1,5 +1,5 @@
 // The registry: its table, the choice of a highlighter for a file, filters and dialog filters.
-#include "app/base/uErrors.h"
+#include "core/uErrors.h"
 #include "highlighters/uSynMultiSyn.h"
 #include "highlighters/uSynSQLSyn.h"
 #include "highlighters/udmHighlighters.h"

@@ -1,9 +1,9 @@
 // The start sequence loads both files into the running registry; closing the window writes them.
-#include "app/base/uAppPaths.h"
-#include "app/base/uActionList.h"
-#include "highlighters/uHighlighterImages.h"
+#include "core/uAppPaths.h"
+#include "ui/uActionList.h"
+#include "highlighters/ui/uHighlighterImages.h"
 #include "highlighters/udmHighlighters.h"
-#include "settings/uSettingsCommands.h"
+#include "settings/ui/uSettingsCommands.h"
 #include "support/MainWindowFixture.h"
 
 #include <QFile>

@@ -1,7 +1,7 @@
 #pragma once
 // Helpers of the project tests: a fixed locale for date-time texts and project files in a
 // temporary folder.
-#include "app/base/uUtils.h"
+#include "core/uUtils.h"
 
 #include <QByteArray>
 #include <QFile>

@@ -2,7 +2,7 @@
 // its long time, read back to the same day count.
 #include "ProjectTestSupport.h"
 
-#include "app/base/uUtils.h"
+#include "core/uUtils.h"
 
 TEST(ProjectDates, WrittenInTheLocaleAndReadBack)
 {

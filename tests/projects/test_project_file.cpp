@@ -4,8 +4,8 @@
 #include "support/ScriptedPrompter.h"
 #include "support/TempProgramDir.h"
 
-#include "app/base/uErrors.h"
-#include "app/base/uUtils.h"
+#include "core/uErrors.h"
+#include "core/uUtils.h"
 #include "projects/uProject.h"
 #include "projects/uProjectXML.h"
 

@@ -3,8 +3,8 @@
 #include "ProjectTestSupport.h"
 #include "support/ScriptedPrompter.h"
 
-#include "app/base/uErrors.h"
-#include "app/base/uUtils.h"
+#include "core/uErrors.h"
+#include "core/uUtils.h"
 #include "projects/uProject.h"
 
 #include <QDir>

@@ -3,7 +3,7 @@
 // needed).
 #include "scripting/ScriptSite.h"
 
-#include "app/base/uErrors.h"
+#include "core/uErrors.h"
 #include "resources/uMessages.h"
 #include "scripting/ScriptTestObject.h"
 #include "support/ScriptedPrompter.h"

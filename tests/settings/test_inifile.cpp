@@ -1,5 +1,5 @@
 #include "settings/uIniFile.h"
-#include "app/base/uErrors.h"
+#include "core/uErrors.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,5 +1,5 @@
-#include "app/base/uErrors.h"
-#include "app/base/uLog.h"
+#include "core/uErrors.h"
+#include "core/uLog.h"
 #include "settings/uIniFile.h"
 #include "settings/uProxyPassword.h"
 #include "settings/uSettings.h"

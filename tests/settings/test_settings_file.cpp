@@ -1,4 +1,4 @@
-#include "app/base/uErrors.h"
+#include "core/uErrors.h"
 #include "settings/uIniFile.h"
 #include "settings/uSettings.h"
 #include "support/TempProgramDir.h"

@@ -1,7 +1,7 @@
-#include "app/base/uAppPaths.h"
-#include "app/base/uErrors.h"
+#include "core/uAppPaths.h"
+#include "core/uErrors.h"
 #include "settings/uIniFile.h"
-#include "settings/uSettingsCommands.h"
+#include "settings/ui/uSettingsCommands.h"
 #include "settings/uStringSaving.h"
 #include "support/MainWindowFixture.h"
 

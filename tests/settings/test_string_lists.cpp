@@ -1,4 +1,4 @@
-#include "app/base/uErrors.h"
+#include "core/uErrors.h"
 #include "settings/uStringSaving.h"
 
 #include <QBuffer>

@@ -1,7 +1,7 @@
 #pragma once
 // A prompter for tests: records every message and question, answers questions from a queue and
 // fails the test on a question nobody expected.
-#include "app/base/uPrompter.h"
+#include "core/uPrompter.h"
 
 #include <QString>
 #include <QStringList>

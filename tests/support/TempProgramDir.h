@@ -1,6 +1,6 @@
 #pragma once
 // A temporary program folder, made the running program's folder table for the test's duration.
-#include "app/base/uAppPaths.h"
+#include "core/uAppPaths.h"
 
 #include <QByteArray>
 #include <QString>

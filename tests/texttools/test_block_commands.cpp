@@ -1,8 +1,8 @@
 // The block operation commands through their actions, on a document in memory.
 #include "BlockTestText.h"
-#include "app/base/uActionList.h"
+#include "ui/uActionList.h"
 #include "support/ScriptedPrompter.h"
-#include "texttools/uBlockActions.h"
+#include "texttools/ui/uBlockActions.h"
 
 #include <QKeySequence>
 

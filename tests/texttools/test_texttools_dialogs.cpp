@@ -1,9 +1,9 @@
 // The dialogs of the text tools: their choices, the text history and the inputs dialog's size.
-#include "app/base/uNumEdit.h"
+#include "ui/uNumEdit.h"
 #include "support/ScriptedPrompter.h"
-#include "texttools/ufrmCharToBeginOfLine.h"
-#include "texttools/ufrmDeleteSpaces.h"
-#include "texttools/ufrmInputs.h"
+#include "texttools/ui/ufrmCharToBeginOfLine.h"
+#include "texttools/ui/ufrmDeleteSpaces.h"
+#include "texttools/ui/ufrmInputs.h"
 
 #include <QCheckBox>
 #include <QComboBox>

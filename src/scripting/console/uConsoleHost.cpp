@@ -1,7 +1,7 @@
 #include "scripting/console/uConsoleHost.h"
 
-#include "app/base/uErrors.h"
-#include "app/base/uUtils.h"
+#include "core/uErrors.h"
+#include "core/uUtils.h"
 #include "encoding/uCp1250.h"
 #include "resources/uMessages.h"
 #include "scripting/ScriptSite.h"

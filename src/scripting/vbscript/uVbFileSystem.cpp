@@ -1,8 +1,8 @@
 // Scripting.FileSystemObject: the common members of the object, its files, folders and text
 // streams. Text written to a stream reaches the disk when the stream is closed (or released),
 // through a temporary file renamed over the target, so a failure never leaves a half-written file.
-#include "app/base/uErrors.h"
-#include "app/base/uSafeFile.h"
+#include "core/uErrors.h"
+#include "core/uSafeFile.h"
 #include "scripting/vbscript/uVbInterpreter.h"
 #include "scripting/vbscript/uVbObjects.h"
 
