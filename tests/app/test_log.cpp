@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace {
 QStringList fileLines(const QString &path)
 {
@@ -70,13 +72,12 @@ TEST(Log, LinesFromTwoThreadsAreSerialised)
     QDir().mkpath(scope.dir.filePath(QStringLiteral("Internal")));
     LogSetEnabled(true);
     const int before = int(LogLines().size());
-    auto *t = QThread::create([] {
+    const std::unique_ptr<QThread> t(QThread::create([] {
         for (int i = 0; i < 50; ++i) WriteLog(QStringLiteral("thread %1").arg(i));
-    });
+    }));
     t->start();
     for (int i = 0; i < 50; ++i) WriteLog(QStringLiteral("main %1").arg(i));
     t->wait();
-    delete t;
     EXPECT_EQ(LogLines().size(), before + 100);
     EXPECT_EQ(fileLines(scope.path), LogLines());
 }

@@ -74,16 +74,31 @@ protected:
             << "receiver did not start: " << m_receiverHome.log().toStdString();
     }
 
-    // Runs a second start to its end (or kills it after Timeout); true when it ended by itself.
-    bool runSender(const QStringList &args, const Home &home, int timeoutMs = 30000, const QString &workDir = QString())
+    // Starts a second start; true when its process is running.
+    bool startSender(const QStringList &args, const Home &home, const QString &workDir = QString())
     {
         QProcessEnvironment env = m_env;
         env.insert(QStringLiteral("TAVLEN_HOME"), home.dir.path());
         m_sender.setProcessEnvironment(env);
         if (!workDir.isEmpty()) m_sender.setWorkingDirectory(workDir);
         m_sender.start(programPath(), args);
-        if (!m_sender.waitForStarted(10000)) return false;
-        return m_sender.waitForFinished(timeoutMs);
+        return m_sender.waitForStarted(10000);
+    }
+
+    // Runs a second start to its end; true when it ended by itself (a generous deadline).
+    bool runSender(const QStringList &args, const Home &home, const QString &workDir = QString())
+    {
+        return startSender(args, home, workDir) && m_sender.waitForFinished(30000);
+    }
+
+    // A second start that became a full instance: it ran its own start sequence (which a start
+    // handing over never reaches) and goes on running, and it handed nothing over.
+    void expectFullInstance(const Home &sender, const QString &reached)
+    {
+        EXPECT_TRUE(waitFor([&] { return sender.log().contains(reached); }, 20000)) << sender.log().toStdString();
+        EXPECT_EQ(m_sender.state(), QProcess::Running);
+        EXPECT_FALSE(sender.log().contains(QStringLiteral("handed its command line")));
+        EXPECT_FALSE(m_receiverHome.log().contains(QStringLiteral("OpenOrSwitchFile")));
     }
 
     template <class F>
@@ -137,7 +152,7 @@ TEST_F(SecondStart, RelativePathExpandedByTheReceiver)
     rel.close();
     startReceiver(receiverCwd.path());
     Home sender(QString{});
-    ASSERT_TRUE(runSender({QStringLiteral("sub/rel.txt")}, sender, 30000, senderCwd.path()));
+    ASSERT_TRUE(runSender({QStringLiteral("sub/rel.txt")}, sender, senderCwd.path()));
     const QString log = m_receiverHome.log();
     EXPECT_TRUE(log.contains(QStringLiteral("OpenOrSwitchFile: ") + receiverCwd.path() + QStringLiteral("/sub/rel.txt")))
         << log.toStdString();
@@ -158,11 +173,8 @@ TEST_F(SecondStart, ProjectFileAloneStartsANewInstance)
 {
     startReceiver();
     Home sender(kQuiet);
-    // A full instance does not end by itself: it runs its own start sequence.
-    EXPECT_FALSE(runSender({QStringLiteral("/data/Work.TVP")}, sender, 100));
-    EXPECT_TRUE(waitFor([&] { return sender.log().contains(QStringLiteral(": Clipboards")); }, 20000))
-        << sender.log().toStdString();
-    EXPECT_FALSE(m_receiverHome.log().contains(QStringLiteral("OpenOrSwitchFile")));
+    ASSERT_TRUE(startSender({QStringLiteral("/data/Work.TVP")}, sender));
+    expectFullInstance(sender, QStringLiteral(": Clipboards"));
 }
 
 TEST_F(SecondStart, OneInstanceOffStartsAFullInstance)
@@ -171,10 +183,8 @@ TEST_F(SecondStart, OneInstanceOffStartsAFullInstance)
     Home sender(kQuiet + QStringLiteral("[Main]\nOneInstance=0\n"));
     const QString file = sender.dir.filePath(QStringLiteral("x.txt"));
     QFile(file).open(QIODevice::WriteOnly);
-    EXPECT_FALSE(runSender({file}, sender, 100));
-    EXPECT_TRUE(waitFor([&] { return sender.log().contains(QStringLiteral("OpenOrSwitchFile: ") + file); }, 20000))
-        << sender.log().toStdString();
-    EXPECT_FALSE(m_receiverHome.log().contains(QStringLiteral("OpenOrSwitchFile")));
+    ASSERT_TRUE(startSender({file}, sender));
+    expectFullInstance(sender, QStringLiteral("OpenOrSwitchFile: ") + file);
 }
 
 TEST(SingleInstanceSocket, StaleSocketReplacedLiveOneNeverTakenOver)

@@ -1,3 +1,5 @@
+// The main window from its creation to its shut-down: the start sequence, the first-start
+// questions, the start-up documents, what the shut-down writes, the shell around the documents.
 #include "core/uAppPaths.h"
 #include "core/uLog.h"
 #include "settings/uIniFile.h"
@@ -190,15 +192,23 @@ protected:
     QStringList InitialSettings() const override
     {
         return MainWindowFixture::InitialSettings() +
-               QStringList{QStringLiteral("LastOpened/Count=2"), QStringLiteral("LastOpened/File0=/tmp/a.txt"),
-                           QStringLiteral("LastOpened/File1=/tmp/b.txt"), QStringLiteral("Editor/LoadLastOpenedFilesAndProjects=") + Reopen()};
+               QStringList{QStringLiteral("LastOpened/Count=2"), QStringLiteral("LastOpened/File0=") + Dir.File(QStringLiteral("a.txt")),
+                           QStringLiteral("LastOpened/File1=") + Dir.File(QStringLiteral("b.txt")),
+                           QStringLiteral("Editor/LoadLastOpenedFilesAndProjects=") + Reopen()};
     }
     virtual QString Reopen() const { return QStringLiteral("1"); }
+    void SetUp() override
+    {
+        Dir.Write(QStringLiteral("a.txt"), "a");
+        Dir.Write(QStringLiteral("b.txt"), "b");
+        MainWindowFixture::SetUp();
+    }
 };
 
 TEST_F(LastFiles, ReopenedInListOrder)
 {
-    EXPECT_EQ(Window->OpenRequests, (QStringList{QStringLiteral("/tmp/a.txt"), QStringLiteral("/tmp/b.txt")}));
+    EXPECT_EQ(Window->OpenRequests, (QStringList{Dir.File(QStringLiteral("a.txt")), Dir.File(QStringLiteral("b.txt"))}));
+    EXPECT_EQ(Window->pcMain->count(), 2);
 }
 
 class LastFilesNoReopen : public LastFiles {
