@@ -1,3 +1,4 @@
+// The tavlen executable: everything runs in the entry point.
 #include "app/uEntry.h"
 
 int main(int argc, char **argv)

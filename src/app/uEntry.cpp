@@ -1,3 +1,5 @@
+// The program's entry point: the log switch, the hand-over to a running instance, the splash
+// window, the main window and its message loop.
 #include "app/uEntry.h"
 
 #include "core/uAppPaths.h"
@@ -14,6 +16,66 @@
 #include <QFileInfo>
 #include <QPointer>
 
+#include <memory>
+
+namespace {
+
+// The log switch is read from the settings file's fixed place: nothing else is set up yet, and it
+// holds for the whole run.
+void SwitchLogFromSettings(const TAppPaths &paths)
+{
+    LogSetEnabled(ReadBoolFromIni(paths.EntryIniFile, QStringLiteral("Internal"), QStringLiteral("WriteLog"), false));
+    LogSetFile(paths.LogFile);
+}
+
+// A running instance captioned "Tavlen 4.7" takes over the command line, or only comes to the
+// front when there is none. A project file named alone always starts a new instance. True when the
+// running instance took over and this start ends.
+bool HandedToRunningInstance(TSingleInstance &instance, const QStringList &params, const QString &entryIni)
+{
+    if (!ReadBoolFromIni(entryIni, QStringLiteral("Main"), QStringLiteral("OneInstance"), true)) return false;
+    const bool projectAlone = params.size() == 1 && params[0].endsWith(QLatin1String(".tvp"), Qt::CaseInsensitive);
+    if (projectAlone || instance.FindRunning(Msg(msg::MainCaption)) != TSingleInstance::TFindResult::Found)
+        return false;
+    if (!params.isEmpty())
+        instance.SendParams(params);
+    else
+        instance.Raise();
+    WriteLog(QStringLiteral("Tavlen handed its command line to the running instance and ends."));
+    return true;
+}
+
+// Shows the splash window, creates the main window (which runs its creation) and runs the message
+// loop until the main window has closed. The splash window goes when the window's start sequence
+// says so, or at the end at the latest.
+int RunMainWindow(QApplication &app, const QStringList &params, double startTime, TSingleInstance &instance)
+{
+    auto *splash = new TfrmSplayScreen;
+    splash->ShowNow();
+    QPointer<TfrmSplayScreen> splashGuard(splash);
+
+    WriteLog(QStringLiteral("CALL Application.Initialize"));
+    WriteLog(QStringLiteral("CALL Application.CreateForm(TfrmTavlen, frmTavlen)"));
+    auto window = std::make_unique<TfrmTavlen>(params);
+    window->StartTime = startTime;
+    window->SetSingleInstance(&instance);
+    QObject::connect(window.get(), &TfrmTavlen::SplashDone, window.get(), [splashGuard] {
+        if (splashGuard) splashGuard->deleteLater();
+    });
+    WriteLog(QStringLiteral("CALL Application.CreateForm(TdmHighlighters, dmHighlighters)"));
+    WriteLog(QStringLiteral("CALL Application.Run"));
+    window->show();
+    // The splash window stays above the main window while the start sequence runs.
+    splash->raise();
+    const int rc = app.exec();
+    window->SetSingleInstance(nullptr);
+    window.reset();
+    delete splashGuard.data();
+    return rc;
+}
+
+} // namespace
+
 int TavlenMain(int argc, char **argv)
 {
     QApplication app(argc, argv);
@@ -22,56 +84,15 @@ int TavlenMain(int argc, char **argv)
     QApplication::setApplicationVersion(QStringLiteral("4.7"));
     const QStringList params = app.arguments().mid(1);
 
-    // 1. and 2. The log switch, from the fixed settings path.
     const TAppPaths &paths = AppPaths();
-    const QString entryIni = paths.EntryIniFile;
-    LogSetEnabled(ReadBoolFromIni(entryIni, QStringLiteral("Internal"), QStringLiteral("WriteLog"), false));
-    LogSetFile(paths.LogFile);
-
-    // 4.
+    SwitchLogFromSettings(paths);
     const double startTime = NowAsDouble();
 
-    // 3. and 5. A running instance captioned "Tavlen 4.7" takes over the command line.
-    const bool oneInstance = ReadBoolFromIni(entryIni, QStringLiteral("Main"), QStringLiteral("OneInstance"), true);
     TSingleInstance instance;
-    if (oneInstance) {
-        const bool projectAlone = params.size() == 1 && params[0].endsWith(QLatin1String(".tvp"), Qt::CaseInsensitive);
-        if (!projectAlone &&
-            instance.FindRunning(Msg(msg::MainCaption)) == TSingleInstance::TFindResult::Found) {
-            if (!params.isEmpty())
-                instance.SendParams(params);
-            else
-                instance.Raise();
-            WriteLog(QStringLiteral("Tavlen handed its command line to the running instance and ends."));
-            return 0;
-        }
-    }
+    if (HandedToRunningInstance(instance, params, paths.EntryIniFile)) return 0;
     instance.Listen();
 
-    // 6.
-    auto *splash = new TfrmSplayScreen;
-    splash->ShowNow();
-
-    // 7.
-    WriteLog(QStringLiteral("CALL Application.Initialize"));
-    WriteLog(QStringLiteral("CALL Application.CreateForm(TfrmTavlen, frmTavlen)"));
-    auto *window = new TfrmTavlen(params);
-    window->StartTime = startTime;
-    window->SetSingleInstance(&instance);
-    QPointer<TfrmSplayScreen> splashGuard(splash);
-    QObject::connect(window, &TfrmTavlen::SplashDone, window, [splashGuard] {
-        if (splashGuard) splashGuard->deleteLater();
-    });
-    WriteLog(QStringLiteral("CALL Application.CreateForm(TdmHighlighters, dmHighlighters)"));
-    WriteLog(QStringLiteral("CALL Application.Run"));
-    window->show();
-    splash->raise();
-    const int rc = app.exec();
-    window->SetSingleInstance(nullptr);
-    delete window;
-    delete splashGuard.data();
-
-    // 8.
+    const int rc = RunMainWindow(app, params, startTime, instance);
     WriteLog(QStringLiteral("Tavlen ends."));
     return rc;
 }

@@ -142,6 +142,21 @@ private:
     void AskForProjectRegistration();
     void AskNewsFirstTime();
 
+    // The named steps of creation, the first activation, the start-up documents and the close
+    // query (uMainLifecycle.cpp).
+    void LogPrinterCount();
+    void PrepareDataFolders();
+    void ArrangePanelsAtStart();
+    void ConnectSaveSettingsNow();
+    void PrepareWindowParts();
+    void CreateRuler();
+    void ReadStoredSettings();
+    void ReadPrintSettingsAtStart();
+    void OpenArguments();
+    void ActivateLastActiveFile();
+    void RememberStartupDocuments();
+    void SaveAndStopOnClose();
+
     // Steps of the start and shut-down sequences whose subsystems come later; each is filled by
     // its subsystem (uMainSteps.cpp).
     void CreateProjectGroup();

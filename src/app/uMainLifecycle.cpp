@@ -29,98 +29,131 @@
 
 void TfrmTavlen::FormCreate()
 {
-    // 1. State (initialised with the members); the recent-projects list comes with its issue.
-    // 2. Printers.
+    // The window's state starts from its members' initial values; the recent-projects list comes
+    // with the projects.
+    LogPrinterCount();
+    SetCaption();
+    PrepareDataFolders();
+    setAcceptDrops(true);
+    SetStatusText(StatusPanelCount() - 1, QString()); // the file-name panel starts empty
+    // Every run starts its scripting log afresh.
+    QFile::remove(AppPaths().ScriptingLog);
+    ArrangePanelsAtStart();
+    // "Always on top" is on the View menu and the window's own context menu, so nothing is added here.
+    ConnectSaveSettingsNow();
+}
+
+void TfrmTavlen::LogPrinterCount()
+{
     WriteLog(QStringLiteral("Getting printers count..."));
     const int printers = int(QPrinterInfo::availablePrinterNames().size());
     WriteLog(QStringLiteral("Printers count"), printers);
-    // 3.
-    SetCaption();
-    // 4. Paths and the internal folder.
+}
+
+void TfrmTavlen::PrepareDataFolders()
+{
     TAppPaths &paths = AppPaths();
     paths.CreateInternalDir();
+    // From here on the log is written in the internal folder.
     LogSetFile(TAppPaths::Resolve(paths.ProgramDir, QStringLiteral("internal/Tavlen.log")));
-    // 5.
     paths.MoveSettingFiles();
-    // 6. Drops; the file-name panel; the help runner.
-    setAcceptDrops(true);
-    SetStatusText(StatusPanelCount() - 1, QString());
-    // 7.
-    QFile::remove(paths.ScriptingLog);
-    // 8. The project tree is hidden; the output page is the lower tool window's active page.
+}
+
+void TfrmTavlen::ArrangePanelsAtStart()
+{
+    // The project tree shows only with a project; the output page leads the lower tool window.
     pcProject->hide();
     pcEnhanced->setCurrentWidget(tsOutput);
-    // 9. "Always on top" is on the View menu and the window's own context menu.
+}
+
+void TfrmTavlen::ConnectSaveSettingsNow()
+{
     // "Save settings now" also writes the highlighter settings and the file-to-highlighter database.
     SettingsCommands->Hooks.SaveHighlighterSettings = SaveHighlighterSettings;
     SettingsCommands->Hooks.SaveFileHighlighterDB = SaveFileHighlighterDB;
 }
 
+namespace {
+
+// Marks the window ready for file checks when the start sequence ends, also when a step of it
+// failed: the window is in use either way.
+class TReadyAtEnd {
+public:
+    explicit TReadyAtEnd(int &fileCheckState) : m_state(fileCheckState) {}
+    ~TReadyAtEnd() { m_state = 1; }
+    TReadyAtEnd(const TReadyAtEnd &) = delete;
+    TReadyAtEnd &operator=(const TReadyAtEnd &) = delete;
+
+private:
+    int &m_state;
+};
+
+} // namespace
+
 void TfrmTavlen::FormActivate()
 {
     if (!FirstActivation) return;
     FirstActivation = false;
+    const TReadyAtEnd ready(FileCheckState);
+    PrepareWindowParts();
+    ReadStoredSettings();
+    WriteLog(QStringLiteral("Checking for params, last opened files, ..."));
+    OpenStartupDocuments();
+    ReadPrintSettingsAtStart();
+    CreateErrorLogAnalyzer();
+    WriteLog(QStringLiteral("Clipboards"));
+    CreateClipboards();
+    AskForProjectRegistration();
+    if (LoadPluginsAutomatically) LoadPlugins();
+    // The window is loaded: the splash window (the entry point owns it) goes before the news question.
+    Q_EMIT SplashDone();
+    AskNewsFirstTime();
+    CheckNews();
+    StartScripting();
+}
+
+void TfrmTavlen::PrepareWindowParts()
+{
+    pcProject->setCurrentWidget(tsProject);
+    CreateRuler();
+    HighlighterImages = BuildHighlighterImageList();
+    BuildTabIcons();
+    CreateProjectGroup();
+}
+
+void TfrmTavlen::CreateRuler()
+{
+    // Drawn by the view commands; it gets its parent when it is shown.
+    RullerBar = new QWidget;
+    RullerBar->setObjectName(QStringLiteral("RullerBar"));
+    RullerBar->setFixedHeight(20);
+}
+
+void TfrmTavlen::ReadStoredSettings()
+{
+    WriteLog(QStringLiteral("FFileHighlighterDB."));
+    LoadFileHighlighterDB();
+    WriteLog(QStringLiteral("Reading ini file."));
+    ReadIniFile();
+    CheckEncodingMode();
+    // The tab settings and "Special chars" come from the settings file just read.
+    Documents->ApplyTabSettings();
+    WriteLog(QStringLiteral("Reading string lists."));
     try {
-        // 1.
-        pcProject->setCurrentWidget(tsProject);
-        // 2. The ruler (drawn by the view commands).
-        RullerBar = new QWidget;
-        RullerBar->setObjectName(QStringLiteral("RullerBar"));
-        RullerBar->setFixedHeight(20);
-        // 3.
-        HighlighterImages = BuildHighlighterImageList();
-        BuildTabIcons();
-        // 4.
-        CreateProjectGroup();
-        // 5.
-        WriteLog(QStringLiteral("FFileHighlighterDB."));
-        LoadFileHighlighterDB();
-        // 6.
-        WriteLog(QStringLiteral("Reading ini file."));
-        ReadIniFile();
-        // 7.
-        CheckEncodingMode();
-        // 8. Tab settings and "Special chars".
-        Documents->ApplyTabSettings();
-        // 9.
-        WriteLog(QStringLiteral("Reading string lists."));
-        try {
-            ReadStringLists(AppPaths().SlsFile);
-        } catch (...) {
-        }
-        // 10.
-        WriteLog(QStringLiteral("Reading Highlighters' settings."));
-        LoadHighlighterSettings();
-        Files->UpdateOpenSaveDialogFilters();
-        // 11.
-        WriteLog(QStringLiteral("Checking for params, last opened files, ..."));
-        OpenStartupDocuments();
-        // 12.
-        WriteLog(QStringLiteral("Page setup ini file reading"));
-        if (QFileInfo::exists(AppPaths().PrnPgSetIni)) LoadPrintSettings(AppPaths().PrnPgSetIni, PrintSettings());
-        // 13.
-        CreateErrorLogAnalyzer();
-        // 14.
-        WriteLog(QStringLiteral("Clipboards"));
-        CreateClipboards();
-        // 15.
-        AskForProjectRegistration();
-        // 16.
-        if (LoadPluginsAutomatically) LoadPlugins();
-        // 17. The splash window closes (the entry point owns it).
-        Q_EMIT SplashDone();
-        // 18.
-        AskNewsFirstTime();
-        // 19.
-        CheckNews();
-        // 20.
-        StartScripting();
+        ReadStringLists(AppPaths().SlsFile);
     } catch (...) {
-        FileCheckState = 1;
-        throw;
+        // Damaged histories must not stop the start: the lists stay empty.
     }
-    // 21.
-    FileCheckState = 1;
+    WriteLog(QStringLiteral("Reading Highlighters' settings."));
+    LoadHighlighterSettings();
+    // The open and save dialogs list the highlighters' filters as just loaded.
+    Files->UpdateOpenSaveDialogFilters();
+}
+
+void TfrmTavlen::ReadPrintSettingsAtStart()
+{
+    WriteLog(QStringLiteral("Page setup ini file reading"));
+    if (QFileInfo::exists(AppPaths().PrnPgSetIni)) LoadPrintSettings(AppPaths().PrnPgSetIni, PrintSettings());
 }
 
 void TfrmTavlen::BuildTabIcons()
@@ -216,17 +249,17 @@ void TfrmTavlen::AskNewsFirstTime()
 void TfrmTavlen::OpenStartupDocuments()
 {
     const bool oneProjectArg = Params.size() == 1 && Params[0].endsWith(QLatin1String(".tvp"), Qt::CaseInsensitive);
-    // 1.
+    // Nothing to reopen and nothing asked for: the user starts with a new document.
     if (LastFiles.isEmpty() && Params.isEmpty() && LastProject.isEmpty()) {
         NewFile();
         return;
     }
-    // 2.
+    // A project named alone on the command line replaces both the last files and the last project.
     if (oneProjectArg) {
         if (!OpenProject(Params[0])) pcMainChange();
         return;
     }
-    // 3.
+    // The last project brings its own files, so the last files stay closed.
     if (!LastProject.isEmpty() && Params.isEmpty()) {
         if (LoadLastOpenedFilesAndProjects) {
             if (!OpenProject(LastProject)) pcMainChange();
@@ -235,37 +268,58 @@ void TfrmTavlen::OpenStartupDocuments()
         }
         return;
     }
-    // 4.
     if (LoadLastOpenedFilesAndProjects)
         for (const QString &f : std::as_const(LastFiles)) OpenOrSwitchFile(f);
-    if (!Params.isEmpty()) {
-        for (const QString &arg : std::as_const(Params)) {
-            const QString full = QFileInfo(arg).absoluteFilePath();
-            if (QFileInfo::exists(full))
-                OpenOrSwitchFile(full);
-            else
-                Prompter().ShowMessage(Msg(msg::FileNotExistsPrefix) + arg + Msg(msg::FileNotExistsSuffix));
-        }
-    } else if (pcMain->count() > 0) {
-        pcMain->setCurrentIndex((pcMain->currentIndex() + 1) % pcMain->count());
-        if (!LastActiveFile.isEmpty())
-            for (int i = 0; i < pcMain->count(); ++i)
-                if (pcMain->widget(i)->property("FileName").toString().compare(LastActiveFile, Qt::CaseInsensitive) == 0) {
-                    pcMain->setCurrentIndex(i);
-                    break;
-                }
-    }
+    if (!Params.isEmpty())
+        OpenArguments();
+    else
+        ActivateLastActiveFile();
     if (pcMain->count() == 0) NewFile();
+}
+
+void TfrmTavlen::OpenArguments()
+{
+    for (const QString &arg : std::as_const(Params)) {
+        const QString full = QFileInfo(arg).absoluteFilePath();
+        if (QFileInfo::exists(full))
+            OpenOrSwitchFile(full);
+        else
+            Prompter().ShowMessage(Msg(msg::FileNotExistsPrefix) + arg + Msg(msg::FileNotExistsSuffix));
+    }
+}
+
+void TfrmTavlen::ActivateLastActiveFile()
+{
+    if (pcMain->count() == 0) return;
+    // The selection moves one tab on from where reopening left it (wrapping to the first); the file
+    // that was active at the last shut-down wins when it is open.
+    pcMain->setCurrentIndex((pcMain->currentIndex() + 1) % pcMain->count());
+    if (LastActiveFile.isEmpty()) return;
+    for (int i = 0; i < pcMain->count(); ++i)
+        if (pcMain->widget(i)->property("FileName").toString().compare(LastActiveFile, Qt::CaseInsensitive) == 0) {
+            pcMain->setCurrentIndex(i);
+            return;
+        }
 }
 
 bool TfrmTavlen::FormCloseQuery()
 {
-    // 1.
-    LastActiveFile = Files->ActiveFileName();
-    // 2. The open project is remembered by the projects.
-    // 3.
+    RememberStartupDocuments();
+    // Closing asks about unsaved documents; a refusal keeps the window open and writes nothing.
     if (!CloseAll()) return false;
-    // 4. Every write; a failing one is ignored.
+    SaveAndStopOnClose();
+    return true;
+}
+
+void TfrmTavlen::RememberStartupDocuments()
+{
+    LastActiveFile = Files->ActiveFileName();
+    // The open project is remembered by the projects.
+}
+
+void TfrmTavlen::SaveAndStopOnClose()
+{
+    // Every step runs even when one before it fails; a failing one is ignored.
     auto guarded = [](const auto &step) {
         try {
             step();
@@ -279,7 +333,6 @@ bool TfrmTavlen::FormCloseQuery()
     guarded([this] { FreeToolWindows(); });
     guarded([] { SaveFileHighlighterDB(); });
     guarded([this] { StopScripting(); });
-    return true;
 }
 
 void TfrmTavlen::FormDestroy()
