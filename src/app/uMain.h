@@ -156,6 +156,8 @@ private:
     void ActivateLastActiveFile();
     void RememberStartupDocuments();
     void SaveAndStopOnClose();
+    // The open project's file name, empty without one; the projects fill it (uMainSteps.cpp).
+    QString OpenProjectFileName() const;
 
     // Steps of the start and shut-down sequences whose subsystems come later; each is filled by
     // its subsystem (uMainSteps.cpp).

@@ -314,7 +314,7 @@ bool TfrmTavlen::FormCloseQuery()
 void TfrmTavlen::RememberStartupDocuments()
 {
     LastActiveFile = Files->ActiveFileName();
-    // The open project is remembered by the projects.
+    LastProject = OpenProjectFileName();
 }
 
 void TfrmTavlen::SaveAndStopOnClose()

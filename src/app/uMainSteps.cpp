@@ -20,3 +20,9 @@ void TfrmTavlen::FreeToolWindows() {}
 void TfrmTavlen::StopScripting() {}
 
 void TfrmTavlen::UnloadPlugins() {}
+
+// No project opens in the window yet, so the shut-down leaves no last project to reopen.
+QString TfrmTavlen::OpenProjectFileName() const
+{
+    return {};
+}

@@ -168,6 +168,28 @@ TEST_F(FirstStartQuestions, AskedOnceAndNotAgain)
     EXPECT_TRUE(Prompts->Questions().isEmpty());
 }
 
+// A project stored by an earlier run; no project opens in the window.
+class LastProjectAtShutDown : public MainWindowFixture {
+protected:
+    QStringList InitialSettings() const override
+    {
+        return MainWindowFixture::InitialSettings() +
+               QStringList{QStringLiteral("LastOpenedProjects/LastOpenedProject=") + Dir.File(QStringLiteral("Work.tvp"))};
+    }
+};
+
+TEST_F(LastProjectAtShutDown, IsForgottenWhenNoProjectIsOpen)
+{
+    ASSERT_TRUE(CloseWindow());
+    EXPECT_EQ(TIniFile(AppPaths().IniFile).ReadString(QStringLiteral("LastOpenedProjects"),
+                                                      QStringLiteral("LastOpenedProject"), QStringLiteral("<missing>")),
+              QString());
+    // So the next start opens a new document instead of trying the project again.
+    Window.reset();
+    CreateWindow();
+    EXPECT_EQ(Window->pcMain->count(), 1);
+}
+
 class MissingArgument : public MainWindowFixture {
 protected:
     QStringList Params() const override
