@@ -14,6 +14,7 @@
 #include "highlighters/udmHighlighters.h"
 #include "settings/ui/uSettingsCommands.h"
 #include "resources/uMessages.h"
+#include "settings/uIniFile.h"
 #include "settings/uPrintSettings.h"
 #include "settings/uSettings.h"
 #include "settings/uStringSaving.h"
@@ -175,6 +176,9 @@ void TfrmTavlen::ReadIniFile()
 void TfrmTavlen::WriteIniFileOnClose()
 {
     SaveToIniFile(AppPaths().IniFile, *this);
+    // The store always writes the registration question as answered; a Yes registers nothing yet,
+    // so the question stays for the next start.
+    if (AskForProjReg) TIniFile(AppPaths().IniFile).WriteBool(QStringLiteral("System"), QStringLiteral("AskForProjReg"), true);
 }
 
 void TfrmTavlen::CollectSettings(TSettings &s)
@@ -232,18 +236,18 @@ void TfrmTavlen::AskForProjectRegistration()
 {
     if (!AskForProjReg) return;
     const QString text = FormatMsg(msg::AskRegisterProjectExt, {QStringLiteral(".tvp")});
-    if (Prompter().Confirm(text, mbYesNoCancel) == mrYes) {
-        // Registering the extension with the desktop comes with the shell registration.
-    }
+    // Registering the extension with the desktop comes with the shell registration; until then a
+    // Yes leaves the question open, and only No or Cancel answer it.
+    if (Prompter().Confirm(text, mbYesNoCancel) != mrYes) AskForProjReg = false;
 }
 
 void TfrmTavlen::AskNewsFirstTime()
 {
     if (!NewsFirstTime) return;
-    NewsFirstTime = Settings().News.FirstTime = false;
-    if (Prompter().Confirm(Msg(msg::AskNewsFirstTime), mbYesNo) == mrYes) {
-        // The settings dialog opens at its first page once it exists.
-    }
+    // The settings dialog that would open on Yes does not exist yet: a Yes leaves the question
+    // open, and only No answers it.
+    if (Prompter().Confirm(Msg(msg::AskNewsFirstTime), mbYesNo) != mrYes)
+        NewsFirstTime = Settings().News.FirstTime = false;
 }
 
 void TfrmTavlen::OpenStartupDocuments()

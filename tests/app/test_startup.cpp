@@ -138,35 +138,73 @@ TEST_F(ShellWindow, QuitClosesTheWindow)
     EXPECT_FALSE(Window->isVisible());
 }
 
-class FirstStartQuestions : public MainWindowFixture {
+// The first-start questions: registering the project extension and setting up news. Neither
+// feature exists yet, so a Yes leaves its question for the next start; No (and Cancel) answer it
+// for good.
+struct FirstStartCase {
+    const char *Name;
+    int Registration; // the answer to "register .tvp?"
+    int News;         // the answer to "set up news?"
+    bool AskRegistrationAgain;
+    bool AskNewsAgain;
+};
+
+void PrintTo(const FirstStartCase &c, std::ostream *os)
+{
+    *os << c.Name;
+}
+
+class FirstStartQuestions : public MainWindowFixture, public ::testing::WithParamInterface<FirstStartCase> {
 protected:
     QStringList InitialSettings() const override { return {}; }
     void SetUp() override
     {
-        Prompts->AnswerQuestion(mrNo);  // register the project extension?
-        Prompts->AnswerQuestion(mrNo);  // set up news?
+        Prompts->AnswerQuestion(GetParam().Registration);
+        Prompts->AnswerQuestion(GetParam().News);
         MainWindowFixture::SetUp();
     }
 };
 
-TEST_F(FirstStartQuestions, AskedOnceAndNotAgain)
+const QString kRegistrationQuestion =
+    QStringLiteral("Do you want to register .tvp (Tavlen's projects) extension for Tavlen?\r\n"
+                   "(Registration can be made any time in Main settings dialog, page System.)");
+const QString kNewsQuestionStart = QStringLiteral("If you have internet connection, you can receive actual news");
+
+TEST_P(FirstStartQuestions, AnsweredAreNotAskedAgain)
 {
+    const FirstStartCase &c = GetParam();
     const QStringList q = Prompts->Questions();
     ASSERT_EQ(q.size(), 2);
-    EXPECT_EQ(q[0], QStringLiteral("Do you want to register .tvp (Tavlen's projects) extension for Tavlen?\r\n"
-                                   "(Registration can be made any time in Main settings dialog, page System.)"));
-    EXPECT_TRUE(q[1].startsWith(QStringLiteral("If you have internet connection, you can receive actual news")));
+    EXPECT_EQ(q[0], kRegistrationQuestion);
+    EXPECT_TRUE(q[1].startsWith(kNewsQuestionStart));
     ASSERT_TRUE(CloseWindow());
     const TIniFile ini(AppPaths().IniFile);
-    EXPECT_FALSE(ini.ReadBool(QStringLiteral("System"), QStringLiteral("AskForProjReg"), true));
-    EXPECT_FALSE(ini.ReadBool(QStringLiteral("News"), QStringLiteral("FirstTime"), true));
+    EXPECT_EQ(ini.ReadBool(QStringLiteral("System"), QStringLiteral("AskForProjReg"), !c.AskRegistrationAgain),
+              c.AskRegistrationAgain);
+    EXPECT_EQ(ini.ReadBool(QStringLiteral("News"), QStringLiteral("FirstTime"), !c.AskNewsAgain), c.AskNewsAgain);
 
-    // The next start asks nothing.
+    // The next start asks exactly the questions still open, in the same order.
     Prompts->Clear();
     Window.reset();
+    const int open = int(c.AskRegistrationAgain) + int(c.AskNewsAgain);
+    for (int i = 0; i < open; ++i) Prompts->AnswerQuestion(mrNo);
     CreateWindow();
-    EXPECT_TRUE(Prompts->Questions().isEmpty());
+    const QStringList again = Prompts->Questions();
+    ASSERT_EQ(again.size(), open);
+    if (c.AskRegistrationAgain) {
+        EXPECT_EQ(again.first(), kRegistrationQuestion);
+    }
+    if (c.AskNewsAgain) {
+        EXPECT_TRUE(again.last().startsWith(kNewsQuestionStart));
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(Answers, FirstStartQuestions,
+                         ::testing::Values(FirstStartCase{"NoToBoth", mrNo, mrNo, false, false},
+                                           FirstStartCase{"YesToBoth", mrYes, mrYes, true, true},
+                                           FirstStartCase{"YesThenNo", mrYes, mrNo, true, false},
+                                           FirstStartCase{"CancelThenYes", mrCancel, mrYes, false, true}),
+                         [](const ::testing::TestParamInfo<FirstStartCase> &info) { return std::string(info.param.Name); });
 
 // A project stored by an earlier run; no project opens in the window.
 class LastProjectAtShutDown : public MainWindowFixture {
