@@ -56,7 +56,7 @@ int TavlenMain(int argc, char **argv)
     WriteLog(QStringLiteral("CALL Application.Initialize"));
     WriteLog(QStringLiteral("CALL Application.CreateForm(TfrmTavlen, frmTavlen)"));
     auto *window = new TfrmTavlen(params);
-    window->StartTime = startTime;
+    window->SetStartTime(startTime);
     window->SetSingleInstance(&instance);
     QPointer<TfrmSplayScreen> splashGuard(splash);
     QObject::connect(window, &TfrmTavlen::SplashDone, window, [splashGuard] {

@@ -5,6 +5,7 @@
 #include "core/uAppPaths.h"
 #include "core/uLog.h"
 #include "core/uPrompter.h"
+#include "core/uSameFile.h"
 #include "core/uUtils.h"
 #include "app/uDocuments.h"
 #include "app/uEncodingCommands.h"
@@ -52,8 +53,8 @@ void TfrmTavlen::FormCreate()
     pcEnhanced->setCurrentWidget(tsOutput);
     // 9. "Always on top" is on the View menu and the window's own context menu.
     // "Save settings now" also writes the highlighter settings and the file-to-highlighter database.
-    SettingsCommands->Hooks.SaveHighlighterSettings = SaveHighlighterSettings;
-    SettingsCommands->Hooks.SaveFileHighlighterDB = SaveFileHighlighterDB;
+    m_settingsCommands->Hooks.SaveHighlighterSettings = SaveHighlighterSettings;
+    m_settingsCommands->Hooks.SaveFileHighlighterDB = SaveFileHighlighterDB;
 }
 
 void TfrmTavlen::FormActivate()
@@ -81,7 +82,7 @@ void TfrmTavlen::FormActivate()
         // 7.
         CheckEncodingMode();
         // 8. Tab settings and "Special chars".
-        Documents->ApplyTabSettings();
+        m_documents->ApplyTabSettings();
         // 9.
         WriteLog(QStringLiteral("Reading string lists."));
         try {
@@ -91,7 +92,7 @@ void TfrmTavlen::FormActivate()
         // 10.
         WriteLog(QStringLiteral("Reading Highlighters' settings."));
         LoadHighlighterSettings();
-        Files->UpdateOpenSaveDialogFilters();
+        m_files->UpdateOpenSaveDialogFilters();
         // 11.
         WriteLog(QStringLiteral("Checking for params, last opened files, ..."));
         OpenStartupDocuments();
@@ -116,11 +117,11 @@ void TfrmTavlen::FormActivate()
         // 20.
         StartScripting();
     } catch (...) {
-        FileCheckState = 1;
+        m_fileCheckState = TFileCheckState::Ready;
         throw;
     }
     // 21.
-    FileCheckState = 1;
+    m_fileCheckState = TFileCheckState::Ready;
 }
 
 void TfrmTavlen::BuildTabIcons()
@@ -166,8 +167,8 @@ void TfrmTavlen::CollectSettings(TSettings &s)
     s.LastOpened = LastFiles;
     s.LastOpenedProject = LastProject;
     s.LastOpenedFile = LastActiveFile;
-    s.EncodingMode = EncodingMode;
-    s.PendingEncodingMode = PendingEncodingMode;
+    s.EncodingMode = m_encodingMode;
+    s.PendingEncodingMode = m_pendingEncodingMode;
 }
 
 void TfrmTavlen::ApplySettings(const TSettings &s)
@@ -182,8 +183,8 @@ void TfrmTavlen::ApplySettings(const TSettings &s)
     LastFiles = s.LastOpened;
     LastProject = s.LastOpenedProject;
     LastActiveFile = s.LastOpenedFile;
-    EncodingMode = s.EncodingMode;
-    PendingEncodingMode = s.PendingEncodingMode;
+    m_encodingMode = s.EncodingMode;
+    m_pendingEncodingMode = s.PendingEncodingMode;
     LoadLastOpenedFilesAndProjects = s.LoadLastOpenedFilesAndProjects;
     AskForProjReg = s.System.AskForProjReg;
     LoadPluginsAutomatically = s.System.LoadPluginsAutomatically;
@@ -192,7 +193,7 @@ void TfrmTavlen::ApplySettings(const TSettings &s)
 
 void TfrmTavlen::CheckEncodingMode()
 {
-    EncodingCommands->CheckEncodingMode();
+    m_encodingCommands->CheckEncodingMode();
 }
 
 void TfrmTavlen::AskForProjectRegistration()
@@ -250,7 +251,7 @@ void TfrmTavlen::OpenStartupDocuments()
         pcMain->setCurrentIndex((pcMain->currentIndex() + 1) % pcMain->count());
         if (!LastActiveFile.isEmpty())
             for (int i = 0; i < pcMain->count(); ++i)
-                if (pcMain->widget(i)->property("FileName").toString().compare(LastActiveFile, Qt::CaseInsensitive) == 0) {
+                if (SameFile(TDocuments::DocumentOf(pcMain->widget(i))->FileName(), LastActiveFile)) {
                     pcMain->setCurrentIndex(i);
                     break;
                 }
@@ -261,7 +262,7 @@ void TfrmTavlen::OpenStartupDocuments()
 bool TfrmTavlen::FormCloseQuery()
 {
     // 1.
-    LastActiveFile = Files->ActiveFileName();
+    LastActiveFile = m_files->ActiveFileName();
     // 2. The open project is remembered by the projects.
     // 3.
     if (!CloseAll()) return false;
@@ -311,14 +312,14 @@ void TfrmTavlen::WMDropFiles(const QStringList &files)
 bool TfrmTavlen::OpenOrSwitchFile(const QString &fileName)
 {
     WriteLog(QStringLiteral("OpenOrSwitchFile: ") + fileName);
-    OpenRequests << fileName;
+    m_openRequests << fileName;
     Q_EMIT FileOpenRequested(fileName);
-    return Files->OpenOrSwitchFile(fileName);
+    return m_files->OpenOrSwitchFile(fileName);
 }
 
 void TfrmTavlen::NewFile()
 {
-    Documents->NewFile();
+    m_documents->NewFile();
 }
 
 bool TfrmTavlen::OpenProject(const QString &)
@@ -328,10 +329,10 @@ bool TfrmTavlen::OpenProject(const QString &)
 
 void TfrmTavlen::pcMainChange()
 {
-    Documents->pcMainChange();
+    m_documents->pcMainChange();
 }
 
 bool TfrmTavlen::CloseAll()
 {
-    return Files->CloseAll();
+    return m_files->CloseAll();
 }
