@@ -106,7 +106,7 @@ World &world()
 
 void closeAll(TfrmTavlen &window)
 {
-    while (window.Documents->Count() > 0) window.Documents->CloseSheet(window.Documents->Sheet(0));
+    while (window.Documents()->Count() > 0) window.Documents()->CloseSheet(window.Documents()->Sheet(0));
 }
 
 } // namespace
