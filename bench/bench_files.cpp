@@ -106,7 +106,7 @@ World &world()
 
 void closeAll(TfrmTavlen &window)
 {
-    while (window.Documents->Count() > 0) window.Documents->CloseSheet(window.Documents->Sheet(0));
+    while (window.Documents()->Count() > 0) window.Documents()->CloseSheet(window.Documents()->Sheet(0));
 }
 
 } // namespace
@@ -134,10 +134,10 @@ static void BM_OpenFile(benchmark::State &state)
     World &w = world();
     const int mode = int(state.range(0));
     const QString file = mode == emUTF8 ? w.utf8File : w.cp1250File;
-    w.window->EncodingMode = mode;
+    w.window->SetEncodingMode(mode);
     PeakMemory peak;
     for (auto _ : state) {
-        if (!w.window->Files->OpenOrSwitchFile(file)) state.SkipWithError("open failed");
+        if (!w.window->Files()->OpenOrSwitchFile(file)) state.SkipWithError("open failed");
         state.PauseTiming();
         closeAll(*w.window);
         state.ResumeTiming();
@@ -153,12 +153,12 @@ static void BM_SaveFile(benchmark::State &state)
     World &w = world();
     const int mode = int(state.range(0));
     const QString file = mode == emUTF8 ? w.utf8File : w.cp1250File;
-    w.window->EncodingMode = mode;
-    if (!w.window->Files->OpenOrSwitchFile(file)) state.SkipWithError("open failed");
-    TEnhancedSynEdit *edit = w.window->Documents->ActiveEditor();
+    w.window->SetEncodingMode(mode);
+    if (!w.window->Files()->OpenOrSwitchFile(file)) state.SkipWithError("open failed");
+    TEnhancedSynEdit *edit = w.window->Documents()->ActiveEditor();
     PeakMemory peak;
     for (auto _ : state)
-        if (!w.window->Files->SaveFile(false, edit)) state.SkipWithError("save failed");
+        if (!w.window->Files()->SaveFile(false, edit)) state.SkipWithError("save failed");
     state.SetBytesProcessed(state.iterations() * QFileInfo(file).size());
     peak.report(state);
     closeAll(*w.window);

@@ -1,9 +1,9 @@
 // The document tab row: dragging a tab to another position, activating with the right button,
-// closing with the middle button (or Alt with the left one), and the tab settings.
+// closing with the middle button (or Alt with the left one) through the files, which ask about
+// unsaved changes first, and the tab settings.
 #include "app/uDocuments.h"
 
 #include "editor/uEditFromGlobal.h"
-#include "app/uMain.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -84,7 +84,7 @@ bool TDocuments::tabRowEvent(QEvent *event, const QPoint &pos)
         if (me->button() == Qt::MiddleButton || (me->button() == Qt::LeftButton && (mods & Qt::AltModifier))) {
             m_dragCandidate = m_dragging = false;
             highlightTab(-1);
-            CloseActive();
+            if (QWidget *sheet = pc->currentWidget()) Q_EMIT CloseRequested(sheet);
             return true;
         }
         if (me->button() != Qt::LeftButton) return false;

@@ -3,8 +3,12 @@
 #include "core/uLog.h"
 #include "core/uUtils.h"
 #include "editor/uEditFromGlobal.h"
-#include "app/uMain.h"
+#include "editor/uEditorEnvironment.h"
+#include "app/uDocumentProviders.h"
+#include "app/uWindowServices.h"
 #include "resources/uMessages.h"
+#include "ui/uActionList.h"
+#include "ui/uImageList.h"
 
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -13,10 +17,19 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-TDocuments::TDocuments(TfrmTavlen *window) : QObject(window), m_window(window)
+TDocumentSheet::TDocumentSheet() : m_document(new TDocument(this)), m_editor(new TEnhancedSynEdit(this))
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_editor);
+}
+
+TDocuments::TDocuments(TWindowServices &window, TEditorEnvironment &environment, QObject *parent)
+    : QObject(parent), m_window(window), m_environment(environment)
 {
     setObjectName(QStringLiteral("Documents"));
-    QTabWidget *pc = window->pcMain;
+    QTabWidget *pc = window.DocumentTabs();
     m_tabs = pc;
     // Tabs are reordered by the program's own drag and drop.
     pc->setMovable(false);
@@ -26,21 +39,12 @@ TDocuments::TDocuments(TfrmTavlen *window) : QObject(window), m_window(window)
     connect(pc, &QTabWidget::currentChanged, this, [this](int) {
         if (m_changing) return;
         pcMainChange();
-        if (m_active && m_window->isActiveWindow()) m_active->setFocus();
+        if (m_active && m_window.Window()->isActiveWindow()) m_active->setFocus();
     });
-    EditorGlobals().CommandHandler = [this](TEnhancedSynEdit &edit, bool after, bool &handled, int &command,
-                                            QChar &ch, void *data) {
-        SynEditCommandHandler(edit, after, handled, command, ch, data);
-    };
+    environment.CommandHandler = [this](TEnhancedSynEdit &edit, bool after, bool &handled, int &command, QChar &ch,
+                                        void *data) { SynEditCommandHandler(edit, after, handled, command, ch, data); };
     createActions();
     buildMenus();
-    // The window's commands keep their keys while an edit control has the focus.
-    TEnhancedSynEdit::IsWindowShortcut() = [this](const QKeySequence &key) {
-        if (key.isEmpty()) return false;
-        for (const TAction *a : m_window->ActionList->Actions())
-            if (a->isEnabled() && a->shortcuts().contains(key)) return true;
-        return false;
-    };
 }
 
 TDocuments::~TDocuments()
@@ -53,14 +57,14 @@ TDocuments::~TDocuments()
             e->OnKeyUp = nullptr;
             e->OnStatusChange = nullptr;
             e->RemoveCommandHandler(QStringLiteral("frmTavlen"));
+            e->SetEnvironment(nullptr);
         }
-    EditorGlobals().CommandHandler = nullptr;
-    TEnhancedSynEdit::IsWindowShortcut() = nullptr;
+    m_environment.CommandHandler = nullptr;
 }
 
 QTabWidget *TDocuments::TabControl() const
 {
-    return m_window->pcMain;
+    return m_tabs;
 }
 
 int TDocuments::Count() const
@@ -75,7 +79,19 @@ QWidget *TDocuments::Sheet(int index) const
 
 TEnhancedSynEdit *TDocuments::EditorOf(QWidget *sheet)
 {
-    return sheet ? sheet->findChild<TEnhancedSynEdit *>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+    auto *s = qobject_cast<TDocumentSheet *>(sheet);
+    return s ? s->Editor() : nullptr;
+}
+
+TDocument *TDocuments::DocumentOf(QWidget *sheet)
+{
+    auto *s = qobject_cast<TDocumentSheet *>(sheet);
+    return s ? s->Document() : nullptr;
+}
+
+TDocument *TDocuments::DocumentOf(TEnhancedSynEdit *edit) const
+{
+    return edit ? DocumentOf(edit->parentWidget()) : nullptr;
 }
 
 TEnhancedSynEdit *TDocuments::Editor(int index) const
@@ -90,70 +106,77 @@ QWidget *TDocuments::SheetOf(TEnhancedSynEdit *edit) const
     return nullptr;
 }
 
+QString TDocuments::Caption(QWidget *sheet) const
+{
+    const int index = TabControl()->indexOf(sheet);
+    return index >= 0 ? TabControl()->tabText(index) : QString();
+}
+
 // ---------------------------------------------------------------------------------------------
 // Creating documents
+
+TEnhancedSynEdit *TDocuments::createEditor(TDocumentSheet *sheet)
+{
+    TEnhancedSynEdit *edit = sheet->Editor();
+    edit->SetEnvironment(&m_environment);
+    edit->SetReadOnly(false);
+    // The window's actions own these keys.
+    for (int command : {eccmd::ecBlockIndent, eccmd::ecBlockUnindent, eccmd::ecNormalSelect, eccmd::ecColumnSelect,
+                        eccmd::ecLineSelect, eccmd::ecContextHelp}) {
+        const int i = edit->Keystrokes().FindCommand(command);
+        if (i >= 0) edit->Keystrokes()[i].ShortCut = QKeySequence();
+    }
+    for (const TAction *a : m_window.Actions().Actions())
+        for (const QKeySequence &key : a->shortcuts()) edit->FreeKey(key);
+    edit->ExtraWordChars = TWordChars::CzechLetters();
+    SetEditFromGlobal(edit);
+    return edit;
+}
+
+void TDocuments::nameTheDocument(TDocumentSheet *sheet, const QString &fileName, int highlighterIndex,
+                                 QString &caption)
+{
+    TDocument *document = sheet->Document();
+    TEnhancedSynEdit *edit = sheet->Editor();
+    int icon = -1;
+    if (!fileName.isEmpty()) {
+        const QString full = Dos83ToWindowsPath(fileName);
+        document->SetFileName(full);
+        caption = QFileInfo(full).fileName();
+        if (m_highlighters) icon = m_highlighters->AssignHighlighter(*document, edit, full, -1);
+    } else {
+        // An untitled document is numbered; its objects carry the number in their names.
+        const int number = m_window.TakeUntitledNumber();
+        caption = Msg(msg::UntitledCaption) + QString::number(number);
+        sheet->setObjectName(QStringLiteral("TTabSheet%1").arg(number));
+        edit->setObjectName(QStringLiteral("TSynEdit%1").arg(number));
+        edit->Lines().SetLineBreakStyle(MinMax(Settings().DefaultLineEndFormat, 0, 2));
+        if (m_highlighters) icon = m_highlighters->AssignHighlighter(*document, edit, QString(), highlighterIndex);
+    }
+    edit->SetModified(false);
+    document->SetHighlighterIcon(std::max(icon, 0));
+}
 
 QWidget *TDocuments::NewTabSheet(const QString &fileName, int highlighterIndex)
 {
     QTabWidget *pc = TabControl();
-    // 1.
-    auto *sheet = new QWidget;
-    auto *layout = new QVBoxLayout(sheet);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
+    auto *sheet = new TDocumentSheet;
     pc->show();
     try {
-        // 2.
-        auto *edit = new TEnhancedSynEdit(sheet);
-        layout->addWidget(edit);
-        edit->SetReadOnly(false);
-        auto record = std::make_unique<TFileRecord>();
-        record->FileName = fileName;
-        edit->SetTag(std::move(record));
-        // 3. The window's actions own these keys.
-        for (int command : {eccmd::ecBlockIndent, eccmd::ecBlockUnindent, eccmd::ecNormalSelect,
-                            eccmd::ecColumnSelect, eccmd::ecLineSelect, eccmd::ecContextHelp}) {
-            const int i = edit->Keystrokes().FindCommand(command);
-            if (i >= 0) edit->Keystrokes()[i].ShortCut = QKeySequence();
-        }
-        for (const TAction *a : m_window->ActionList->Actions())
-            for (const QKeySequence &key : a->shortcuts()) edit->FreeKey(key);
-        // 4.
-        edit->ExtraWordChars = TWordChars::CzechLetters();
-        SetEditFromGlobal(edit);
-        int icon = -1;
+        TEnhancedSynEdit *edit = createEditor(sheet);
         QString caption;
-        if (!fileName.isEmpty()) {
-            // 5.
-            const QString full = Dos83ToWindowsPath(fileName);
-            edit->Tag()->FileName = full;
-            caption = QFileInfo(full).fileName();
-            sheet->setProperty("FileName", full);
-            if (AssignHighlighter) icon = AssignHighlighter(edit, full, -1);
-        } else {
-            // 6.
-            const int number = m_window->UntitledCounter++;
-            caption = Msg(msg::UntitledCaption) + QString::number(number);
-            sheet->setObjectName(QStringLiteral("TTabSheet%1").arg(number));
-            edit->setObjectName(QStringLiteral("TSynEdit%1").arg(number));
-            sheet->setProperty("FileName", QString());
-            edit->Lines().SetLineBreakStyle(MinMax(Settings().DefaultLineEndFormat, 0, 2));
-            if (AssignHighlighter) icon = AssignHighlighter(edit, QString(), highlighterIndex);
-        }
-        edit->SetModified(false);
-        sheet->setProperty("HighlighterIcon", std::max(icon, 0));
-        // 7.
+        nameTheDocument(sheet, fileName, highlighterIndex, caption);
         attachEditor(edit);
         m_changing = true;
         const int index = pc->addTab(sheet, caption);
         pc->setCurrentIndex(index);
         m_changing = false;
+        watchDocument(sheet);
         UpdateTabIcon(sheet);
         edit->setFocus();
         m_active = edit;
         pcMainChange();
-        for (const auto &hook : NewSynEditCreated) hook(edit, edit->Tag()->FileName);
-        // 8. (the special-characters option came with the editor settings)
+        Q_EMIT NewSynEditCreated(edit, sheet->Document()->FileName());
         return sheet;
     } catch (...) {
         m_changing = false;
@@ -165,6 +188,19 @@ QWidget *TDocuments::NewTabSheet(const QString &fileName, int highlighterIndex)
     }
 }
 
+void TDocuments::watchDocument(TDocumentSheet *sheet)
+{
+    // The tab and the status bar are views of the document.
+    TDocument *document = sheet->Document();
+    connect(document, &TDocument::FileNameChanged, sheet, [this, sheet](const QString &fileName) {
+        const int index = TabControl()->indexOf(sheet);
+        if (index >= 0 && !fileName.isEmpty()) TabControl()->setTabText(index, QFileInfo(fileName).fileName());
+        if (sheet->Editor() == m_active) WriteFileNameToStatusBar();
+    });
+    connect(document, &TDocument::FileStateChanged, sheet, [this, sheet] { UpdateTabIcon(sheet); });
+    connect(document, &TDocument::HighlighterIconChanged, sheet, [this, sheet] { UpdateTabIcon(sheet); });
+}
+
 void TDocuments::attachEditor(TEnhancedSynEdit *edit)
 {
     edit->OnChange = [this](TEnhancedSynEdit &) { actWritePosExecute(); };
@@ -172,7 +208,7 @@ void TDocuments::attachEditor(TEnhancedSynEdit *edit)
     edit->OnStatusChange = [this](TEnhancedSynEdit &e, int changes) { SynEditStatusChange(e, changes); };
     // The document's context menu offers the window's edit commands.
     edit->OnContextPopup = [this](TEnhancedSynEdit &, const QPoint &pos) {
-        m_window->ActionList->UpdateAll();
+        m_window.Actions().UpdateAll();
         QMenu menu;
         for (const char *name : {"actUndo", "actRedo", "", "actCut", "actCopy", "actPaste", "actDelete", "",
                                  "actSelectAll", "", "actColumnBlock"}) {
@@ -181,7 +217,7 @@ void TDocuments::attachEditor(TEnhancedSynEdit *edit)
             else
                 menu.addSeparator();
         }
-        for (const auto &hook : ContextMenuItems) hook(menu);
+        Q_EMIT ContextMenuAboutToShow(&menu);
         menu.exec(pos);
     };
 }
@@ -201,46 +237,50 @@ void TDocuments::NewFileWithHighlighter(int index)
 
 void TDocuments::moveRulerOut()
 {
-    QWidget *ruler = m_window->RullerBar;
+    QWidget *ruler = m_window.RulerBar();
     if (!ruler || !ruler->parentWidget()) return;
     const bool hidden = ruler->isHidden();
     ruler->setParent(nullptr);
     ruler->setHidden(hidden);
 }
 
+void TDocuments::placeRuler(QWidget *sheet)
+{
+    QWidget *ruler = m_window.RulerBar();
+    if (!ruler || ruler->parentWidget() == sheet) return;
+    const bool hidden = ruler->isHidden();
+    moveRulerOut();
+    static_cast<QVBoxLayout *>(sheet->layout())->insertWidget(0, ruler);
+    ruler->setHidden(hidden);
+}
+
+void TDocuments::setColumnBlockChecked(bool checked)
+{
+    action("actColumnBlock").setChecked(checked);
+    m_environment.ColumnBlockChecked = checked;
+}
+
 void TDocuments::pcMainChange()
 {
-    // 1.
-    if (MarkProjectModified) MarkProjectModified();
+    Q_EMIT DocumentsChanged();
     QTabWidget *pc = TabControl();
     QWidget *sheet = pc->currentWidget();
+    m_active = EditorOf(sheet);
     if (sheet) {
-        // 2.
-        if (QWidget *ruler = m_window->RullerBar; ruler && ruler->parentWidget() != sheet) {
-            const bool hidden = ruler->isHidden();
-            moveRulerOut();
-            static_cast<QVBoxLayout *>(sheet->layout())->insertWidget(0, ruler);
-            ruler->setHidden(hidden);
-        }
-        m_active = EditorOf(sheet);
+        // The ruler sits over the current document only.
+        placeRuler(sheet);
         actWritePosExecute();
         WriteFileNameToStatusBar();
-        if (m_active) {
-            action("actColumnBlock").setChecked(m_active->SelectionMode() == smColumn);
-            EditorGlobals().ColumnBlockChecked = m_active->SelectionMode() == smColumn;
-        }
+        if (m_active) setColumnBlockChecked(m_active->SelectionMode() == smColumn);
         WriteModifiedMarker();
     } else {
-        // 3.
-        m_active = nullptr;
         WriteFileNameToStatusBar();
         actWritePosExecute();
         WriteModifiedMarker();
         pc->hide();
     }
-    // 4. and the highlighter menu marks.
-    for (const auto &hook : CurrentDocumentChanged) hook(m_active);
-    m_window->ActionList->RequestUpdate();
+    Q_EMIT CurrentDocumentChanged(m_active);
+    m_window.Actions().RequestUpdate();
 }
 
 void TDocuments::CloseSheet(QWidget *sheet)
@@ -249,8 +289,8 @@ void TDocuments::CloseSheet(QWidget *sheet)
     const int index = pc->indexOf(sheet);
     if (index < 0) return;
     TEnhancedSynEdit *edit = EditorOf(sheet);
-    for (const auto &hook : SynEditBeforeDelete) hook(edit);
-    if (m_window->RullerBar && m_window->RullerBar->parentWidget() == sheet) moveRulerOut();
+    Q_EMIT SynEditBeforeDelete(edit);
+    if (m_window.RulerBar() && m_window.RulerBar()->parentWidget() == sheet) moveRulerOut();
     if (m_active == edit) m_active = nullptr;
     m_changing = true;
     pc->removeTab(index);
@@ -280,24 +320,25 @@ void TDocuments::actWritePosExecute()
         const TBufferCoord c = m_active->CaretXY();
         text = QStringLiteral("%1:%2").arg(c.Line).arg(c.Char);
     }
-    m_window->SetStatusText(0, text);
+    m_window.SetStatusText(0, text);
 }
 
 void TDocuments::WriteFileNameToStatusBar()
 {
     QString text;
-    if (!m_active)
+    const TDocument *document = ActiveDocument();
+    if (!document)
         text = Msg(msg::NoFileOpen);
-    else if (m_active->Tag()->FileName.isEmpty())
+    else if (document->Untitled())
         text = Msg(msg::NoFileNameSpecified);
     else
-        text = m_active->Tag()->FileName;
-    m_window->SetStatusText(m_window->StatusPanelCount() - 1, text);
+        text = document->FileName();
+    m_window.SetStatusText(m_window.StatusPanelCount() - 1, text);
 }
 
 void TDocuments::WriteModifiedMarker()
 {
-    m_window->SetStatusText(1, m_active && m_active->Modified() ? QStringLiteral("*") : QStringLiteral(" "));
+    m_window.SetStatusText(1, m_active && m_active->Modified() ? QStringLiteral("*") : QStringLiteral(" "));
 }
 
 void TDocuments::GotoLine(int line)
@@ -320,11 +361,12 @@ int TDocuments::TabIconIndex(int highlighterIcon, int group, int groupSize)
 int TDocuments::TabImageIndex(QWidget *sheet) const
 {
     TEnhancedSynEdit *edit = EditorOf(sheet);
-    const int n = m_window->HighlighterImages.Count() / 3;
-    if (!edit || n == 0) return -1;
-    const bool readOnly = edit->ReadOnly() || (edit->Tag()->FileAttr & 1);
+    const TDocument *document = DocumentOf(sheet);
+    const int n = m_window.TabImages().Count() / 3;
+    if (!edit || !document || n == 0) return -1;
+    const bool readOnly = edit->ReadOnly() || document->FileReadOnly();
     const int group = readOnly ? 2 : edit->Modified() ? 1 : 0;
-    return TabIconIndex(sheet->property("HighlighterIcon").toInt(), group, n);
+    return TabIconIndex(document->HighlighterIcon(), group, n);
 }
 
 void TDocuments::UpdateTabIcon(QWidget *sheet)
@@ -333,7 +375,7 @@ void TDocuments::UpdateTabIcon(QWidget *sheet)
     if (index < 0) return;
     const int image = TabImageIndex(sheet);
     sheet->setProperty("ImageIndex", image);
-    TabControl()->setTabIcon(index, image >= 0 ? m_window->HighlighterImages.Icon(image) : QIcon());
+    TabControl()->setTabIcon(index, image >= 0 ? m_window.TabImages().Icon(image) : QIcon());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -341,23 +383,18 @@ void TDocuments::UpdateTabIcon(QWidget *sheet)
 
 void TDocuments::SynEditStatusChange(TEnhancedSynEdit &edit, int changes)
 {
-    // 1.
     if (&edit == m_active) actWritePosExecute();
-    for (const auto &hook : StatusChanged) hook(edit, changes);
-    // 3. The column-block check follows the control's own mode changes.
+    Q_EMIT StatusChanged(&edit, changes);
+    // The column-block check follows the control's own mode changes.
     if ((changes & scSelection) && &edit == m_active) {
-        TAction &column = action("actColumnBlock");
         const bool isColumn = edit.SelectionMode() == smColumn;
-        if (column.isChecked() != isColumn) {
-            column.setChecked(isColumn);
-            EditorGlobals().ColumnBlockChecked = isColumn;
+        if (action("actColumnBlock").isChecked() != isColumn) {
+            setColumnBlockChecked(isColumn);
             if (Settings().GlobalBlock) SetSelectionModeOfAll(edit.SelectionMode(), &edit);
         }
     }
-    // 4.
-    if (MarkProjectModified) MarkProjectModified();
-    // 5.
-    if ((changes & scLeftChar) && RepaintRuler) RepaintRuler();
+    Q_EMIT DocumentsChanged();
+    if (changes & scLeftChar) Q_EMIT ScrolledSideways();
     // The modified marker and the tab icon's group.
     if (changes & (scModified | scReadOnly | scAll)) {
         if (&edit == m_active) WriteModifiedMarker();
@@ -377,7 +414,7 @@ void TDocuments::SynEditCommandHandler(TEnhancedSynEdit &edit, bool afterProcess
                                        QChar &, void *)
 {
     if (!afterProcessing || command != eccmd::ecChar) return;
-    const std::optional<bool> project = ProjectWordWrap ? ProjectWordWrap() : std::nullopt;
+    const std::optional<bool> project = m_projects ? m_projects->WordWrap() : std::nullopt;
     const bool wrap = project ? *project : Settings().SimpleWordWrap;
     if (!wrap) return;
     handled = true;
@@ -430,5 +467,5 @@ void TDocuments::SetEditorFontSize(int size)
         g.Font = font;
         e->SetGutter(g);
     }
-    if (EditorFontChanged) EditorFontChanged(font);
+    Q_EMIT EditorFontChanged(font);
 }

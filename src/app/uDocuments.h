@@ -1,28 +1,48 @@
 #pragma once
 // The documents of the main window: one tab sheet of pcMain per document, holding its edit
-// control (whose Tag is the document's TFileRecord). Creating, activating, reordering and closing
-// tabs, the status bar texts, the tab icons, the window's reactions to the edit controls' events
-// (wrap while typing, zoom, column-block mode) and the document and edit commands.
+// control; both are views of the document's model (TDocument). Creating, activating, reordering
+// and closing tabs, the status bar texts, the tab icons, the window's reactions to the edit
+// controls' events (wrap while typing, zoom, column-block mode) and the document and edit
+// commands.
+#include "app/uDocument.h"
 #include "editor/uEnhancedSynEdit.h"
 
 #include <QObject>
 #include <QPointer>
-#include <QVector>
-
-#include <functional>
-#include <optional>
+#include <QWidget>
 
 class TAction;
-class TActionList;
-class TfrmTavlen;
+class TEditorEnvironment;
+class THighlighterProvider;
+class TProjectProvider;
+class TWindowServices;
 class QMenu;
 class QTabWidget;
+
+// A tab sheet of pcMain: the view of one document. It owns the document (a child object) and the
+// document's edit control.
+class TDocumentSheet : public QWidget {
+    Q_OBJECT
+public:
+    TDocumentSheet();
+    TDocument *Document() const { return m_document; }
+    TEnhancedSynEdit *Editor() const { return m_editor; }
+
+private:
+    TDocument *m_document;
+    TEnhancedSynEdit *m_editor;
+};
 
 class TDocuments : public QObject {
     Q_OBJECT
 public:
-    explicit TDocuments(TfrmTavlen *window);
+    // Environment: what the edit controls share with the window; it is handed to every control.
+    TDocuments(TWindowServices &window, TEditorEnvironment &environment, QObject *parent = nullptr);
     ~TDocuments() override;
+
+    // The parts of the program the documents ask (null: none).
+    void SetHighlighterProvider(THighlighterProvider *provider) { m_highlighters = provider; }
+    void SetProjectProvider(TProjectProvider *provider) { m_projects = provider; }
 
     // --- documents ---
     // Creates a document: an untitled one for an empty file name. HighlighterIndex (untitled
@@ -42,10 +62,15 @@ public:
     QWidget *Sheet(int index) const;
     TEnhancedSynEdit *Editor(int index) const;
     static TEnhancedSynEdit *EditorOf(QWidget *sheet);
+    static TDocument *DocumentOf(QWidget *sheet);
+    TDocument *DocumentOf(TEnhancedSynEdit *edit) const;
     QWidget *SheetOf(TEnhancedSynEdit *edit) const;
-    // The current document (the active tab's edit control); null without a tab.
+    // The current document (the active tab's edit control and model); null without a tab.
     TEnhancedSynEdit *ActiveEditor() const { return m_active; }
+    TDocument *ActiveDocument() const { return m_active ? DocumentOf(m_active) : nullptr; }
     QTabWidget *TabControl() const;
+    // The text of a document's tab.
+    QString Caption(QWidget *sheet) const;
 
     // --- status bar ---
     void actWritePosExecute();
@@ -86,30 +111,30 @@ public:
     void EnhancedNewExecute();
     // The focused control's copy, as the Copy command does it; returns whether it copied.
     bool CopyFromFocus(bool execute);
+    // Tells those who follow the documents (an open project) that they changed.
+    void NotifyDocumentsChanged() { Q_EMIT DocumentsChanged(); }
 
-    // --- hooks filled by other parts of the program ---
-    QVector<std::function<void(TEnhancedSynEdit *, const QString &fileName)>> NewSynEditCreated;
-    QVector<std::function<void(TEnhancedSynEdit *)>> SynEditBeforeDelete;
-    // After pcMainChange made a document current (highlighter menu marks, user commands, ruler).
-    QVector<std::function<void(TEnhancedSynEdit *)>> CurrentDocumentChanged;
-    // Further items of an edit control's context menu (the highlighter submenu).
-    QVector<std::function<void(QMenu &)>> ContextMenuItems;
-    // Further reactions to status changes (the error line of the output window).
-    QVector<std::function<void(TEnhancedSynEdit &, int changes)>> StatusChanged;
-    // Chooses and applies a highlighter for a new document (file name, or the index for an
-    // untitled one); returns its icon index, or -1 for none.
-    std::function<int(TEnhancedSynEdit *, const QString &fileName, int index)> AssignHighlighter;
-    // The names of the highlighters in registry order (the enhanced-new list).
-    std::function<QStringList()> HighlighterNames;
-    // A project is open: it is told that the documents changed; its word-wrap setting wins.
-    std::function<void()> MarkProjectModified;
-    std::function<std::optional<bool>()> ProjectWordWrap;
-    // Cut and Copy hand the clipboard's text to the multi-clipboard.
-    std::function<void()> AddClipboardToMultiClipboard;
+Q_SIGNALS:
+    void NewSynEditCreated(TEnhancedSynEdit *edit, const QString &fileName);
+    void SynEditBeforeDelete(TEnhancedSynEdit *edit);
+    // After pcMainChange made a document current (null: none); the highlighter menu marks, user
+    // commands and the ruler follow it.
+    void CurrentDocumentChanged(TEnhancedSynEdit *edit);
+    // The user asked to close a document from the tab row (the files close it, asking first).
+    void CloseRequested(QWidget *sheet);
+    // An edit control's context menu is about to open: further items may be added to it.
+    void ContextMenuAboutToShow(QMenu *menu);
+    // An edit control's status changed (the error line of the output window follows it).
+    void StatusChanged(TEnhancedSynEdit *edit, int changes);
+    // The set of documents, the current one or a document's text changed (an open project marks
+    // itself modified).
+    void DocumentsChanged();
+    // Cut or Copy put a document's text on the clipboard (for the multi-clipboard).
+    void CopiedToClipboard();
     // The editor font changed by zooming (ruler, ASCII table).
-    std::function<void(const QFont &)> EditorFontChanged;
-    // The ruler is repainted when a document scrolls sideways.
-    std::function<void()> RepaintRuler;
+    void EditorFontChanged(const QFont &font);
+    // A document scrolled sideways (the ruler repaints).
+    void ScrolledSideways();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -117,14 +142,22 @@ protected:
 private:
     void createActions();
     void buildMenus();
+    TEnhancedSynEdit *createEditor(TDocumentSheet *sheet);
+    void nameTheDocument(TDocumentSheet *sheet, const QString &fileName, int highlighterIndex, QString &caption);
     void attachEditor(TEnhancedSynEdit *edit);
+    void watchDocument(TDocumentSheet *sheet);
+    void placeRuler(QWidget *sheet);
+    void setColumnBlockChecked(bool checked);
     void highlightTab(int index);
     void moveRulerOut();
     bool tabRowEvent(QEvent *event, const QPoint &pos);
     TAction &action(const char *name) const;
     void handToMultiClipboard();
 
-    TfrmTavlen *m_window;
+    TWindowServices &m_window;
+    TEditorEnvironment &m_environment;
+    THighlighterProvider *m_highlighters = nullptr;
+    TProjectProvider *m_projects = nullptr;
     QPointer<QTabWidget> m_tabs;
     QPointer<TEnhancedSynEdit> m_active;
     int m_highlighted = -1;

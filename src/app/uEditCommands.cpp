@@ -3,9 +3,11 @@
 #include "app/uDocuments.h"
 
 #include "editor/uEditFromGlobal.h"
-#include "app/uMain.h"
+#include "app/uDocumentProviders.h"
+#include "app/uWindowServices.h"
 #include "app/ufrmEnhancedNew.h"
 #include "resources/uMessages.h"
+#include "ui/uActionList.h"
 
 #include <QTableView>
 #include <QApplication>
@@ -29,12 +31,12 @@ public:
 
 TAction &TDocuments::action(const char *name) const
 {
-    return (*m_window->ActionList)[QLatin1String(name)];
+    return m_window.Actions()[QLatin1String(name)];
 }
 
 void TDocuments::createActions()
 {
-    TActionList &list = *m_window->ActionList;
+    TActionList &list = m_window.Actions();
     const QString file = Msg(msg::CategoryFile), edit = Msg(msg::CategoryEdit);
     auto writable = [this](TAction &a) { a.setEnabled(m_active && !m_active->ReadOnly()); };
 
@@ -111,14 +113,14 @@ void TDocuments::createActions()
 
 void TDocuments::buildMenus()
 {
-    QMenu *file = m_window->miSystem;
+    QMenu *file = m_window.Menu(TMainMenu::File);
     QAction *first = file->actions().isEmpty() ? nullptr : file->actions().first();
     file->insertAction(first, &action("actNew"));
     file->insertAction(first, &action("actNewWithoutHighlighting"));
     file->insertAction(first, &action("actEnhancedNew"));
     if (first) file->insertSeparator(first);
 
-    QMenu *edit = m_window->miEdit;
+    QMenu *edit = m_window.Menu(TMainMenu::Edit);
     for (const char *name : {"actUndo", "actRedo", "", "actCut", "actCopy", "actPaste", "actDelete", "", "actSelectAll",
                              "", "actColumnBlock"}) {
         if (*name)
@@ -130,12 +132,10 @@ void TDocuments::buildMenus()
 
 void TDocuments::ColumnBlockExecute()
 {
-    TAction &column = action("actColumnBlock");
     if (!m_active) return;
     // The check follows the document's mode: the command flips it.
     const bool toColumn = m_active->SelectionMode() != smColumn;
-    column.setChecked(toColumn);
-    EditorGlobals().ColumnBlockChecked = toColumn;
+    setColumnBlockChecked(toColumn);
     const int mode = toColumn ? smColumn : smNormal;
     m_active->SetSelectionMode(mode);
     if (Settings().GlobalBlock) SetSelectionModeOfAll(mode, m_active);
@@ -144,16 +144,15 @@ void TDocuments::ColumnBlockExecute()
 void TDocuments::SwitchColumnBlockOff()
 {
     if (!m_active || m_active->SelectionMode() != smColumn) return;
-    action("actColumnBlock").setChecked(false);
-    EditorGlobals().ColumnBlockChecked = false;
+    setColumnBlockChecked(false);
     m_active->SetSelectionMode(smNormal);
     if (Settings().GlobalBlock) SetSelectionModeOfAll(smNormal, m_active);
 }
 
 void TDocuments::EnhancedNewExecute()
 {
-    const QStringList names = HighlighterNames ? HighlighterNames() : QStringList();
-    TfrmEnhancedNew dialog(names, m_window);
+    const QStringList names = m_highlighters ? m_highlighters->HighlighterNames() : QStringList();
+    TfrmEnhancedNew dialog(names, m_window.Window());
     if (dialog.exec() != QDialog::Accepted) return;
     NewFileWithHighlighter(dialog.HighlighterIndex());
 }
@@ -161,7 +160,7 @@ void TDocuments::EnhancedNewExecute()
 void TDocuments::handToMultiClipboard()
 {
     const TClipboardViewerSettings &s = EditorSettings().ClipboardViewer;
-    if (s.UseThisFeature && !s.AcceptGlobalClipboard && AddClipboardToMultiClipboard) AddClipboardToMultiClipboard();
+    if (s.UseThisFeature && !s.AcceptGlobalClipboard) Q_EMIT CopiedToClipboard();
 }
 
 bool TDocuments::CopyFromFocus(bool execute)

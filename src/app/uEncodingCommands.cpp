@@ -4,7 +4,7 @@
 #include "core/uPrompter.h"
 #include "ui/ufrmSortWait.h"
 #include "app/uDocuments.h"
-#include "app/uMain.h"
+#include "app/uWindowServices.h"
 #include "encoding/uCzech.h"
 #include "encoding/uFileText.h"
 #include "resources/uMessages.h"
@@ -37,20 +37,22 @@ void TConvertingWait::Close()
     m_wait.reset();
 }
 
-TEncodingCommands::TEncodingCommands(TfrmTavlen *window) : QObject(window), m_window(window)
+TEncodingCommands::TEncodingCommands(TWindowServices &window, TDocuments &documents, QObject *parent)
+    : QObject(parent), m_window(window), m_documents(documents)
 {
     setObjectName(QStringLiteral("EncodingCommands"));
-    TActionList &list = *window->ActionList;
+    TActionList &list = window.Actions();
     const QString special = Msg(msg::CategorySpecial);
-    auto *convertMenu = new QMenu(Msg(msg::MenuConvertText), window->miSpecial);
+    QMenu *specialMenu = window.Menu(TMainMenu::Special);
+    auto *convertMenu = new QMenu(Msg(msg::MenuConvertText), specialMenu);
     convertMenu->setObjectName(QStringLiteral("miConvertText"));
-    auto *modeMenu = new QMenu(Msg(msg::MenuLoadedFiles), window->miSpecial);
+    auto *modeMenu = new QMenu(Msg(msg::MenuLoadedFiles), specialMenu);
     modeMenu->setObjectName(QStringLiteral("miLoadedFiles"));
     for (const TConvertCommand &c : ConvertCommands) {
         TAction &a = list.Add(QLatin1String(c.ActionName), Msg(c.Caption), special);
         a.Tag = c.Tag;
-        a.OnExecute([this](TAction &act) { actConvertExecute(act); }).OnUpdate([window](TAction &act) {
-            TEnhancedSynEdit *edit = window->Documents->ActiveEditor();
+        a.OnExecute([this](TAction &act) { actConvertExecute(act); }).OnUpdate([this](TAction &act) {
+            TEnhancedSynEdit *edit = m_documents.ActiveEditor();
             act.setEnabled(edit && !edit->ReadOnly());
         });
         convertMenu->addAction(&a);
@@ -62,30 +64,27 @@ TEncodingCommands::TEncodingCommands(TfrmTavlen *window) : QObject(window), m_wi
         modeMenu->addAction(&a);
     }
     for (QMenu *menu : {convertMenu, modeMenu}) {
-        connect(menu, &QMenu::aboutToShow, window->ActionList, &TActionList::UpdateAll);
-        window->miSpecial->addMenu(menu);
+        connect(menu, &QMenu::aboutToShow, &list, &TActionList::UpdateAll);
+        specialMenu->addMenu(menu);
     }
 }
 
 void TEncodingCommands::actConvertExecute(TAction &action)
 {
-    TEnhancedSynEdit *edit = m_window->Documents->ActiveEditor();
+    TEnhancedSynEdit *edit = m_documents.ActiveEditor();
     if (!edit || edit->ReadOnly()) return;
-    // 1.
-    if (m_window->EncodingMode != 0 && Prompter().Confirm(Msg(msg::AskConvertWithCodePage), mbYesNoCancel) != mrYes)
+    // The tables convert Windows-1250 text: a file read in another mode is asked about.
+    if (m_window.EncodingMode() != 0 && Prompter().Confirm(Msg(msg::AskConvertWithCodePage), mbYesNoCancel) != mrYes)
         return;
-    // 2.
     if (!edit->SelAvail()) {
         if (Prompter().Confirm(Msg(msg::AskConvertWholeText), mbYesNoCancel) != mrYes) return;
-        if (TAction *column = m_window->ActionList->Find(QStringLiteral("actColumnBlock")); column && column->isChecked())
+        if (TAction *column = m_window.Actions().Find(QStringLiteral("actColumnBlock")); column && column->isChecked())
             column->Execute();
         edit->SelectAll();
     }
-    // 3.
     int source = 0, target = 0;
     if (!DecodeConvertTag(action.Tag, &source, &target)) return;
-    // 4.
-    TConvertingWait wait(true, m_window);
+    TConvertingWait wait(true, m_window.Window());
     edit->BeginUpdate();
     try {
         const QString converted = Convert(source, target, QStringView(edit->SelText()));
@@ -100,35 +99,32 @@ void TEncodingCommands::actConvertExecute(TAction &action)
 void TEncodingCommands::actWhatWithLoadedFilesExecute(TAction &action)
 {
     const int mode = action.Tag;
-    // 1.
-    if (mode == m_window->EncodingMode) {
+    if (mode == m_window.EncodingMode()) {
         UpdateModeChecks();
         return;
     }
-    // 2. Every mode reads and writes files without loss now: no question about lossy encodings.
-    // 3.
-    m_window->PendingEncodingMode = mode;
-    // 4.
-    if (m_window->Documents->Count() > 0) {
+    // Every mode reads and writes files without loss: no question about lossy encodings. Open
+    // documents keep the mode they were read in, so the new one waits for them to close.
+    m_window.SetPendingEncodingMode(mode);
+    if (m_documents.Count() > 0) {
         UpdateModeChecks();
         Prompter().ShowMessage(Msg(msg::EncodingAfterRestart));
         return;
     }
-    // 5.
-    m_window->EncodingMode = mode;
+    m_window.SetEncodingMode(mode);
     UpdateModeChecks();
 }
 
 void TEncodingCommands::UpdateModeChecks()
 {
     for (const TEncodingModeCommand &c : EncodingModeCommands)
-        if (TAction *a = m_window->ActionList->Find(QLatin1String(c.ActionName)))
-            a->setChecked(c.Mode == m_window->EncodingMode);
+        if (TAction *a = m_window.Actions().Find(QLatin1String(c.ActionName)))
+            a->setChecked(c.Mode == m_window.EncodingMode());
 }
 
 void TEncodingCommands::CheckEncodingMode()
 {
     UpdateModeChecks();
-    if (m_window->EncodingMode < 0 || m_window->EncodingMode >= EncodingModeCount)
+    if (m_window.EncodingMode() < 0 || m_window.EncodingMode() >= EncodingModeCount)
         Prompter().ShowMessage(Msg(msg::BadEncodingMode));
 }

@@ -1,14 +1,15 @@
 #pragma once
 // The sixteen commands that convert the selected text (or the whole document) between the Czech
 // character sets, and the six commands that choose the encoding mode by which files are read and
-// written (TfrmTavlen::EncodingMode, PendingEncodingMode).
+// written (the window's encoding mode and the one pending for the next start).
 #include <QObject>
 
 #include <memory>
 
 class TAction;
+class TDocuments;
 class TfrmSortWait;
-class TfrmTavlen;
+class TWindowServices;
 class QWidget;
 
 // The wait window "Converting" of whole-text conversions: shown (with the main window disabled
@@ -30,16 +31,17 @@ private:
 class TEncodingCommands : public QObject {
     Q_OBJECT
 public:
-    explicit TEncodingCommands(TfrmTavlen *window);
+    TEncodingCommands(TWindowServices &window, TDocuments &documents, QObject *parent = nullptr);
 
     void actConvertExecute(TAction &action);
     void actWhatWithLoadedFilesExecute(TAction &action);
     // Checks the action of the mode in force; a mode outside 0..5 shows the start-up message and
     // checks none.
     void CheckEncodingMode();
-    // Checks the action of EncodingMode (none for an unknown mode).
+    // Checks the action of the encoding mode (none for an unknown mode).
     void UpdateModeChecks();
 
 private:
-    TfrmTavlen *m_window;
+    TWindowServices &m_window;
+    TDocuments &m_documents;
 };

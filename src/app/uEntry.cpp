@@ -57,7 +57,7 @@ int RunMainWindow(QApplication &app, const QStringList &params, double startTime
     WriteLog(QStringLiteral("CALL Application.Initialize"));
     WriteLog(QStringLiteral("CALL Application.CreateForm(TfrmTavlen, frmTavlen)"));
     auto window = std::make_unique<TfrmTavlen>(params);
-    window->StartTime = startTime;
+    window->SetStartTime(startTime);
     window->SetSingleInstance(&instance);
     QObject::connect(window.get(), &TfrmTavlen::SplashDone, window.get(), [splashGuard] {
         if (splashGuard) splashGuard->deleteLater();

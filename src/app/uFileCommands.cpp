@@ -5,11 +5,12 @@
 #include "core/uPrompter.h"
 #include "core/uUtils.h"
 #include "app/uDocuments.h"
-#include "app/uMain.h"
+#include "app/uWindowServices.h"
 #include "app/ufrmFileProperties.h"
 #include "encoding/uFileText.h"
 #include "resources/uMessages.h"
 #include "settings/uSettings.h"
+#include "ui/uActionList.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -25,17 +26,17 @@
 
 TAction &TFiles::action(const char *name) const
 {
-    return (*m_window->ActionList)[QLatin1String(name)];
+    return m_window.Actions()[QLatin1String(name)];
 }
 
 void TFiles::createActions()
 {
-    TActionList &list = *m_window->ActionList;
+    TActionList &list = m_window.Actions();
     const QString file = Msg(msg::CategoryFile);
-    TDocuments *docs = m_window->Documents;
+    TDocuments *docs = &m_documents;
     auto anyTab = [docs](TAction &a) { a.setEnabled(docs->Count() > 0); };
     auto current = [this](TAction &a) { a.setEnabled(active() != nullptr); };
-    auto titled = [this](TAction &a) { a.setEnabled(active() && !active()->Tag()->FileName.isEmpty()); };
+    auto titled = [docs](TAction &a) { a.setEnabled(docs->ActiveDocument() && !docs->ActiveDocument()->Untitled()); };
 
     list.Add(QStringLiteral("actOpenFile"), Msg(msg::ActOpenFile), file)
         .SetShortcutText(QStringLiteral("Ctrl+O"))
@@ -52,7 +53,7 @@ void TFiles::createActions()
     list.Add(QStringLiteral("actSaveAll"), Msg(msg::ActSaveAll), file)
         .OnExecute([this](TAction &) { SaveAll(false, true, 3, projectOpen()); })
         .OnUpdate([this, docs](TAction &a) {
-            bool any = projectOpen() && ProjectModified && ProjectModified();
+            bool any = projectOpen() && m_projects->IsModified();
             for (int i = 0; i < docs->Count() && !any; ++i)
                 any = docs->Editor(i) && docs->Editor(i)->Modified();
             a.setEnabled(any);
@@ -60,7 +61,7 @@ void TFiles::createActions()
     list.Add(QStringLiteral("actCloseFile"), Msg(msg::ActCloseFile), file)
         .SetShortcutText(QStringLiteral("Ctrl+F4"))
         .OnExecute([this](TAction &) {
-            if (QWidget *sheet = m_window->pcMain->currentWidget()) CloseFile(sheet, true);
+            if (QWidget *sheet = m_window.DocumentTabs()->currentWidget()) CloseFile(sheet, true);
         })
         .OnUpdate(anyTab);
     list.Add(QStringLiteral("actCloseAll"), Msg(msg::ActCloseAll), file)
@@ -68,7 +69,7 @@ void TFiles::createActions()
         .OnUpdate(anyTab);
     list.Add(QStringLiteral("actReloadFile"), Msg(msg::ActReloadFile), file)
         .OnExecute([this](TAction &) {
-            if (QWidget *sheet = m_window->pcMain->currentWidget()) ReloadFile(sheet, true);
+            if (QWidget *sheet = m_window.DocumentTabs()->currentWidget()) ReloadFile(sheet, true);
         })
         .OnUpdate(titled);
     list.Add(QStringLiteral("actSwapReadOnlyAttribute"), Msg(msg::ActSwapReadOnlyAttribute), file)
@@ -76,7 +77,7 @@ void TFiles::createActions()
         .OnUpdate(titled);
     list.Add(QStringLiteral("actCopyActualFileName"), Msg(msg::ActCopyActualFileName), file)
         .OnExecute([this](TAction &) {
-            if (active()) QApplication::clipboard()->setText(active()->Tag()->FileName);
+            if (active()) QApplication::clipboard()->setText(ActiveFileName());
         })
         .OnUpdate(current);
     list.Add(QStringLiteral("actShowFileProperties"), Msg(msg::ActShowFileProperties), file)
@@ -104,8 +105,8 @@ void TFiles::createActions()
 
 void TFiles::buildMenus()
 {
-    QMenu *file = m_window->miSystem;
-    QAction *quit = m_window->ActionList->Find(QStringLiteral("actQuit"));
+    QMenu *file = m_window.Menu(TMainMenu::File);
+    QAction *quit = m_window.Actions().Find(QStringLiteral("actQuit"));
     if (quit && !file->actions().contains(quit)) quit = nullptr;
     auto add = [&](const char *name) { file->insertAction(quit, &action(name)); };
     for (const char *name : {"actOpenFile", "actSaveFile", "actSaveAs", "actSaveAll"}) add(name);
@@ -115,7 +116,7 @@ void TFiles::buildMenus()
     auto *breaks = new QMenu(Msg(msg::MenuLineBreaks), file);
     breaks->setObjectName(QStringLiteral("miLineBreaks"));
     for (const char *name : {"actWindowsLineBreak", "actUNIXLineBreak", "actMacLineBreak"}) breaks->addAction(&action(name));
-    connect(breaks, &QMenu::aboutToShow, m_window->ActionList, &TActionList::UpdateAll);
+    connect(breaks, &QMenu::aboutToShow, &m_window.Actions(), &TActionList::UpdateAll);
     file->insertMenu(quit, breaks);
     for (const char *name : {"actSwapReadOnlyAttribute", "actCopyActualFileName", "actShowFileProperties"}) add(name);
     if (quit) file->insertSeparator(quit);
@@ -131,18 +132,18 @@ void TFiles::actOpenFileExecute()
     if (!edit || Settings().System.DefaultAllFiles)
         options.FilterIndex = GetDefaultFilter(QStringLiteral("*.*"));
     else
-        options.FilterIndex = GetDefaultFilter(QFileInfo(edit->Tag()->FileName).suffix());
+        options.FilterIndex = GetDefaultFilter(QFileInfo(ActiveFileName()).suffix());
     const QStringList files = Prompter().OpenFiles(options);
     // The next dialog opens where the user last was.
     m_openDir.clear();
-    for (const QString &f : files) m_window->OpenOrSwitchFile(f);
+    for (const QString &f : files) m_window.OpenOrSwitchFile(f);
 }
 
 void TFiles::actSaveFileExecute()
 {
     TEnhancedSynEdit *edit = active();
     if (!edit) return;
-    if (edit->Tag()->FileName.isEmpty())
+    if (documentOf(edit).Untitled())
         SaveFileAs(edit);
     else
         SaveFile(false, edit);
@@ -152,7 +153,7 @@ void TFiles::actSwapReadOnlyAttributeExecute()
 {
     TEnhancedSynEdit *edit = active();
     if (!edit) return;
-    const QString name = edit->Tag()->FileName;
+    const QString name = documentOf(edit).FileName();
     if (name.isEmpty()) {
         Prompter().MessageDlg(Msg(msg::FileIsNotSaved), TMsgDlgType::Information, mbOK);
         return;
@@ -162,7 +163,7 @@ void TFiles::actSwapReadOnlyAttributeExecute()
         Prompter().ShowError(Msg(msg::CannotSwapReadOnly));
         return;
     }
-    if (QWidget *sheet = m_window->Documents->SheetOf(edit)) ReloadFile(sheet, false);
+    if (QWidget *sheet = m_documents.SheetOf(edit)) ReloadFile(sheet, false);
 }
 
 bool ShowFileManagerProperties(const QString &fileName)
@@ -185,11 +186,12 @@ bool ShowFileManagerProperties(const QString &fileName)
 void TFiles::actShowFilePropertiesExecute()
 {
     TEnhancedSynEdit *edit = active();
-    if (!edit || edit->Tag()->FileName.isEmpty()) return;
-    const QString name = edit->Tag()->FileName;
+    if (!edit || documentOf(edit).Untitled()) return;
+    const QString name = documentOf(edit).FileName();
     // The desktop's own window when there is one, else ours.
-    if (ShowDesktopFileProperties ? ShowDesktopFileProperties(name) : ShowFileManagerProperties(name)) return;
-    if (!TfrmFileProperties::Execute(name, m_window)) Prompter().ShowError(Msg(msg::CannotOpenFileProperties));
+    if (m_propertiesViewer ? m_propertiesViewer->ShowProperties(name) : ShowFileManagerProperties(name)) return;
+    if (!TfrmFileProperties::Execute(name, m_window.Window()))
+        Prompter().ShowError(Msg(msg::CannotOpenFileProperties));
 }
 
 void TFiles::SetLineBreakStyle(int style)
@@ -197,9 +199,7 @@ void TFiles::SetLineBreakStyle(int style)
     TEnhancedSynEdit *edit = active();
     if (!edit) return;
     edit->Lines().SetLineBreakStyle(style);
-    // A file that ended with a break ends with one of the new style.
-    TDocumentFormat &format = TDocumentFormat::Of(edit);
-    if (format.FromFile && format.FinalLineBreak != flbNone) format.FinalLineBreak = style;
+    documentOf(edit).ChangeFinalLineBreak(style);
     edit->SetModified(true);
-    m_window->ActionList->RequestUpdate();
+    m_window.Actions().RequestUpdate();
 }

@@ -4,20 +4,19 @@
 #include "core/uLog.h"
 #include "core/uPrompter.h"
 #include "core/uSafeFile.h"
+#include "core/uSameFile.h"
 #include "core/uUtils.h"
 #include "app/uDocuments.h"
 #include "app/uEncodingCommands.h"
-#include "app/uMain.h"
-#include "app/ufrmFileProperties.h"
+#include "app/uWindowServices.h"
 #include "encoding/uFileText.h"
 #include "resources/uMessages.h"
 #include "settings/uSettings.h"
+#include "ui/uActionList.h"
 
 #include <QApplication>
-#include <QClipboard>
 #include <QDir>
 #include <QFileInfo>
-#include <QMenu>
 #include <QTabWidget>
 #include <QWindowStateChangeEvent>
 
@@ -39,11 +38,6 @@ QString fullName(const QString &fileName)
 // The user would not save what the encoding cannot hold.
 struct TSaveDeclined {};
 
-bool sameFile(const QString &a, const QString &b)
-{
-    return QDir::cleanPath(a).compare(QDir::cleanPath(b), Qt::CaseInsensitive) == 0;
-}
-
 } // namespace
 
 class TFilesBusy {
@@ -61,19 +55,8 @@ private:
     TFiles *m_files;
 };
 
-// ---------------------------------------------------------------------------------------------
-// The document format
-
-TDocumentFormat &TDocumentFormat::Of(TEnhancedSynEdit *edit)
-{
-    auto *format = edit->findChild<TDocumentFormat *>(QString(), Qt::FindDirectChildrenOnly);
-    if (!format) format = new TDocumentFormat(edit);
-    return *format;
-}
-
-// ---------------------------------------------------------------------------------------------
-
-TFiles::TFiles(TfrmTavlen *window) : QObject(window), m_window(window)
+TFiles::TFiles(TWindowServices &window, TDocuments &documents, QObject *parent)
+    : QObject(parent), m_window(window), m_documents(documents)
 {
     setObjectName(QStringLiteral("Files"));
     createActions();
@@ -84,16 +67,25 @@ TFiles::TFiles(TfrmTavlen *window) : QObject(window), m_window(window)
     connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
         if (state == Qt::ApplicationActive) ApplicationActivated();
     });
-    window->installEventFilter(this);
+    window.Window()->installEventFilter(this);
+    // Closing from the tab row asks about unsaved changes like every other close.
+    connect(&documents, &TDocuments::CloseRequested, this, [this](QWidget *sheet) { CloseFile(sheet, true); });
 }
 
 TFiles::~TFiles() = default;
 
+void TFiles::SetHighlighterProvider(THighlighterProvider *provider)
+{
+    m_highlighters = provider;
+    UpdateOpenSaveDialogFilters();
+}
+
 bool TFiles::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_window && event->type() == QEvent::WindowStateChange) {
+    QWidget *window = m_window.Window();
+    if (watched == window && event->type() == QEvent::WindowStateChange) {
         const auto *change = static_cast<QWindowStateChangeEvent *>(event);
-        if ((change->oldState() & Qt::WindowMinimized) && !m_window->isMinimized())
+        if ((change->oldState() & Qt::WindowMinimized) && !window->isMinimized())
             QMetaObject::invokeMethod(this, [this] { ApplicationActivated(); }, Qt::QueuedConnection);
     }
     return false;
@@ -101,50 +93,32 @@ bool TFiles::eventFilter(QObject *watched, QEvent *event)
 
 TEnhancedSynEdit *TFiles::active() const
 {
-    return m_window->Documents->ActiveEditor();
+    return m_documents.ActiveEditor();
+}
+
+TDocument &TFiles::documentOf(TEnhancedSynEdit *edit) const
+{
+    TDocument *document = m_documents.DocumentOf(edit);
+    Q_ASSERT(document);
+    return *document;
 }
 
 QString TFiles::ActiveFileName() const
 {
-    TEnhancedSynEdit *edit = active();
-    return edit ? edit->Tag()->FileName : QString();
+    const TDocument *document = m_documents.ActiveDocument();
+    return document ? document->FileName() : QString();
 }
 
 QString TFiles::captionOf(TEnhancedSynEdit *edit) const
 {
-    if (!edit->Tag()->FileName.isEmpty()) return edit->Tag()->FileName;
-    QWidget *sheet = m_window->Documents->SheetOf(edit);
-    const int index = m_window->pcMain->indexOf(sheet);
-    return index >= 0 ? m_window->pcMain->tabText(index) : QString();
+    const TDocument &document = documentOf(edit);
+    if (!document.Untitled()) return document.FileName();
+    return m_documents.Caption(m_documents.SheetOf(edit));
 }
 
 void TFiles::showError(const QString &message) const
 {
     Prompter().ShowMessage(Msg(msg::ErrorOccursPrefix) + message + Msg(msg::ErrorOccursSuffix));
-}
-
-void TFiles::recordFileInformation(TEnhancedSynEdit *edit, const QString &fileName)
-{
-    TSearchRec rec;
-    GetFileInformation(fileName, rec);
-    TDocumentFormat &format = TDocumentFormat::Of(edit);
-    format.FileTime = rec.Time;
-    format.FileSize = rec.Size;
-    format.ReadOnly = rec.ReadOnly;
-    TFileRecord *record = edit->Tag();
-    record->FileTime = std::int32_t(QFileInfo(fileName).lastModified().toSecsSinceEpoch());
-    record->FileSize = std::int32_t(std::min<qint64>(rec.Size, std::numeric_limits<std::int32_t>::max()));
-    record->FileAttr = rec.ReadOnly ? 1 : 0;
-}
-
-void TFiles::clearFileInformation(TEnhancedSynEdit *edit)
-{
-    TDocumentFormat &format = TDocumentFormat::Of(edit);
-    format.FileTime = 0;
-    format.FileSize = 0;
-    format.ReadOnly = false;
-    TFileRecord *record = edit->Tag();
-    record->FileTime = record->FileSize = record->FileAttr = 0;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -153,10 +127,9 @@ void TFiles::clearFileInformation(TEnhancedSynEdit *edit)
 QWidget *TFiles::IsOpened(const QString &fileName) const
 {
     const QString name = Dos83ToWindowsPath(fileName);
-    for (int i = 0; i < m_window->Documents->Count(); ++i) {
-        TEnhancedSynEdit *edit = m_window->Documents->Editor(i);
-        if (edit && !edit->Tag()->FileName.isEmpty() && sameFile(edit->Tag()->FileName, name))
-            return m_window->Documents->Sheet(i);
+    for (int i = 0; i < m_documents.Count(); ++i) {
+        const TDocument *document = TDocuments::DocumentOf(m_documents.Sheet(i));
+        if (document && !document->Untitled() && SameFile(document->FileName(), name)) return m_documents.Sheet(i);
     }
     return nullptr;
 }
@@ -165,63 +138,50 @@ bool TFiles::OpenOrSwitchFile(const QString &fileName)
 {
     const QString full = fullName(fileName);
     if (QWidget *sheet = IsOpened(full)) {
-        m_window->pcMain->setCurrentWidget(sheet);
-        m_window->Documents->pcMainChange();
+        m_window.DocumentTabs()->setCurrentWidget(sheet);
+        m_documents.pcMainChange();
         return true;
     }
-    QWidget *sheet = m_window->Documents->NewTabSheet(full, -1);
+    QWidget *sheet = m_documents.NewTabSheet(full, -1);
     return OpenFile(full, TDocuments::EditorOf(sheet), false);
 }
 
 bool TFiles::OpenFile(const QString &fileName, TEnhancedSynEdit *edit, bool fromReload)
 {
-    TDocuments *docs = m_window->Documents;
-    QWidget *sheet = docs->SheetOf(edit);
+    QWidget *sheet = m_documents.SheetOf(edit);
+    TDocument &document = documentOf(edit);
     try {
         TFilesBusy busy(this);
         TWaitCursor wait;
-        // 1.
         const QString full = fullName(fileName);
-        // 2. One pass from the file's bytes to the editor's text.
-        const int mode = m_window->EncodingMode;
+        // One pass from the file's bytes to the editor's text.
+        const int mode = m_window.EncodingMode();
         const bool knownMode = mode >= 0 && mode < EncodingModeCount;
         TFileText text;
         {
             QByteArray bytes = ReadFileBytes(full);
-            TConvertingWait converting(knownMode && mode >= emLatin2 && mode <= emISO8859_2, m_window);
+            TConvertingWait converting(knownMode && mode >= emLatin2 && mode <= emISO8859_2, m_window.Window());
             text = DecodeFileText(std::move(bytes), knownMode ? mode : int(emNone));
         }
+        // The model takes the file, the views follow.
         edit->LoadUtf8Text(text.Text, text.LineBreakStyle);
         text.Text = QByteArray();
-        TDocumentFormat &format = TDocumentFormat::Of(edit);
-        format.FromFile = true;
-        format.FinalLineBreak = text.FinalLineBreak;
-        format.HadBom = text.HadBom;
-        format.Tail = text.Tail;
+        document.TakeLoadedFormat(text);
         if (!knownMode) Prompter().ShowMessage(Msg(msg::FileWasNotConverted));
-        // 3.
         edit->SetModified(false);
-        if (AddToRecentFiles) AddToRecentFiles(full);
-        edit->Tag()->FileName = full;
-        if (sheet) {
-            sheet->setProperty("FileName", full);
-            const int index = m_window->pcMain->indexOf(sheet);
-            if (index >= 0) m_window->pcMain->setTabText(index, QFileInfo(full).fileName());
-        }
-        // 4.
-        recordFileInformation(edit, full);
-        edit->SetReadOnly(format.ReadOnly);
-        if (sheet) docs->UpdateTabIcon(sheet);
-        // 5.
-        if (edit == active()) docs->WriteFileNameToStatusBar();
-        if (!fromReload && projectOpen() && docs->MarkProjectModified) docs->MarkProjectModified();
+        Q_EMIT RecentFileUsed(full);
+        document.SetFileName(full);
+        document.RecordFileState();
+        edit->SetReadOnly(document.FileReadOnly());
+        if (sheet) m_documents.UpdateTabIcon(sheet);
+        if (!fromReload && projectOpen()) m_documents.NotifyDocumentsChanged();
         // Bytes the mode cannot decode are kept; the user hears of them once, when the file opens.
         if (text.HasInvalidBytes && !fromReload)
             Prompter().ShowMessage(FormatMsg(msg::InvalidBytesKept, {full, EncodingModeName(knownMode ? mode : 0)}));
         return true;
     } catch (const std::exception &e) {
         const QString message = ExceptionMessage(e);
-        if (sheet) docs->CloseSheet(sheet);
+        if (sheet) m_documents.CloseSheet(sheet);
         showError(message);
         return false;
     }
@@ -233,15 +193,10 @@ bool TFiles::OpenFile(const QString &fileName, TEnhancedSynEdit *edit, bool from
 void TFiles::writeDocument(TEnhancedSynEdit *edit, const QString &fileName)
 {
     TFilesBusy busy(this);
-    const int mode = m_window->EncodingMode;
+    const int mode = m_window.EncodingMode();
     if (mode < 0 || mode >= EncodingModeCount) throw ETavlenError(Msg(msg::FileWasNotSaved));
-    TDocumentFormat &format = TDocumentFormat::Of(edit);
-    TFileText text = format.FromFile ? TFileText() : NewFileText(mode);
-    if (format.FromFile) {
-        text.FinalLineBreak = format.FinalLineBreak;
-        text.HadBom = format.HadBom;
-        text.Tail = format.Tail;
-    }
+    TDocument &document = documentOf(edit);
+    TFileText text = document.FileTextForSave(mode);
     text.LineBreakStyle = edit->Lines().LineBreakStyle();
     // The text is encoded straight from the edit control's buffer (no copy of a large document);
     // the bytes may still point into it, so nothing may change the text until they are written.
@@ -252,7 +207,7 @@ void TFiles::writeDocument(TEnhancedSynEdit *edit, const QString &fileName)
     };
     QByteArray bytes;
     {
-        TConvertingWait converting(mode >= emLatin2 && mode <= emISO8859_2, m_window);
+        TConvertingWait converting(mode >= emLatin2 && mode <= emISO8859_2, m_window.Window());
         TUnencodable unencodable;
         bytes = encode(&unencodable);
         if (unencodable.Any()) {
@@ -269,45 +224,55 @@ void TFiles::writeDocument(TEnhancedSynEdit *edit, const QString &fileName)
     WriteFileBytes(fileName, bytes);
     bytes = QByteArray();
     text.Text = QByteArray();
-    format.FromFile = true;
-    format.FinalLineBreak = text.FinalLineBreak;
-    format.HadBom = text.HadBom;
-    format.Tail = text.Tail;
+    document.TakeSavedFormat(text);
+}
+
+QString TFiles::askSaveName(TEnhancedSynEdit *edit, TDocument &document)
+{
+    TFileDialogOptions options;
+    const QString shown = captionOf(edit);
+    options.Caption =
+        Msg(msg::SaveFileTitlePrefix) + QLatin1Char('"') + shown + QLatin1Char('"') + Msg(msg::SaveFileTitleSuffix);
+    options.FileName = shown;
+    options.InitialDir = m_openDir;
+    options.Filter = m_filter;
+    const int highlighter = m_highlighters ? m_highlighters->HighlighterIndexOf(document) : -1;
+    options.FilterIndex = highlighter >= 0 && highlighter < m_entries.size() ? highlighter + 1
+                                                                             : GetDefaultFilter(QStringLiteral("*.*"));
+    const QString chosen = Prompter().SaveFile(options);
+    if (chosen.isEmpty()) return {};
+    m_openDir.clear();
+    QString name = fullName(chosen);
+    // A name without an extension takes the first one of the chosen filter entry.
+    const int entry = options.FilterIndex;
+    if (QFileInfo(name).suffix().isEmpty() && QFileInfo(name).fileName().lastIndexOf(QLatin1Char('.')) < 0 &&
+        entry >= 1 && entry <= m_entries.size() && !m_entries[entry - 1].Masks.isEmpty()) {
+        const QString mask = m_entries[entry - 1].Masks.first();
+        const qsizetype dot = mask.lastIndexOf(QLatin1Char('.'));
+        if (dot >= 0 && !mask.mid(dot + 1).contains(QLatin1Char('*'))) name += mask.mid(dot);
+    }
+    return name;
+}
+
+void TFiles::takeNewName(TDocument &document, const QString &oldName, const QString &name)
+{
+    if (name == oldName) return;
+    document.SetFileName(name);
+    Q_EMIT FileRenamed(oldName, name);
 }
 
 bool TFiles::SaveFile(bool showDialog, TEnhancedSynEdit *edit)
 {
     if (!edit) return false;
-    TDocuments *docs = m_window->Documents;
-    QWidget *sheet = docs->SheetOf(edit);
-    // 1.
-    const QString oldName = edit->Tag()->FileName;
+    TDocument &document = documentOf(edit);
+    const QString oldName = document.FileName();
     QString name = oldName;
-    // 2. A document without a name always goes through the dialog.
+    // A document without a name always goes through the dialog.
     if (showDialog || oldName.isEmpty()) {
-        TFileDialogOptions options;
-        const QString shown = captionOf(edit);
-        options.Caption = Msg(msg::SaveFileTitlePrefix) + QLatin1Char('"') + shown + QLatin1Char('"') +
-                          Msg(msg::SaveFileTitleSuffix);
-        options.FileName = shown;
-        options.InitialDir = m_openDir;
-        options.Filter = m_filter;
-        const int highlighter = HighlighterIndexOf ? HighlighterIndexOf(edit) : -1;
-        options.FilterIndex = highlighter >= 0 && highlighter < m_entries.size() ? highlighter + 1
-                                                                                 : GetDefaultFilter(QStringLiteral("*.*"));
-        const QString chosen = Prompter().SaveFile(options);
-        if (chosen.isEmpty()) return false;
-        m_openDir.clear();
-        name = fullName(chosen);
-        const int entry = options.FilterIndex;
-        if (QFileInfo(name).suffix().isEmpty() && QFileInfo(name).fileName().lastIndexOf(QLatin1Char('.')) < 0 &&
-            entry >= 1 && entry <= m_entries.size() && !m_entries[entry - 1].Masks.isEmpty()) {
-            const QString mask = m_entries[entry - 1].Masks.first();
-            const qsizetype dot = mask.lastIndexOf(QLatin1Char('.'));
-            if (dot >= 0 && !mask.mid(dot + 1).contains(QLatin1Char('*'))) name += mask.mid(dot);
-        }
+        name = askSaveName(edit, document);
+        if (name.isEmpty()) return false;
     }
-    // 3. The document takes the new name only when the file was written.
+    // The document takes the new name only when the file was written.
     try {
         TWaitCursor wait;
         writeDocument(edit, name);
@@ -317,48 +282,43 @@ bool TFiles::SaveFile(bool showDialog, TEnhancedSynEdit *edit)
         showError(ExceptionMessage(e));
         return false;
     }
-    if (name != oldName) {
-        edit->Tag()->FileName = name;
-        if (sheet) {
-            sheet->setProperty("FileName", name);
-            const int index = m_window->pcMain->indexOf(sheet);
-            if (index >= 0) m_window->pcMain->setTabText(index, QFileInfo(name).fileName());
-        }
-        if (RenameInProject) RenameInProject(oldName, name);
-    }
-    // 4.
+    takeNewName(document, oldName, name);
     WriteLog(QStringLiteral("File ") + name + QStringLiteral(" saved."));
     edit->SetModified(false);
-    if (name.compare(oldName, Qt::CaseInsensitive) != 0 && AddToRecentFiles) AddToRecentFiles(name);
-    if (edit == active()) docs->WriteFileNameToStatusBar();
+    if (!SameFile(name, oldName)) Q_EMIT RecentFileUsed(name);
     try {
-        recordFileInformation(edit, name);
+        document.RecordFileState();
     } catch (...) {
     }
-    if (sheet) docs->UpdateTabIcon(sheet);
+    if (QWidget *sheet = m_documents.SheetOf(edit)) m_documents.UpdateTabIcon(sheet);
     return true;
+}
+
+void TFiles::closeOtherDocumentsOf(TEnhancedSynEdit *edit, const QString &fileName)
+{
+    // Another document of the very same file would hold text the file no longer has: it is
+    // closed without asking. A document of a file whose name differs only in case is another
+    // file and stays.
+    for (int i = 0; i < m_documents.Count(); ++i) {
+        TEnhancedSynEdit *other = m_documents.Editor(i);
+        const TDocument *document = TDocuments::DocumentOf(m_documents.Sheet(i));
+        if (other && other != edit && document && SameFile(document->FileName(), fileName)) {
+            CloseFile(m_documents.Sheet(i), false);
+            break;
+        }
+    }
 }
 
 bool TFiles::SaveFileAs(TEnhancedSynEdit *edit)
 {
-    TDocuments *docs = m_window->Documents;
-    // 1.
     if (!SaveFile(true, edit)) return false;
-    QWidget *sheet = docs->SheetOf(edit);
-    const QString name = edit->Tag()->FileName;
-    // 2. (SaveFile renamed the tab.)
-    // 3. Another document of the same file is closed without asking.
-    for (int i = 0; i < docs->Count(); ++i) {
-        TEnhancedSynEdit *other = docs->Editor(i);
-        if (other && other != edit && sameFile(other->Tag()->FileName, name)) {
-            CloseFile(docs->Sheet(i), false);
-            break;
-        }
-    }
-    // 4.
-    m_window->pcMain->setCurrentWidget(sheet);
-    docs->pcMainChange();
-    if (ChooseHighlighterForFile) ChooseHighlighterForFile(edit, name);
+    QWidget *sheet = m_documents.SheetOf(edit);
+    TDocument &document = documentOf(edit);
+    const QString name = document.FileName();
+    closeOtherDocumentsOf(edit, name);
+    m_window.DocumentTabs()->setCurrentWidget(sheet);
+    m_documents.pcMainChange();
+    if (m_highlighters) m_highlighters->ChooseHighlighterForFile(document, edit, name);
     AfterReloadUpdate(edit);
     return true;
 }
@@ -366,7 +326,7 @@ bool TFiles::SaveFileAs(TEnhancedSynEdit *edit)
 bool TFiles::IfModifiedAskAndSaveFile(TEnhancedSynEdit *edit, bool force)
 {
     if (!edit) return true;
-    const bool untitled = edit->Tag()->FileName.isEmpty();
+    const bool untitled = documentOf(edit).Untitled();
     if (force) return untitled ? SaveFileAs(edit) : SaveFile(true, edit);
     if (!edit->Modified()) return true;
     const QString question = Msg(msg::FilePrefix) + QLatin1Char('"') + captionOf(edit) + QLatin1Char('"') +
@@ -383,44 +343,42 @@ bool TFiles::IfModifiedAskAndSaveFile(TEnhancedSynEdit *edit, bool force)
 
 bool TFiles::CloseFile(QWidget *sheet, bool ask)
 {
-    TDocuments *docs = m_window->Documents;
     TEnhancedSynEdit *edit = TDocuments::EditorOf(sheet);
     if (!edit) return false;
-    // 1.
     if (ask && !IfModifiedAskAndSaveFile(edit, false)) return false;
-    // 2. to 4.
-    docs->CloseSheet(sheet);
+    m_documents.CloseSheet(sheet);
     if (TEnhancedSynEdit *current = active()) current->setFocus();
-    if (projectOpen() && docs->MarkProjectModified) docs->MarkProjectModified();
+    if (projectOpen()) m_documents.NotifyDocumentsChanged();
     return true;
 }
 
 bool TFiles::SaveAll(bool ask, bool allTitled, int projectSaveMode, bool forceUntitled)
 {
-    TDocuments *docs = m_window->Documents;
-    auto refreshIcons = [docs] {
-        for (int i = 0; i < docs->Count(); ++i) docs->UpdateTabIcon(docs->Sheet(i));
+    TDocuments &docs = m_documents;
+    auto refreshIcons = [&docs] {
+        for (int i = 0; i < docs.Count(); ++i) docs.UpdateTabIcon(docs.Sheet(i));
     };
     QList<QPointer<TEnhancedSynEdit>> titled, untitled;
-    for (int i = 0; i < docs->Count(); ++i) {
-        TEnhancedSynEdit *edit = docs->Editor(i);
+    for (int i = 0; i < docs.Count(); ++i) {
+        TEnhancedSynEdit *edit = docs.Editor(i);
         if (!edit) continue;
-        (edit->Tag()->FileName.isEmpty() ? untitled : titled) << edit;
+        (documentOf(edit).Untitled() ? untitled : titled) << edit;
     }
-    // 1.
+    // Titled documents first: saved as they are, or asked about when the caller asks; a read-only
+    // file is left alone.
     for (const QPointer<TEnhancedSynEdit> &edit : std::as_const(titled)) {
         if (!edit || (!allTitled && !edit->Modified())) continue;
         bool ok;
         if (ask)
             ok = IfModifiedAskAndSaveFile(edit, false);
         else
-            ok = (edit->Tag()->FileAttr & 1) ? true : SaveFile(false, edit);
+            ok = documentOf(edit).FileReadOnly() ? true : SaveFile(false, edit);
         if (!ok) {
             refreshIcons();
             return false;
         }
     }
-    // 2.
+    // Untitled documents need a name: asked about, or the dialog right away when forced.
     for (const QPointer<TEnhancedSynEdit> &edit : std::as_const(untitled)) {
         if (!edit) continue;
         if (!IfModifiedAskAndSaveFile(edit, forceUntitled)) {
@@ -428,28 +386,23 @@ bool TFiles::SaveAll(bool ask, bool allTitled, int projectSaveMode, bool forceUn
             return false;
         }
     }
-    // 3.
-    const bool result = projectOpen() && SaveProject ? SaveProject(projectSaveMode) : true;
+    const bool result = projectOpen() ? m_projects->Save(projectSaveMode) : true;
     refreshIcons();
     return result;
 }
 
 bool TFiles::CloseAll()
 {
-    TDocuments *docs = m_window->Documents;
-    // 1.
     if (!SaveAll(true, true, 4, false)) return false;
-    // 2.
-    if (projectOpen() && CloseProject && !CloseProject()) return false;
-    // 3.
+    if (projectOpen() && !m_projects->Close()) return false;
+    // The titled documents are the ones to open at the next start.
     QStringList last;
-    for (int i = 0; i < docs->Count(); ++i)
-        if (TEnhancedSynEdit *edit = docs->Editor(i); edit && !edit->Tag()->FileName.isEmpty())
-            last << edit->Tag()->FileName;
-    m_window->LastFiles = last;
-    // 4.
-    while (QWidget *sheet = m_window->pcMain->currentWidget()) CloseFile(sheet, false);
-    if (DestroyProjects) DestroyProjects();
+    for (int i = 0; i < m_documents.Count(); ++i)
+        if (const TDocument *document = TDocuments::DocumentOf(m_documents.Sheet(i)); document && !document->Untitled())
+            last << document->FileName();
+    m_window.SetLastFiles(last);
+    while (QWidget *sheet = m_window.DocumentTabs()->currentWidget()) CloseFile(sheet, false);
+    if (m_projects) m_projects->DestroyAll();
     return true;
 }
 
@@ -460,17 +413,15 @@ bool TFiles::ReloadFile(QWidget *sheet, bool ask)
 {
     TEnhancedSynEdit *edit = TDocuments::EditorOf(sheet);
     if (!edit) return false;
-    const QString name = edit->Tag()->FileName;
-    // 1.
+    const QString name = documentOf(edit).FileName();
     if (ask && Prompter().Confirm(Msg(msg::ReloadPrefix) + name + Msg(msg::ReloadSuffix), mbYesNoCancel) != mrYes)
         return false;
-    // 3.
     if (name.isEmpty() || !QFileInfo::exists(name)) {
         Prompter().ShowMessage(Msg(msg::FileNotExistsPrefix) + name + Msg(msg::FileNotExistsSuffix));
         edit->SetModified(true);
         return false;
     }
-    // 2.
+    // The caret and the view stay where they were, as far as the new text reaches.
     const TBufferCoord caret = edit->CaretXY();
     const int topLine = edit->TopLine();
     if (!OpenFile(name, edit, true)) return false;
@@ -481,47 +432,25 @@ bool TFiles::ReloadFile(QWidget *sheet, bool ask)
     return true;
 }
 
-int TFiles::WasFileChanged(const TFileRecord &record)
-{
-    if (record.FileName.isEmpty()) return fcNothing;
-    TSearchRec rec;
-    try {
-        GetFileInformation(record.FileName, rec);
-    } catch (...) {
-        return fcDeleted;
-    }
-    int result = fcNothing;
-    if (record.Editor) {
-        const TDocumentFormat &format = TDocumentFormat::Of(record.Editor);
-        if (rec.ReadOnly != format.ReadOnly) result |= fcAttributes;
-        if (rec.Size != format.FileSize) result |= fcSize;
-        if (rec.Time != format.FileTime) result |= fcTime;
-    } else {
-        if ((rec.ReadOnly ? 1 : 0) != (record.FileAttr & 1)) result |= fcAttributes;
-        if (rec.Size != record.FileSize) result |= fcSize;
-        if (QFileInfo(record.FileName).lastModified().toSecsSinceEpoch() != record.FileTime) result |= fcTime;
-    }
-    return result;
-}
-
 void TFiles::AfterReloadUpdate(TEnhancedSynEdit *edit)
 {
-    const QString name = edit->Tag()->FileName;
+    TDocument &document = documentOf(edit);
+    const QString name = document.FileName();
     if (!name.isEmpty() && QFileInfo::exists(name)) {
-        recordFileInformation(edit, name);
-        if (TDocumentFormat::Of(edit).ReadOnly) {
+        document.RecordFileState();
+        if (document.FileReadOnly()) {
             edit->SetReadOnly(true);
             edit->SetModified(false);
         } else {
             edit->SetReadOnly(false);
         }
     } else {
-        clearFileInformation(edit);
+        document.ClearFileState();
         edit->SetReadOnly(false);
         edit->SetModified(true);
     }
-    if (QWidget *sheet = m_window->Documents->SheetOf(edit)) m_window->Documents->UpdateTabIcon(sheet);
-    if (edit == active()) m_window->Documents->WriteModifiedMarker();
+    if (QWidget *sheet = m_documents.SheetOf(edit)) m_documents.UpdateTabIcon(sheet);
+    if (edit == active()) m_documents.WriteModifiedMarker();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -529,7 +458,7 @@ void TFiles::AfterReloadUpdate(TEnhancedSynEdit *edit)
 
 void TFiles::UpdateOpenSaveDialogFilters()
 {
-    m_entries = HighlighterFilterEntries ? HighlighterFilterEntries() : QList<TDialogFilterEntry>();
+    m_entries = m_highlighters ? m_highlighters->FilterEntries() : QList<TDialogFilterEntry>();
     QStringList parts;
     for (const TDialogFilterEntry &e : std::as_const(m_entries)) parts << e.Filter;
     parts << Msg(msg::AllFilesFilter);

@@ -4,7 +4,7 @@
 #include "app/uDocuments.h"
 #include "editor/uEnhancedSynEdit.h"
 #include "app/uFiles.h"
-#include "app/uMain.h"
+#include "app/uWindowServices.h"
 #include "encoding/uCp1250.h"
 #include "highlighters/ui/uHighlighterImages.h"
 #include "highlighters/ui/uHighlighterMenu.h"
@@ -18,36 +18,34 @@
 // A document of the tabs as the highlighter commands see it.
 class THighlighterCommands::TDocumentAdapter : public THighlightedDocument {
 public:
-    explicit TDocumentAdapter(THighlighterCommands *owner) : m_owner(owner) {}
+    TDocument *Document = nullptr;
     TEnhancedSynEdit *Edit = nullptr;
 
-    QString FileName() const override { return Edit->Tag()->FileName; }
-    TSynCustomHighlighter *Highlighter() const override { return Edit->Highlighter(); }
+    QString FileName() const override { return Document->FileName(); }
+    TSynCustomHighlighter *Highlighter() const override { return Document->Highlighter(); }
     void AttachHighlighter(TSynCustomHighlighter *highlighter) override
     {
-        THighlighterCommands::AttachHighlighter(Edit, highlighter);
+        THighlighterCommands::AttachHighlighter(*Document, Edit, highlighter);
     }
-    void SetHighlighterIcon(int icon) override { m_owner->setIcon(Edit, icon); }
-    bool PlainSQLChosen() const override { return Edit->Tag()->PlainSQLChosen; }
-    void SetPlainSQLChosen(bool on) override { Edit->Tag()->PlainSQLChosen = on; }
-    int SQLDialect() const override { return Edit->Tag()->SQLDialect; }
-    void SetSQLDialect(int dialect) override { Edit->Tag()->SQLDialect = std::uint8_t(dialect); }
-
-private:
-    THighlighterCommands *m_owner;
+    void SetHighlighterIcon(int icon) override { Document->SetHighlighterIcon(std::max(icon, 0)); }
+    bool PlainSQLChosen() const override { return Document->PlainSQLChosen(); }
+    void SetPlainSQLChosen(bool on) override { Document->SetPlainSQLChosen(on); }
+    int SQLDialect() const override { return Document->SQLDialect(); }
+    void SetSQLDialect(int dialect) override { Document->SetSQLDialect(std::uint8_t(dialect)); }
 };
 
-THighlighterCommands::THighlighterCommands(TfrmTavlen *window)
-    : QObject(window), m_window(window), m_icons(BuildHighlighterImageList()),
-      m_current(std::make_unique<TDocumentAdapter>(this))
+THighlighterCommands::THighlighterCommands(TWindowServices &window, TDocuments &documents, TFiles &files,
+                                           QObject *parent)
+    : QObject(parent), m_documents(documents), m_files(files), m_icons(BuildHighlighterImageList()),
+      m_current(std::make_unique<TDocumentAdapter>())
 {
     setObjectName(QStringLiteral("HighlighterCommands"));
     TdmHighlighters *dm = dmHighlighters();
-    TDocuments *docs = window->Documents;
-    TFiles *files = window->Files;
+    TDocuments *docs = &documents;
+    QWidget *owner = window.Window();
 
     // "Change highlighter": on the View menu and on the edit window's context menu.
-    m_miChangeHighlighter = new QMenu(window);
+    m_miChangeHighlighter = new QMenu(owner);
     m_miChangeHighlighter->setObjectName(QStringLiteral("miChangeHighlighter"));
     m_miChangeHighlighter->menuAction()->setObjectName(QStringLiteral("miChangeHighlighter"));
     m_menu = new THighlighterMenu(dm, m_miChangeHighlighter, &m_icons, this);
@@ -55,16 +53,17 @@ THighlighterCommands::THighlighterCommands(TfrmTavlen *window)
     m_menu->DocumentChanged = [docs] { docs->pcMainChange(); };
     m_menu->Build();
     m_miChangeHighlighter->menuAction()->setEnabled(false);
-    window->miView->addSeparator();
-    window->miView->addMenu(m_miChangeHighlighter);
-    docs->ContextMenuItems.push_back([this](QMenu &menu) {
-        menu.addSeparator();
-        menu.addMenu(m_miChangeHighlighter);
+    QMenu *view = window.Menu(TMainMenu::View);
+    view->addSeparator();
+    view->addMenu(m_miChangeHighlighter);
+    connect(docs, &TDocuments::ContextMenuAboutToShow, this, [this](QMenu *menu) {
+        menu->addSeparator();
+        menu->addMenu(m_miChangeHighlighter);
     });
 
     // New documents with a chosen highlighter: one command per language, its tag the index.
-    TActionList &list = *window->ActionList;
-    m_miNew = new QMenu(Msg(msg::MenuNewWithHighlighter), window);
+    TActionList &list = window.Actions();
+    m_miNew = new QMenu(Msg(msg::MenuNewWithHighlighter), owner);
     m_miNew->setObjectName(QStringLiteral("miNewWithHighlighter"));
     m_miNew->menuAction()->setObjectName(QStringLiteral("miNewWithHighlighter"));
     for (int i = 0; i < dm->Count(); ++i) {
@@ -76,27 +75,16 @@ THighlighterCommands::THighlighterCommands(TfrmTavlen *window)
         a.OnExecute([this](TAction &act) { actNewWithHighLightingExecute(act); });
         m_miNew->addAction(&a);
     }
-    QMenu *file = window->miSystem;
+    QMenu *file = window.Menu(TMainMenu::File);
     const QList<QAction *> fileItems = file->actions();
     const qsizetype enhanced = fileItems.indexOf(&list[QStringLiteral("actEnhancedNew")]);
     QAction *before = enhanced >= 0 && enhanced + 1 < fileItems.size() ? fileItems[enhanced + 1] : nullptr;
     file->insertMenu(before, m_miNew);
 
-    // The documents and the files ask the registry.
-    docs->AssignHighlighter = [this](TEnhancedSynEdit *edit, const QString &fileName, int index) {
-        return AssignHighlighter(edit, fileName, index);
-    };
-    docs->HighlighterNames = &THighlighterCommands::HighlighterNames;
-    docs->CurrentDocumentChanged.push_back([this](TEnhancedSynEdit *edit) {
+    connect(docs, &TDocuments::CurrentDocumentChanged, this, [this](TEnhancedSynEdit *edit) {
         m_miChangeHighlighter->menuAction()->setEnabled(edit != nullptr);
         m_menu->MarkFor(edit ? CurrentDocument() : nullptr);
     });
-    files->HighlighterFilterEntries = &THighlighterCommands::FilterEntries;
-    files->HighlighterIndexOf = [this](TEnhancedSynEdit *edit) { return HighlighterIndexOf(edit); };
-    files->ChooseHighlighterForFile = [this](TEnhancedSynEdit *edit, const QString &fileName) {
-        ChooseHighlighterForFile(edit, fileName);
-    };
-    files->UpdateOpenSaveDialogFilters();
     connect(dm, &TdmHighlighters::SettingsApplied, this, &THighlighterCommands::HighlighterSettingsApplied);
 }
 
@@ -115,9 +103,12 @@ TWordChars THighlighterCommands::IdentCharsOf(const TSynCustomHighlighter *highl
     return chars;
 }
 
-void THighlighterCommands::AttachHighlighter(TEnhancedSynEdit *edit, TSynCustomHighlighter *highlighter)
+void THighlighterCommands::AttachHighlighter(TDocument &document, TEnhancedSynEdit *edit,
+                                             TSynCustomHighlighter *highlighter)
 {
+    document.SetHighlighter(highlighter);
     if (!edit) return;
+    // The edit control shows the document's highlighter.
     edit->SetHighlighter(highlighter);
     if (TSynScintillaLexer *lexer = AttachHighlighterToEditor(edit, highlighter)) lexer->SetBaseFont(edit->Font());
     edit->SetIdentChars(IdentCharsOf(highlighter));
@@ -145,49 +136,43 @@ void THighlighterCommands::ApplyColors(TEnhancedSynEdit *edit)
     SetColorFromHighlighter(edit, edit->Highlighter());
 }
 
-void THighlighterCommands::setIcon(TEnhancedSynEdit *edit, int icon)
-{
-    TDocuments *docs = m_window->Documents;
-    if (QWidget *sheet = docs->SheetOf(edit)) {
-        sheet->setProperty("HighlighterIcon", std::max(icon, 0));
-        docs->UpdateTabIcon(sheet);
-    }
-}
-
-int THighlighterCommands::AssignHighlighter(TEnhancedSynEdit *edit, const QString &fileName, int registryIndex)
+int THighlighterCommands::AssignHighlighter(TDocument &document, TEnhancedSynEdit *edit, const QString &fileName,
+                                            int registryIndex)
 {
     const TDocumentHighlighting d = HighlightingForNewDocument(*dmHighlighters(), fileName, registryIndex);
-    AttachHighlighter(edit, d.Highlighter);
-    edit->Tag()->PlainSQLChosen = d.PlainSQLChosen;
-    edit->Tag()->SQLDialect = std::uint8_t(d.SQLDialect);
+    AttachHighlighter(document, edit, d.Highlighter);
+    document.SetPlainSQLChosen(d.PlainSQLChosen);
+    document.SetSQLDialect(std::uint8_t(d.SQLDialect));
     return d.Highlighter ? d.Icon : -1;
 }
 
-void THighlighterCommands::ChooseHighlighterForFile(TEnhancedSynEdit *edit, const QString &fileName)
+void THighlighterCommands::ChooseHighlighterForFile(TDocument &document, TEnhancedSynEdit *edit,
+                                                    const QString &fileName)
 {
     if (!edit) return;
-    const int icon = AssignHighlighter(edit, fileName, -1);
-    setIcon(edit, icon);
-    if (edit == m_window->Documents->ActiveEditor()) m_menu->MarkFor(CurrentDocument());
+    const int icon = AssignHighlighter(document, edit, fileName, -1);
+    document.SetHighlighterIcon(std::max(icon, 0));
+    if (edit == m_documents.ActiveEditor()) m_menu->MarkFor(CurrentDocument());
 }
 
-int THighlighterCommands::HighlighterIndexOf(TEnhancedSynEdit *edit) const
+int THighlighterCommands::HighlighterIndexOf(const TDocument &document) const
 {
-    return edit ? dmHighlighters()->IndexOf(edit->Highlighter()) : -1;
+    return dmHighlighters()->IndexOf(document.Highlighter());
 }
 
 THighlightedDocument *THighlighterCommands::CurrentDocument()
 {
-    TEnhancedSynEdit *edit = m_window->Documents->ActiveEditor();
+    TEnhancedSynEdit *edit = m_documents.ActiveEditor();
     if (!edit) return nullptr;
     m_current->Edit = edit;
+    m_current->Document = m_documents.DocumentOf(edit);
     return m_current.get();
 }
 
 // ---------------------------------------------------------------------------------------------
 // Lists for the dialogs
 
-QList<TDialogFilterEntry> THighlighterCommands::FilterEntries()
+QList<TDialogFilterEntry> THighlighterCommands::FilterEntries() const
 {
     QList<TDialogFilterEntry> entries;
     for (const auto &entry : dmHighlighters()->List()) {
@@ -199,7 +184,7 @@ QList<TDialogFilterEntry> THighlighterCommands::FilterEntries()
     return entries;
 }
 
-QStringList THighlighterCommands::HighlighterNames()
+QStringList THighlighterCommands::HighlighterNames() const
 {
     QStringList names;
     for (const auto &entry : dmHighlighters()->List()) names << entry->LanguageName();
@@ -211,12 +196,11 @@ QStringList THighlighterCommands::HighlighterNames()
 
 void THighlighterCommands::actNewWithHighLightingExecute(TAction &action)
 {
-    m_window->Documents->NewFileWithHighlighter(action.Tag);
+    m_documents.NewFileWithHighlighter(action.Tag);
 }
 
 void THighlighterCommands::HighlighterSettingsApplied()
 {
-    m_window->Files->UpdateOpenSaveDialogFilters();
-    TDocuments *docs = m_window->Documents;
-    for (int i = 0; i < docs->Count(); ++i) ApplyColors(docs->Editor(i));
+    m_files.UpdateOpenSaveDialogFilters();
+    for (int i = 0; i < m_documents.Count(); ++i) ApplyColors(m_documents.Editor(i));
 }

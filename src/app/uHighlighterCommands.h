@@ -4,6 +4,7 @@
 // window's context menu) with its marks for the current document, the submenu of new documents
 // with a chosen highlighter, and the colours of the documents after the highlighter settings
 // changed.
+#include "app/uDocumentProviders.h"
 #include "ui/uImageList.h"
 
 #include <QList>
@@ -14,23 +15,25 @@
 
 class QMenu;
 class TAction;
+class TDocuments;
 class TEnhancedSynEdit;
-class TfrmTavlen;
+class TFiles;
 class THighlightedDocument;
 class THighlighterMenu;
 class TSynCustomHighlighter;
+class TWindowServices;
 class TWordChars;
-struct TDialogFilterEntry;
 
-class THighlighterCommands : public QObject {
+class THighlighterCommands : public QObject, public THighlighterProvider {
     Q_OBJECT
 public:
-    explicit THighlighterCommands(TfrmTavlen *window);
+    // The highlighter commands serve the documents and the files as their highlighter provider.
+    THighlighterCommands(TWindowServices &window, TDocuments &documents, TFiles &files, QObject *parent = nullptr);
     ~THighlighterCommands() override;
 
-    // Gives a document a highlighter (null: plain text): the control's highlighter and identifier
-    // characters, the styles of its text, and the gutter, edge and selection colours.
-    static void AttachHighlighter(TEnhancedSynEdit *edit, TSynCustomHighlighter *highlighter);
+    // Gives a document a highlighter (null: plain text), and its edit control the highlighter's
+    // identifier characters, the styles of its text, and the gutter, edge and selection colours.
+    static void AttachHighlighter(TDocument &document, TEnhancedSynEdit *edit, TSynCustomHighlighter *highlighter);
     // The identifier characters of a highlighter (letters and digits without one).
     static TWordChars IdentCharsOf(const TSynCustomHighlighter *highlighter);
     // The gutter, edge and selection colours of a document from its highlighter's settings, or
@@ -39,16 +42,17 @@ public:
 
     // A new document: the highlighter for its file name (database first, then the masks), or for
     // an untitled one the entry at the registry index (-1: the default highlighter). Fills the SQL
-    // fields of the document record and returns the tab icon.
-    int AssignHighlighter(TEnhancedSynEdit *edit, const QString &fileName, int registryIndex);
+    // fields of the document and returns the tab icon.
+    int AssignHighlighter(TDocument &document, TEnhancedSynEdit *edit, const QString &fileName,
+                          int registryIndex) override;
     // After Save As: the highlighter the new name gives, with the tab icon and the SQL fields.
-    void ChooseHighlighterForFile(TEnhancedSynEdit *edit, const QString &fileName);
+    void ChooseHighlighterForFile(TDocument &document, TEnhancedSynEdit *edit, const QString &fileName) override;
     // The registry index of a document's highlighter (-1 without one).
-    int HighlighterIndexOf(TEnhancedSynEdit *edit) const;
+    int HighlighterIndexOf(const TDocument &document) const override;
     // The dialogs' filter entries: each language's default filter and its masks, in registry order.
-    static QList<TDialogFilterEntry> FilterEntries();
+    QList<TDialogFilterEntry> FilterEntries() const override;
     // The language names in registry order.
-    static QStringList HighlighterNames();
+    QStringList HighlighterNames() const override;
 
     // The highlighter settings were applied: dialog filters and every document's colours follow.
     void HighlighterSettingsApplied();
@@ -64,9 +68,8 @@ public:
 
 private:
     class TDocumentAdapter;
-    void setIcon(TEnhancedSynEdit *edit, int icon);
-
-    TfrmTavlen *m_window;
+    TDocuments &m_documents;
+    TFiles &m_files;
     TImageList m_icons; // the highlighter icons of the menus
     QMenu *m_miChangeHighlighter = nullptr;
     QMenu *m_miNew = nullptr;

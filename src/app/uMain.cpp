@@ -4,6 +4,7 @@
 #include "core/uLog.h"
 #include "app/uDocumentBlockTarget.h"
 #include "app/uDocuments.h"
+#include "editor/uEditorEnvironment.h"
 #include "settings/uStringSaving.h"
 #include "texttools/ui/uBlockActions.h"
 #include "app/uEncodingCommands.h"
@@ -78,11 +79,7 @@ TfrmTavlen::TfrmTavlen(const QStringList &params, QWidget *parent) : QMainWindow
     BuildStatusBar();
     CreateShellActions();
     BuildMenus();
-    Documents = new TDocuments(this);
-    BuildBlockOperations();
-    Files = new TFiles(this);
-    EncodingCommands = new TEncodingCommands(this);
-    HighlighterCommands = new THighlighterCommands(this);
+    CreateDocumentCommands();
     formlog::Create(objectName(), [this] { FormCreate(); });
 }
 
@@ -91,6 +88,7 @@ TfrmTavlen::~TfrmTavlen()
     formlog::DestroyBefore(objectName());
     FormDestroy();
     formlog::DestroyAfter(objectName());
+    FreeDocumentCommands();
     if (frmTavlen == this) frmTavlen = nullptr;
 }
 
@@ -239,8 +237,8 @@ void TfrmTavlen::BuildMenus()
     add(miHelp, "miHelp", msg::MenuHelp);
     miSystem->addAction(&(*ActionList)[QStringLiteral("actQuit")]);
     miView->addAction(&(*ActionList)[QStringLiteral("actAlwaysOnTop")]);
-    SettingsCommands = std::make_unique<TSettingsCommands>(*ActionList, *this);
-    miSettings->addAction(SettingsCommands->actSaveSettingsNow);
+    m_settingsCommands = std::make_unique<TSettingsCommands>(*ActionList, *this);
+    miSettings->addAction(m_settingsCommands->actSaveSettingsNow);
 }
 
 void TfrmTavlen::SetAlwaysOnTop(bool onTop)
@@ -333,11 +331,56 @@ void TfrmTavlen::dropEvent(QDropEvent *e)
     WMDropFiles(files);
 }
 
+QMenu *TfrmTavlen::Menu(TMainMenu menu)
+{
+    switch (menu) {
+    case TMainMenu::File: return miSystem;
+    case TMainMenu::Edit: return miEdit;
+    case TMainMenu::Search: return miSearch;
+    case TMainMenu::View: return miView;
+    case TMainMenu::Project: return miProject;
+    case TMainMenu::Compile: return miCompile;
+    case TMainMenu::Special: return miSpecial;
+    case TMainMenu::Plugins: return miPlugins;
+    case TMainMenu::Settings: return miSettings;
+    case TMainMenu::Help: return miHelp;
+    }
+    return nullptr;
+}
+
+void TfrmTavlen::CreateDocumentCommands()
+{
+    // Each command object gets the window's services and the siblings it works with; the
+    // highlighter commands serve the documents and the files as their highlighter provider.
+    m_editorEnvironment = std::make_unique<TEditorEnvironment>(ActionList);
+    m_documents = new TDocuments(*this, *m_editorEnvironment, this);
+    BuildBlockOperations();
+    m_files = new TFiles(*this, *m_documents, this);
+    m_encodingCommands = new TEncodingCommands(*this, *m_documents, this);
+    m_highlighterCommands = new THighlighterCommands(*this, *m_documents, *m_files, this);
+    m_documents->SetHighlighterProvider(m_highlighterCommands);
+    m_files->SetHighlighterProvider(m_highlighterCommands);
+}
+
+void TfrmTavlen::FreeDocumentCommands()
+{
+    // The documents hand the editor environment to their edit controls: they go while it exists,
+    // the commands that use them first.
+    delete m_highlighterCommands;
+    m_highlighterCommands = nullptr;
+    delete m_encodingCommands;
+    m_encodingCommands = nullptr;
+    delete m_files;
+    m_files = nullptr;
+    delete m_documents;
+    m_documents = nullptr;
+}
+
 void TfrmTavlen::BuildBlockOperations()
 {
-    m_blockTarget = std::make_unique<TDocumentBlockTarget>(*Documents);
-    BlockOperations = new TBlockOperations(*ActionList, *m_blockTarget, this);
-    BlockOperations->SetPrefixHistory(&StringLists().InsertToBeginHistory);
+    m_blockTarget = std::make_unique<TDocumentBlockTarget>(*m_documents);
+    m_blockOperations = new TBlockOperations(*ActionList, *m_blockTarget, this);
+    m_blockOperations->SetPrefixHistory(&StringLists().InsertToBeginHistory);
     // Edit: the block submenu and the insertions; Special: the two dialogs.
     QMenu *block = miEdit->addMenu(Msg(msg::MenuBlockOperations));
     block->setObjectName(QStringLiteral("miBlockOperations"));

@@ -5,6 +5,7 @@
 #include "ui/uActionList.h"
 #include "ui/uImageList.h"
 #include "settings/uSettings.h"
+#include "app/uWindowServices.h"
 
 #include <QByteArray>
 #include <QMainWindow>
@@ -18,6 +19,7 @@ class QSplitter;
 class QTabWidget;
 class QToolBar;
 class TDocuments;
+class TEditorEnvironment;
 class TDocumentBlockTarget;
 class TBlockOperations;
 class TEncodingCommands;
@@ -27,60 +29,55 @@ class TModifiedPanel;
 class TSingleInstance;
 class TSettingsCommands;
 
-class TfrmTavlen : public QMainWindow, public TSettingsHost {
+class TfrmTavlen : public QMainWindow, public TSettingsHost, public TWindowServices {
     Q_OBJECT
 public:
     // Params: the command-line arguments (without the program name).
     explicit TfrmTavlen(const QStringList &params, QWidget *parent = nullptr);
     ~TfrmTavlen() override;
 
+    // --- the services the document, file, encoding and highlighter commands use ---
+    QWidget *Window() override { return this; }
+    TActionList &Actions() override { return *ActionList; }
+    QMenu *Menu(TMainMenu menu) override;
+    QTabWidget *DocumentTabs() override { return pcMain; }
+    int EncodingMode() const override { return m_encodingMode; }
+    void SetEncodingMode(int mode) override { m_encodingMode = mode; }
+    int PendingEncodingMode() const override { return m_pendingEncodingMode; }
+    void SetPendingEncodingMode(int mode) override { m_pendingEncodingMode = mode; }
+    TFileCheckState FileCheckState() const override { return m_fileCheckState; }
+    void SetFileCheckState(TFileCheckState state) override { m_fileCheckState = state; }
+    bool RecheckRequested() const override { return m_recheckRequested; }
+    void SetRecheckRequested(bool requested) override { m_recheckRequested = requested; }
+    int TakeUntitledNumber() override { return UntitledCounter++; }
+    void SetLastFiles(const QStringList &files) override { LastFiles = files; }
+    QWidget *RulerBar() override { return RullerBar; }
+    const TImageList &TabImages() const override { return HighlighterImages; }
+
     // --- state of the window ---
-    bool FirstActivation = true;
-    int FileCheckState = 0; // 0 starting, 1 ready, 2 command running, 3 checking files
-    bool RecheckRequested = false;
-    int UntitledCounter = 1;
-    int ProjectCounter = 1;
-    QString ScriptEntryFunction = QStringLiteral("Main");
-    double StartTime = 0;
-    QStringList Params;
+    // True until the first activation ran the start sequence.
+    bool FirstActivationPending() const { return FirstActivation; }
+    // A project opened sets the untitled counter back.
+    void SetUntitledCounter(int next) { UntitledCounter = next; }
+    void SetStartTime(double startTime) { StartTime = startTime; }
+    // The tab icons are built at the first activation; tests and plug-ins may replace them.
+    void SetTabImages(const TImageList &images) { HighlighterImages = images; }
 
-    // Start-up documents and switches, copied from the settings store when it is read.
-    QStringList LastFiles;
-    QString LastProject;
-    QString LastActiveFile;
-    bool LoadLastOpenedFilesAndProjects = true;
-    int EncodingMode = 0;
-    int PendingEncodingMode = 0;
-    bool AskForProjReg = true;
-    bool LoadPluginsAutomatically = true;
-    bool NewsFirstTime = true;
-
-    // --- widgets ---
-    TActionList *ActionList = nullptr;
-    QMenu *miSystem = nullptr, *miEdit = nullptr, *miSearch = nullptr, *miView = nullptr,
-          *miProject = nullptr, *miCompile = nullptr, *miSpecial = nullptr, *miPlugins = nullptr,
-          *miSettings = nullptr, *miHelp = nullptr;
-    QTabWidget *pcMain = nullptr;     // document tabs
-    QTabWidget *pcProject = nullptr;  // left panel: "Project", "Computer"
-    QWidget *tsProject = nullptr, *tsWorkspace = nullptr;
-    QTabWidget *pcEnhanced = nullptr; // lower tool window: "Output", "Bookmarks"
-    QWidget *tsOutput = nullptr, *tsBookmarks = nullptr;
-    QSplitter *splTreeView = nullptr; // left panel | documents
-    QSplitter *splEnhanced = nullptr; // documents over the lower tool window
-    QWidget *RullerBar = nullptr;     // created at the first activation
-    TImageList MainImages;
-    TImageList HighlighterImages;     // the three tab icon groups after the first activation
-    int MainImagesCount = 0;
-    TDocuments *Documents = nullptr;  // the document tabs and their commands
-    TBlockOperations *BlockOperations = nullptr; // case, indent, spaces, line prefixes, date/time/GUID
-    TFiles *Files = nullptr;          // opening, saving, reloading and closing files
-    TEncodingCommands *EncodingCommands = nullptr; // conversions and the encoding mode
-    THighlighterCommands *HighlighterCommands = nullptr; // highlighters of the documents, their menus
+    // --- the window's parts ---
+    TDocuments *Documents() const { return m_documents; }
+    TFiles *Files() const { return m_files; }
+    TEncodingCommands *EncodingCommands() const { return m_encodingCommands; }
+    THighlighterCommands *HighlighterCommands() const { return m_highlighterCommands; }
+    TSettingsCommands *SettingsCommands() const { return m_settingsCommands.get(); }
+    QTabWidget *ProjectPanel() const { return pcProject; }     // left panel: "Project", "Computer"
+    QTabWidget *ToolWindow() const { return pcEnhanced; }      // lower tool window: "Output", "Bookmarks"
+    QWidget *OutputPage() const { return tsOutput; }
+    QSplitter *ToolWindowSplitter() const { return splEnhanced; } // documents over the lower tool window
 
     // --- status bar: panel 0 position, 1 modified marker, plug-in panels, file name last ---
-    void SetStatusText(int panel, const QString &text);
+    void SetStatusText(int panel, const QString &text) override;
     QString StatusText(int panel) const;
-    int StatusPanelCount() const;
+    int StatusPanelCount() const override;
     QLabel *AddStatusPanel(int width, Qt::Alignment alignment); // a plug-in panel before the file name
     void ClearPluginStatusPanels();
 
@@ -94,15 +91,14 @@ public:
     // --- the settings file's values that the window keeps (TSettingsHost) ---
     void CollectSettings(TSettings &settings) override;
     void ApplySettings(const TSettings &settings) override;
-    std::unique_ptr<TSettingsCommands> SettingsCommands; // "Save settings now"
 
     // --- documents handed over by a second start, drops and the command line ---
     void WMCopyData(const QByteArray &payload);
     void WMDropFiles(const QStringList &files);
-    bool OpenOrSwitchFile(const QString &fileName);
+    bool OpenOrSwitchFile(const QString &fileName) override;
     void OpenStartupDocuments();
     // The files asked to open so far (in order), for observers of the hand-over.
-    QStringList OpenRequests;
+    const QStringList &OpenRequests() const { return m_openRequests; }
 
     void SetSingleInstance(TSingleInstance *instance);
     void BringToFront();
@@ -131,6 +127,8 @@ private:
     void BuildMenus();
     void BuildPanels();
     void BuildStatusBar();
+    void CreateDocumentCommands();
+    void FreeDocumentCommands();
     void BuildBlockOperations();
     void CreateShellActions();
     void SetAlwaysOnTop(bool onTop);
@@ -171,6 +169,56 @@ private:
     void StopScripting();
     void UnloadPlugins();
     void BuildTabIcons();
+
+    // --- state of the window ---
+    bool FirstActivation = true;
+    TFileCheckState m_fileCheckState = TFileCheckState::Starting;
+    bool m_recheckRequested = false;
+    int UntitledCounter = 1;
+    int ProjectCounter = 1;
+    QString ScriptEntryFunction = QStringLiteral("Main");
+    double StartTime = 0;
+    QStringList Params;
+    QStringList m_openRequests;
+
+    // Start-up documents and switches, copied from the settings store when it is read.
+    QStringList LastFiles;
+    QString LastProject;
+    QString LastActiveFile;
+    bool LoadLastOpenedFilesAndProjects = true;
+    int m_encodingMode = 0;
+    int m_pendingEncodingMode = 0;
+    bool AskForProjReg = true;
+    bool LoadPluginsAutomatically = true;
+    bool NewsFirstTime = true;
+
+    // --- widgets ---
+    TActionList *ActionList = nullptr;
+    QMenu *miSystem = nullptr, *miEdit = nullptr, *miSearch = nullptr, *miView = nullptr,
+          *miProject = nullptr, *miCompile = nullptr, *miSpecial = nullptr, *miPlugins = nullptr,
+          *miSettings = nullptr, *miHelp = nullptr;
+    QTabWidget *pcMain = nullptr;     // document tabs
+    QTabWidget *pcProject = nullptr;  // left panel: "Project", "Computer"
+    QWidget *tsProject = nullptr, *tsWorkspace = nullptr;
+    QTabWidget *pcEnhanced = nullptr; // lower tool window: "Output", "Bookmarks"
+    QWidget *tsOutput = nullptr, *tsBookmarks = nullptr;
+    QSplitter *splTreeView = nullptr; // left panel | documents
+    QSplitter *splEnhanced = nullptr; // documents over the lower tool window
+    QWidget *RullerBar = nullptr;     // created at the first activation
+    TImageList MainImages;
+    TImageList HighlighterImages;     // the three tab icon groups after the first activation
+    int MainImagesCount = 0;
+
+    // --- the commands of the subsystems ---
+    // What the edit controls share with the window: its command keys, the column-block state and
+    // the command handler of the documents.
+    std::unique_ptr<TEditorEnvironment> m_editorEnvironment;
+    TDocuments *m_documents = nullptr;  // the document tabs and their commands
+    TBlockOperations *m_blockOperations = nullptr; // case, indent, spaces, line prefixes, date/time/GUID
+    TFiles *m_files = nullptr;          // opening, saving, reloading and closing files
+    TEncodingCommands *m_encodingCommands = nullptr; // conversions and the encoding mode
+    THighlighterCommands *m_highlighterCommands = nullptr; // highlighters of the documents, their menus
+    std::unique_ptr<TSettingsCommands> m_settingsCommands; // "Save settings now"
 
     QLabel *m_posPanel = nullptr;
     TModifiedPanel *m_modifiedPanel = nullptr;

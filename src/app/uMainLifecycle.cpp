@@ -5,6 +5,7 @@
 #include "core/uAppPaths.h"
 #include "core/uLog.h"
 #include "core/uPrompter.h"
+#include "core/uSameFile.h"
 #include "core/uUtils.h"
 #include "app/uDocuments.h"
 #include "app/uEncodingCommands.h"
@@ -70,8 +71,8 @@ void TfrmTavlen::ArrangePanelsAtStart()
 void TfrmTavlen::ConnectSaveSettingsNow()
 {
     // "Save settings now" also writes the highlighter settings and the file-to-highlighter database.
-    SettingsCommands->Hooks.SaveHighlighterSettings = SaveHighlighterSettings;
-    SettingsCommands->Hooks.SaveFileHighlighterDB = SaveFileHighlighterDB;
+    m_settingsCommands->Hooks.SaveHighlighterSettings = SaveHighlighterSettings;
+    m_settingsCommands->Hooks.SaveFileHighlighterDB = SaveFileHighlighterDB;
 }
 
 namespace {
@@ -80,13 +81,13 @@ namespace {
 // failed: the window is in use either way.
 class TReadyAtEnd {
 public:
-    explicit TReadyAtEnd(int &fileCheckState) : m_state(fileCheckState) {}
-    ~TReadyAtEnd() { m_state = 1; }
+    explicit TReadyAtEnd(TFileCheckState &fileCheckState) : m_state(fileCheckState) {}
+    ~TReadyAtEnd() { m_state = TFileCheckState::Ready; }
     TReadyAtEnd(const TReadyAtEnd &) = delete;
     TReadyAtEnd &operator=(const TReadyAtEnd &) = delete;
 
 private:
-    int &m_state;
+    TFileCheckState &m_state;
 };
 
 } // namespace
@@ -95,7 +96,7 @@ void TfrmTavlen::FormActivate()
 {
     if (!FirstActivation) return;
     FirstActivation = false;
-    const TReadyAtEnd ready(FileCheckState);
+    const TReadyAtEnd ready(m_fileCheckState);
     PrepareWindowParts();
     ReadStoredSettings();
     WriteLog(QStringLiteral("Checking for params, last opened files, ..."));
@@ -138,7 +139,7 @@ void TfrmTavlen::ReadStoredSettings()
     ReadIniFile();
     CheckEncodingMode();
     // The tab settings and "Special chars" come from the settings file just read.
-    Documents->ApplyTabSettings();
+    m_documents->ApplyTabSettings();
     WriteLog(QStringLiteral("Reading string lists."));
     try {
         ReadStringLists(AppPaths().SlsFile);
@@ -148,7 +149,7 @@ void TfrmTavlen::ReadStoredSettings()
     WriteLog(QStringLiteral("Reading Highlighters' settings."));
     LoadHighlighterSettings();
     // The open and save dialogs list the highlighters' filters as just loaded.
-    Files->UpdateOpenSaveDialogFilters();
+    m_files->UpdateOpenSaveDialogFilters();
 }
 
 void TfrmTavlen::ReadPrintSettingsAtStart()
@@ -203,8 +204,8 @@ void TfrmTavlen::CollectSettings(TSettings &s)
     s.LastOpened = LastFiles;
     s.LastOpenedProject = LastProject;
     s.LastOpenedFile = LastActiveFile;
-    s.EncodingMode = EncodingMode;
-    s.PendingEncodingMode = PendingEncodingMode;
+    s.EncodingMode = m_encodingMode;
+    s.PendingEncodingMode = m_pendingEncodingMode;
 }
 
 void TfrmTavlen::ApplySettings(const TSettings &s)
@@ -219,8 +220,8 @@ void TfrmTavlen::ApplySettings(const TSettings &s)
     LastFiles = s.LastOpened;
     LastProject = s.LastOpenedProject;
     LastActiveFile = s.LastOpenedFile;
-    EncodingMode = s.EncodingMode;
-    PendingEncodingMode = s.PendingEncodingMode;
+    m_encodingMode = s.EncodingMode;
+    m_pendingEncodingMode = s.PendingEncodingMode;
     LoadLastOpenedFilesAndProjects = s.LoadLastOpenedFilesAndProjects;
     AskForProjReg = s.System.AskForProjReg;
     LoadPluginsAutomatically = s.System.LoadPluginsAutomatically;
@@ -229,7 +230,7 @@ void TfrmTavlen::ApplySettings(const TSettings &s)
 
 void TfrmTavlen::CheckEncodingMode()
 {
-    EncodingCommands->CheckEncodingMode();
+    m_encodingCommands->CheckEncodingMode();
 }
 
 void TfrmTavlen::AskForProjectRegistration()
@@ -300,7 +301,7 @@ void TfrmTavlen::ActivateLastActiveFile()
     pcMain->setCurrentIndex((pcMain->currentIndex() + 1) % pcMain->count());
     if (LastActiveFile.isEmpty()) return;
     for (int i = 0; i < pcMain->count(); ++i)
-        if (pcMain->widget(i)->property("FileName").toString().compare(LastActiveFile, Qt::CaseInsensitive) == 0) {
+        if (SameFile(TDocuments::DocumentOf(pcMain->widget(i))->FileName(), LastActiveFile)) {
             pcMain->setCurrentIndex(i);
             return;
         }
@@ -317,7 +318,7 @@ bool TfrmTavlen::FormCloseQuery()
 
 void TfrmTavlen::RememberStartupDocuments()
 {
-    LastActiveFile = Files->ActiveFileName();
+    LastActiveFile = m_files->ActiveFileName();
     LastProject = OpenProjectFileName();
 }
 
@@ -368,14 +369,14 @@ void TfrmTavlen::WMDropFiles(const QStringList &files)
 bool TfrmTavlen::OpenOrSwitchFile(const QString &fileName)
 {
     WriteLog(QStringLiteral("OpenOrSwitchFile: ") + fileName);
-    OpenRequests << fileName;
+    m_openRequests << fileName;
     Q_EMIT FileOpenRequested(fileName);
-    return Files->OpenOrSwitchFile(fileName);
+    return m_files->OpenOrSwitchFile(fileName);
 }
 
 void TfrmTavlen::NewFile()
 {
-    Documents->NewFile();
+    m_documents->NewFile();
 }
 
 bool TfrmTavlen::OpenProject(const QString &)
@@ -385,10 +386,10 @@ bool TfrmTavlen::OpenProject(const QString &)
 
 void TfrmTavlen::pcMainChange()
 {
-    Documents->pcMainChange();
+    m_documents->pcMainChange();
 }
 
 bool TfrmTavlen::CloseAll()
 {
-    return Files->CloseAll();
+    return m_files->CloseAll();
 }

@@ -1,15 +1,10 @@
 #include "editor/uEditFromGlobal.h"
 
 #include "core/uUtils.h"
+#include "editor/uEditorEnvironment.h"
 
 #include <QApplication>
 #include <QPalette>
-
-TEditorGlobals &EditorGlobals()
-{
-    static TEditorGlobals globals;
-    return globals;
-}
 
 QColor ColorFromTColor(TColor color)
 {
@@ -38,23 +33,20 @@ void SetEditFromGlobal(TEnhancedSynEdit *edit)
 {
     if (!edit) return;
     const TEditorRecord &s = EditorSettings();
-    const TEditorGlobals &g = EditorGlobals();
-    // 1. Fonts.
+    const TEditorEnvironment *environment = edit->Environment();
     QFont font(s.FontName, std::max(1, s.FontSize));
     font.setStyleHint(QFont::TypeWriter);
     edit->SetFont(font);
-    // 2. Carets and right edge.
     edit->SetInsertCaret(s.InsertCaret);
     edit->SetOverwriteCaret(s.OverwriteCaret);
     edit->SetRightEdge(s.RightEdge);
-    // 3. Options: the fixed set and the user's.
+    // The fixed options and the user's.
     TSynEditorOptions options = FixedEditorOptions;
     if (s.Options.AutoIndent) options |= eoAutoIndent;
     if (s.Options.DragDropEditing) options |= eoDragDropEditing;
     if (s.Options.HalfPageScroll) options |= eoHalfPageScroll;
     if (s.Options.SmartTabs) options |= eoSmartTabs;
     if (s.Options.ShowSpecialChars || s.SpecialChars) options |= eoShowSpecialChars;
-    // 4. Gutter.
     TSynGutter gutter = edit->Gutter();
     gutter.AutoSize = s.Gutter.Autosize;
     gutter.LeadingZeros = s.Gutter.LeadingZeros;
@@ -65,7 +57,7 @@ void SetEditFromGlobal(TEnhancedSynEdit *edit)
     QFont gutterFont(s.FontName, std::max(1, s.FontSize));
     gutterFont.setStyleHint(QFont::TypeWriter);
     gutter.Font = gutterFont;
-    // 5. Colours: with a highlighter only the editor colours its whitespace leaves open.
+    // With a highlighter, only the editor colours that its whitespace leaves open.
     if (edit->Highlighter()) {
         edit->SetEditorColors(ColorFromTColor(s.DefaultBack), ColorFromTColor(s.DefaultFore));
     } else {
@@ -77,15 +69,14 @@ void SetEditFromGlobal(TEnhancedSynEdit *edit)
         edit->SetEditorColors(ColorFromTColor(s.DefaultBack), ColorFromTColor(s.DefaultFore));
     }
     edit->SetGutter(gutter);
-    // 6. The window's command handler.
-    if (g.CommandHandler) edit->AddCommandHandler(QStringLiteral("frmTavlen"), g.CommandHandler);
-    // 7. Tab width, undo depth, scrollable width.
+    if (environment && environment->CommandHandler)
+        edit->AddCommandHandler(QStringLiteral("frmTavlen"), environment->CommandHandler);
     edit->SetTabWidth(MinMax(s.TabWidth, 1, 80));
     edit->SetMaxUndo(MinMax(s.MaxUndo, 1, 65535));
     edit->SetMaxLeftChar(MinMax(s.MaxLeftChar, 1024, 65535));
-    // 8. One column-block mode for all documents.
-    if (Settings().GlobalBlock) edit->SetSelectionMode(g.ColumnBlockChecked ? smColumn : smNormal);
-    // 9. Enhanced Home key and the scrollable width following the longest line.
+    // One column-block mode for all documents.
+    if (Settings().GlobalBlock)
+        edit->SetSelectionMode(environment && environment->ColumnBlockChecked ? smColumn : smNormal);
     if (s.EnhancedHomeKey) options |= eoEnhanceHomeKey;
     if (s.AutosizeMaxLeftChar) options |= eoAutoSizeMaxLeftChar;
     edit->SetOptions(options);

@@ -1,18 +1,9 @@
 #pragma once
-// Applying the editor settings to an edit control, and the editor globals that the documents and
-// the settings share.
+// Applying the editor settings to an edit control.
 #include "editor/uEnhancedSynEdit.h"
 #include "settings/uSettings.h"
 
 #include <QColor>
-
-// What the edit controls share with the main window.
-struct TEditorGlobals {
-    bool ColumnBlockChecked = false; // the state of the window's "Column block" command
-    // The window's editor command handler, registered with every edit control.
-    TSynCommandHandler CommandHandler;
-};
-TEditorGlobals &EditorGlobals();
 
 // The fixed options every edit control has.
 inline constexpr TSynEditorOptions FixedEditorOptions =
@@ -23,6 +14,7 @@ inline constexpr TSynEditorOptions FixedEditorOptions =
 // (an invalid colour).
 QColor ColorFromTColor(TColor color);
 
-// Applies the editor settings (font, carets, right edge, options, gutter, colours, command handler,
-// tab width, undo depth, scrollable width, column mode) to one edit control.
+// Applies the editor settings (font, carets, right edge, options, gutter, colours, tab width, undo
+// depth, scrollable width) to one edit control, and what its environment holds: the window's
+// command handler and, with GlobalBlock, the column mode of the "Column block" command.
 void SetEditFromGlobal(TEnhancedSynEdit *edit);

@@ -183,12 +183,6 @@ TEnhancedSynEdit::TEnhancedSynEdit(QWidget *parent) : QsciScintilla(parent), m_l
 
 TEnhancedSynEdit::~TEnhancedSynEdit() = default;
 
-void TEnhancedSynEdit::SetTag(std::unique_ptr<TFileRecord> record)
-{
-    m_fileRecord = std::move(record);
-    if (m_fileRecord) m_fileRecord->Editor = this;
-}
-
 // ---------------------------------------------------------------------------------------------
 // Text
 

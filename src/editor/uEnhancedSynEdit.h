@@ -18,6 +18,7 @@
 #include <functional>
 #include <memory>
 
+class TEditorEnvironment;
 class TEnhancedSynEdit;
 class QKeyEvent;
 
@@ -96,9 +97,9 @@ public:
     explicit TEnhancedSynEdit(QWidget *parent = nullptr);
     ~TEnhancedSynEdit() override;
 
-    // --- the document record (Tag) ---
-    TFileRecord *Tag() const { return m_fileRecord.get(); }
-    void SetTag(std::unique_ptr<TFileRecord> record);
+    // --- the environment the control shares with its window (null: none) ---
+    TEditorEnvironment *Environment() const { return m_environment; }
+    void SetEnvironment(TEditorEnvironment *environment) { m_environment = environment; }
 
     // --- text and lines ---
     TLines &Lines() { return m_lines; }
@@ -289,10 +290,6 @@ public:
     // The text of the line-number column for a 0-based line when it is drawn as text.
     QString MarginText(int line) const;
 
-    // Whether a key belongs to a command of the window (which then wins over the control's own
-    // key map; the control's bindings in Keystrokes still come first). Shared by all controls.
-    static std::function<bool(const QKeySequence &)> &IsWindowShortcut();
-
     // Position conversion between the control's byte positions and (column, line).
     long PositionOf(const TBufferCoord &pos, int *virtualSpace = nullptr) const;
     TBufferCoord CoordOf(long position, int virtualSpace = 0) const;
@@ -330,7 +327,9 @@ private:
     };
 
     TLines m_lines;
-    std::unique_ptr<TFileRecord> m_fileRecord;
+    // A key of a command of the window wins over the control's own key map (the control's
+    // bindings in Keystrokes still come first).
+    TEditorEnvironment *m_environment = nullptr;
     TSynEditKeyStrokes m_keystrokes;
     QVector<QPair<QString, TSynCommandHandler>> m_commandHandlers;
     TSynGutter m_gutter;

@@ -1,6 +1,8 @@
 // TEnhancedSynEdit: commands by number, keys, bookmarks, appearance and the status-change event.
 #include "editor/uEnhancedSynEdit.h"
 
+#include "editor/uEditorEnvironment.h"
+
 #include "highlighters/ui/uSynScintillaLexer.h"
 
 #include <Qsci/qscicommand.h>
@@ -280,18 +282,12 @@ bool TEnhancedSynEdit::event(QEvent *e)
             ke->accept();
             return true;
         }
-        if (IsWindowShortcut() && IsWindowShortcut()(key)) {
+        if (m_environment && m_environment->IsWindowShortcut(key)) {
             ke->ignore();
             return false;
         }
     }
     return QsciScintilla::event(e);
-}
-
-std::function<bool(const QKeySequence &)> &TEnhancedSynEdit::IsWindowShortcut()
-{
-    static std::function<bool(const QKeySequence &)> hook;
-    return hook;
 }
 
 QKeySequence TEnhancedSynEdit::KeyOfEvent(const QKeyEvent *e)

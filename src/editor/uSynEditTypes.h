@@ -110,17 +110,6 @@ struct TSynEditMark {
     bool IsBookmark = false;
 };
 
-// The document a tab holds, owned by its edit control and reachable through its Tag.
-struct TFileRecord {
-    QString FileName;              // empty for an untitled document
-    TEnhancedSynEdit *Editor = nullptr;
-    std::int32_t FileTime = 0;     // modification time at the last load or save
-    std::int32_t FileSize = 0;
-    std::int32_t FileAttr = 0;     // bit 0: read-only
-    bool PlainSQLChosen = false;
-    std::uint8_t SQLDialect = 0;
-};
-
 // Search and replace options (a set of these bits).
 enum TSynSearchOption : int {
     ssoMatchCase = 1,

@@ -1,5 +1,8 @@
 #include "app/uDocumentBlockTarget.h"
+#include "app/uDocumentProviders.h"
 #include "app/uDocuments.h"
+#include "app/uFiles.h"
+#include "app/uHighlighterCommands.h"
 #include "texttools/uBlockOperations.h"
 #include "editor/uEditFromGlobal.h"
 #include "app/ufrmEnhancedNew.h"
@@ -8,6 +11,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFile>
 #include <QListWidget>
 #include <QMenu>
 #include <QMouseEvent>
@@ -31,24 +35,46 @@ QPixmap solid(Qt::GlobalColor c)
     return pm;
 }
 
+// Highlighting as the tests need it: the icon is the registry index; a creation may be made to fail.
+class TIndexAsIcon : public THighlighterProvider {
+public:
+    bool Fail = false;
+    int AssignHighlighter(TDocument &, TEnhancedSynEdit *, const QString &, int index) override
+    {
+        if (Fail) throw std::runtime_error("broken");
+        return index;
+    }
+    void ChooseHighlighterForFile(TDocument &, TEnhancedSynEdit *, const QString &) override {}
+    int HighlighterIndexOf(const TDocument &) const override { return -1; }
+    QStringList HighlighterNames() const override { return {}; }
+    QList<TDialogFilterEntry> FilterEntries() const override { return {}; }
+};
+
+// A project whose word-wrap setting is on.
+class TWrappingProject : public TProjectProvider {
+public:
+    bool IsOpen() const override { return true; }
+    bool IsModified() const override { return false; }
+    std::optional<bool> WordWrap() const override { return true; }
+    bool Save(int) override { return true; }
+    bool Close() override { return true; }
+    void DestroyAll() override {}
+};
+
 } // namespace
 
 class Documents : public MainWindowFixture {
 protected:
     void SetUp() override
     {
-        m_globals = EditorGlobals();
         m_settings = Settings();
         MainWindowFixture::SetUp();
-        Docs = Window->Documents;
-        Tabs = Window->pcMain;
+        Docs = Window->Documents();
+        Tabs = Window->DocumentTabs();
     }
     void TearDown() override
     {
         MainWindowFixture::TearDown();
-        const TSynCommandHandler handler = EditorGlobals().CommandHandler;
-        EditorGlobals() = m_globals;
-        EditorGlobals().CommandHandler = handler;
         Settings() = m_settings;
     }
     QStringList Captions() const
@@ -57,7 +83,7 @@ protected:
         for (int i = 0; i < Tabs->count(); ++i) out << Tabs->tabText(i);
         return out;
     }
-    TAction &Action(const char *name) { return (*Window->ActionList)[QLatin1String(name)]; }
+    TAction &Action(const char *name) { return Window->Actions()[QLatin1String(name)]; }
     // Four documents, Untitled1..4, shown so that the tab row has its geometry.
     void FourDocuments()
     {
@@ -73,7 +99,6 @@ protected:
     QTabWidget *Tabs = nullptr;
 
 private:
-    TEditorGlobals m_globals;
     TSettings m_settings;
 };
 
@@ -89,11 +114,12 @@ TEST_F(Documents, UntitledCounterNamesNewDocumentsAndRestarts)
     EXPECT_EQ(Docs->ActiveEditor(), Docs->Editor(2));
     EXPECT_EQ(Docs->Editor(2)->objectName(), QStringLiteral("TSynEdit3"));
     EXPECT_EQ(Docs->Sheet(2)->objectName(), QStringLiteral("TTabSheet3"));
-    EXPECT_EQ(Docs->Editor(2)->Tag()->Editor, Docs->Editor(2));
-    EXPECT_TRUE(Docs->Editor(2)->Tag()->FileName.isEmpty());
+    ASSERT_NE(Docs->DocumentOf(Docs->Editor(2)), nullptr);
+    EXPECT_EQ(Docs->DocumentOf(Docs->Editor(2)), TDocuments::DocumentOf(Docs->Sheet(2)));
+    EXPECT_TRUE(Docs->DocumentOf(Docs->Editor(2))->Untitled());
     EXPECT_TRUE(Docs->Editor(2)->ExtraWordChars.HasByte(0x9E));
     // A project opened sets the counter back.
-    Window->UntitledCounter = 1;
+    Window->SetUntitledCounter(1);
     Docs->NewFile();
     EXPECT_EQ(Tabs->tabText(3), QStringLiteral("Untitled1"));
 }
@@ -125,10 +151,11 @@ TEST_F(Documents, StatusBarFollowsTheCurrentDocument)
 TEST_F(Documents, TabIconsMoveBetweenSavedModifiedAndReadOnlyGroups)
 {
     // Two highlighter icons, so groups of n = 2: saved 0-1, modified 2-3, read-only 4-5.
-    Window->HighlighterImages.Clear();
-    for (Qt::GlobalColor c : {Qt::red, Qt::green, Qt::blue, Qt::cyan, Qt::magenta, Qt::yellow})
-        Window->HighlighterImages.Add(solid(c));
-    Docs->AssignHighlighter = [](TEnhancedSynEdit *, const QString &, int index) { return index; };
+    TImageList images;
+    for (Qt::GlobalColor c : {Qt::red, Qt::green, Qt::blue, Qt::cyan, Qt::magenta, Qt::yellow}) images.Add(solid(c));
+    Window->SetTabImages(images);
+    TIndexAsIcon highlighting;
+    Docs->SetHighlighterProvider(&highlighting);
     QWidget *plain = Docs->NewTabSheet(QString(), -1);
     QWidget *second = Docs->NewTabSheet(QString(), 1);
     EXPECT_EQ(Docs->TabImageIndex(plain), 0) << "no highlighter shows icon 0";
@@ -143,13 +170,18 @@ TEST_F(Documents, TabIconsMoveBetweenSavedModifiedAndReadOnlyGroups)
 
     // A read-only file keeps its read-only icon while modified.
     edit->ExecuteCommand(eccmd::ecChar, QChar(u'y'));
-    edit->Tag()->FileAttr = 1;
-    Docs->UpdateTabIcon(second);
-    EXPECT_EQ(second->property("ImageIndex").toInt(), 5);
+    const QString file = Dir.File(QStringLiteral("locked.txt"));
+    Dir.Write(QStringLiteral("locked.txt"), "x");
+    QFile::setPermissions(file, QFileDevice::ReadOwner);
+    TDocument *document = TDocuments::DocumentOf(second);
+    document->SetFileName(file);
+    document->RecordFileState();
+    EXPECT_EQ(second->property("ImageIndex").toInt(), 5) << "the document's state reaches its tab";
     TEnhancedSynEdit *first = TDocuments::EditorOf(plain);
     first->SetReadOnly(true);
     EXPECT_EQ(plain->property("ImageIndex").toInt(), 4);
     EXPECT_EQ(TDocuments::TabIconIndex(-1, 1, 7), 7) << "no highlighter counts as icon 0";
+    Docs->SetHighlighterProvider(Window->HighlighterCommands());
 }
 
 TEST_F(Documents, DraggingATabMovesTheActiveTabToTheTarget)
@@ -186,24 +218,45 @@ TEST_F(Documents, DraggingATabOntoItselfDoesNothing)
     EXPECT_EQ(Tabs->currentIndex(), 1);
 }
 
-TEST_F(Documents, MiddleClickClosesTheActiveDocumentNotTheOneUnderTheMouse)
+TEST_F(Documents, MiddleClickClosesTheActiveDocumentNotTheOneUnderTheMouseAndAsksFirst)
 {
     FourDocuments();
     QTabBar *bar = Tabs->tabBar();
     ASSERT_EQ(Tabs->currentIndex(), 3);
     int beforeDelete = 0;
-    Docs->SynEditBeforeDelete.push_back([&](TEnhancedSynEdit *) { ++beforeDelete; });
+    QObject::connect(Docs, &TDocuments::SynEditBeforeDelete, Docs, [&] { ++beforeDelete; });
     const QPoint over0 = bar->tabRect(0).center();
-    sendMouse(bar, QEvent::MouseButtonPress, over0, Qt::MiddleButton, Qt::MiddleButton);
-    sendMouse(bar, QEvent::MouseButtonRelease, over0, Qt::MiddleButton, Qt::NoButton);
+    auto middleClick = [&] {
+        sendMouse(bar, QEvent::MouseButtonPress, over0, Qt::MiddleButton, Qt::MiddleButton);
+        sendMouse(bar, QEvent::MouseButtonRelease, over0, Qt::MiddleButton, Qt::NoButton);
+    };
+    const QString question = QStringLiteral("File \"Untitled4\" is not saved. Want you save them now?");
+    // A modified document is asked about like every other close: Cancel keeps it.
+    Docs->ActiveEditor()->ExecuteCommand(eccmd::ecChar, QChar(u'x'));
+    Prompts->AnswerQuestion(mrCancel);
+    middleClick();
+    EXPECT_EQ(Prompts->Questions(), QStringList{question});
+    EXPECT_EQ(Docs->Count(), 4);
+    EXPECT_EQ(beforeDelete, 0);
+    // No closes it without saving.
+    Prompts->AnswerQuestion(mrNo);
+    middleClick();
+    EXPECT_EQ(Prompts->Questions(), (QStringList{question, question}));
     EXPECT_EQ(Captions(), (QStringList{QStringLiteral("Untitled1"), QStringLiteral("Untitled2"),
                                        QStringLiteral("Untitled3")}));
     EXPECT_EQ(beforeDelete, 1);
     // Alt with the left button released closes the active one too; the press made the clicked tab
     // active, as any left press on a tab does.
     Tabs->setCurrentIndex(1);
+    Docs->Editor(0)->ExecuteCommand(eccmd::ecChar, QChar(u'y'));
+    Prompts->AnswerQuestion(mrCancel);
     sendMouse(bar, QEvent::MouseButtonPress, over0, Qt::LeftButton, Qt::LeftButton, Qt::AltModifier);
     EXPECT_FALSE(Docs->Dragging());
+    sendMouse(bar, QEvent::MouseButtonRelease, over0, Qt::LeftButton, Qt::NoButton, Qt::AltModifier);
+    EXPECT_EQ(Prompts->Questions().size(), 3);
+    EXPECT_EQ(Docs->Count(), 3) << "Cancel keeps the tab";
+    Prompts->AnswerQuestion(mrNo);
+    sendMouse(bar, QEvent::MouseButtonPress, over0, Qt::LeftButton, Qt::LeftButton, Qt::AltModifier);
     sendMouse(bar, QEvent::MouseButtonRelease, over0, Qt::LeftButton, Qt::NoButton, Qt::AltModifier);
     EXPECT_EQ(Captions(), (QStringList{QStringLiteral("Untitled2"), QStringLiteral("Untitled3")}));
     EXPECT_EQ(beforeDelete, 2);
@@ -247,11 +300,13 @@ TEST_F(Documents, WrapWhileTyping)
     }
     // A project's setting wins over the global one.
     Settings().SimpleWordWrap = false;
-    Docs->ProjectWordWrap = [] { return std::optional<bool>(true); };
+    TWrappingProject project;
+    Docs->SetProjectProvider(&project);
     Docs->NewFile();
     Docs->ActiveEditor()->SetRightEdge(4);
     QTest::keyClicks(Docs->ActiveEditor(), QStringLiteral("ab cd"));
     EXPECT_EQ(Docs->ActiveEditor()->Lines().Count(), 2);
+    Docs->SetProjectProvider(nullptr);
 }
 
 TEST_F(Documents, ColumnBlockSwitchWithAndWithoutGlobalBlock)
@@ -323,8 +378,8 @@ TEST_F(Documents, EditCommandsAndTheirEnabling)
     // Shortcuts and menus.
     EXPECT_EQ(Action("actUndo").shortcut(), QKeySequence(QStringLiteral("Alt+Backspace")));
     EXPECT_EQ(Action("actColumnBlock").shortcuts().size(), 2);
-    EXPECT_TRUE(Window->miEdit->actions().contains(&Action("actPaste")));
-    EXPECT_TRUE(Window->miSystem->actions().contains(&Action("actEnhancedNew")));
+    EXPECT_TRUE(Window->Menu(TMainMenu::Edit)->actions().contains(&Action("actPaste")));
+    EXPECT_TRUE(Window->Menu(TMainMenu::File)->actions().contains(&Action("actEnhancedNew")));
     Docs->CloseAll();
     EXPECT_FALSE(enabled("actSelectAll"));
     EXPECT_FALSE(enabled("actColumnBlock"));
@@ -360,7 +415,7 @@ TEST_F(Documents, EnhancedNewListsNoHighlighterFirst)
 TEST_F(Documents, NewDocumentsTakeTheDefaultLineBreakAndHooksRun)
 {
     QStringList created;
-    Docs->NewSynEditCreated.push_back([&](TEnhancedSynEdit *e, const QString &) { created << e->objectName(); });
+    QObject::connect(Docs, &TDocuments::NewSynEditCreated, Docs, [&](TEnhancedSynEdit *e) { created << e->objectName(); });
     Settings().DefaultLineEndFormat = lbsUnix;
     Docs->NewFile();
     EXPECT_EQ(Docs->ActiveEditor()->Lines().LineBreakStyle(), lbsUnix);
@@ -372,12 +427,13 @@ TEST_F(Documents, NewDocumentsTakeTheDefaultLineBreakAndHooksRun)
     ASSERT_GE(i, 0);
     EXPECT_TRUE(edit->Keystrokes()[i].ShortCut.isEmpty());
     // A failing creation leaves nothing behind.
-    Docs->AssignHighlighter = [](TEnhancedSynEdit *, const QString &, int) -> int {
-        throw std::runtime_error("broken");
-    };
+    TIndexAsIcon highlighting;
+    highlighting.Fail = true;
+    Docs->SetHighlighterProvider(&highlighting);
     const int count = Docs->Count();
     EXPECT_THROW(Docs->NewFile(), std::runtime_error);
     EXPECT_EQ(Docs->Count(), count);
+    Docs->SetHighlighterProvider(Window->HighlighterCommands());
 }
 
 TEST_F(Documents, ColumnBlockShortcutsReachTheWindowFromTheEditor)
@@ -398,9 +454,9 @@ TEST_F(Documents, WindowCommandsKeepTheirKeysInTheEditor)
     // A command added later (a script's) with a key the control's own key map uses (Ctrl+L deletes
     // a line there) gets the key.
     int runs = 0;
-    TAction &a = Window->ActionList->Add(QStringLiteral("actScriptTest"), QStringLiteral("Script"));
+    TAction &a = Window->Actions().Add(QStringLiteral("actScriptTest"), QStringLiteral("Script"));
     a.SetShortcutText(QStringLiteral("Ctrl+L")).OnExecute([&](TAction &) { ++runs; });
-    Window->miEdit->addAction(&a);
+    Window->Menu(TMainMenu::Edit)->addAction(&a);
     Window->show();
     QApplication::setActiveWindow(Window.get());
     TEnhancedSynEdit *edit = Docs->ActiveEditor();
@@ -493,17 +549,17 @@ TEST_F(Documents, ChangedEditorSettingsReachEveryDocumentAndKeepSpecialChars)
 
 TEST_F(Documents, BlockCommandsAreOnTheMenusAndChangeTheDocument)
 {
-    QMenu *block = Window->miEdit->findChild<QMenu *>(QStringLiteral("miBlockOperations"));
+    QMenu *block = Window->Menu(TMainMenu::Edit)->findChild<QMenu *>(QStringLiteral("miBlockOperations"));
     ASSERT_NE(block, nullptr);
     EXPECT_TRUE(block->actions().contains(&Action("actBlockUpperCase")));
-    EXPECT_TRUE(Window->miSpecial->actions().contains(&Action("actDeleteRedundantSpaces")));
-    EXPECT_TRUE(Window->miEdit->actions().contains(&Action("actInsertGUID")));
+    EXPECT_TRUE(Window->Menu(TMainMenu::Special)->actions().contains(&Action("actDeleteRedundantSpaces")));
+    EXPECT_TRUE(Window->Menu(TMainMenu::Edit)->actions().contains(&Action("actInsertGUID")));
 
     TEnhancedSynEdit *edit = Docs->ActiveEditor();
     edit->Lines().SetText(QStringLiteral("one two\nthree"));
     edit->SetBlockBegin({5, 1});
     edit->SetBlockEnd({8, 1});
-    Window->ActionList->UpdateAll();
+    Window->Actions().UpdateAll();
     Action("actBlockUpperCase").trigger();
     EXPECT_EQ(edit->Lines().Text(), QStringLiteral("one TWO\r\nthree\r\n"));
     Action("actIndentBlock").trigger();

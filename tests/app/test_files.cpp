@@ -1,10 +1,12 @@
 // Documents and their files: opening, saving, reloading, closing, the check for files changed
 // outside, and the encoding commands, through the main window as the user drives them.
 #include "core/uErrors.h"
+#include "core/uSameFile.h"
 #include "core/uUtils.h"
 #include "app/uDocuments.h"
 #include "app/uEncodingCommands.h"
 #include "app/uFiles.h"
+#include "app/uHighlighterCommands.h"
 #include "app/ufrmFileProperties.h"
 #include "encoding/uCzech.h"
 #include "encoding/uFileText.h"
@@ -17,6 +19,7 @@
 #include <QDir>
 #include <QFile>
 #include <QMenu>
+#include <QTemporaryDir>
 #include <QTabWidget>
 
 #include <csignal>
@@ -36,6 +39,45 @@ void touchLater(const QString &path, int seconds)
     ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(seconds), QFileDevice::FileModificationTime));
 }
 
+// The dialogs' filters and the highlighter a document has, as a test sets them.
+class TFixedHighlighters : public THighlighterProvider {
+public:
+    QList<TDialogFilterEntry> Entries;
+    int Index = -1;
+    int AssignHighlighter(TDocument &, TEnhancedSynEdit *, const QString &, int) override { return -1; }
+    void ChooseHighlighterForFile(TDocument &, TEnhancedSynEdit *, const QString &) override {}
+    int HighlighterIndexOf(const TDocument &) const override { return Index; }
+    QStringList HighlighterNames() const override { return {}; }
+    QList<TDialogFilterEntry> FilterEntries() const override { return Entries; }
+};
+
+// An open project that records how it was saved.
+class TRecordingProject : public TProjectProvider {
+public:
+    int SaveMode = -1;
+    bool IsOpen() const override { return true; }
+    bool IsModified() const override { return false; }
+    std::optional<bool> WordWrap() const override { return std::nullopt; }
+    bool Save(int saveMode) override
+    {
+        SaveMode = saveMode;
+        return true;
+    }
+    bool Close() override { return true; }
+    void DestroyAll() override {}
+};
+
+// The desktop's properties window, which never opens.
+class TMissingPropertiesWindow : public TFilePropertiesViewer {
+public:
+    QStringList Asked;
+    bool ShowProperties(const QString &fileName) override
+    {
+        Asked << fileName;
+        return false;
+    }
+};
+
 } // namespace
 
 class Files : public MainWindowFixture {
@@ -43,8 +85,8 @@ protected:
     void SetUp() override
     {
         MainWindowFixture::SetUp();
-        F = Window->Files;
-        Docs = Window->Documents;
+        F = Window->Files();
+        Docs = Window->Documents();
         // Start without the untitled document of the first start.
         while (Docs->Count() > 0) Docs->CloseSheet(Docs->Sheet(0));
         Prompts->Clear();
@@ -70,11 +112,12 @@ protected:
         edit->SetCaretXY({1, 1});
         edit->SetSelTextExternal(text);
     }
-    TAction &Action(const char *name) { return (*Window->ActionList)[QLatin1String(name)]; }
+    TAction &Action(const char *name) { return Window->Actions()[QLatin1String(name)]; }
+    QString FileNameOf(TEnhancedSynEdit *edit) const { return Docs->DocumentOf(edit)->FileName(); }
     QStringList Captions() const
     {
         QStringList out;
-        for (int i = 0; i < Window->pcMain->count(); ++i) out << Window->pcMain->tabText(i);
+        for (int i = 0; i < Window->DocumentTabs()->count(); ++i) out << Window->DocumentTabs()->tabText(i);
         return out;
     }
 
@@ -93,7 +136,7 @@ TEST_F(Files, UneditedRoundTripInEveryModeGivesTheSameBytes)
                               "utf8-invalid.txt", "utf16-bom.txt", "utf16-no-bom.txt", "utf16-odd-byte.txt",
                               "utf16-lone-surrogates.txt"};
     for (int mode = 0; mode < EncodingModeCount; ++mode) {
-        Window->EncodingMode = mode;
+        Window->SetEncodingMode(mode);
         for (const char *fixture : fixtures) {
             SCOPED_TRACE(QStringLiteral("mode %1, %2").arg(mode).arg(QLatin1String(fixture)).toStdString());
             const QByteArray original = ReadTestData(QStringLiteral("encoding/data/") + QLatin1String(fixture));
@@ -117,7 +160,7 @@ TEST_F(Files, UneditedRoundTripInEveryModeGivesTheSameBytes)
 
 TEST_F(Files, EditorHoldsNulAndInvalidBytesAndSavesThemBack)
 {
-    Window->EncodingMode = emUTF8;
+    Window->SetEncodingMode(emUTF8);
     const QByteArray bytes("a\xff" "b\0c\xc3(\n", 8);
     const QString path = Write(QStringLiteral("bad.txt"), bytes);
     TEnhancedSynEdit *edit = Open(path);
@@ -153,7 +196,7 @@ TEST_F(Files, EditedTextIsEncodedInTheModeAndKeepsBreaksAndMark)
     int n = 0;
     for (const auto &c : cases) {
         SCOPED_TRACE(n);
-        Window->EncodingMode = c.mode;
+        Window->SetEncodingMode(c.mode);
         const QString name = QStringLiteral("e%1.txt").arg(n++);
         TEnhancedSynEdit *edit = Open(Write(name, c.file));
         ASSERT_NE(edit, nullptr);
@@ -173,7 +216,7 @@ TEST_F(Files, NewDocumentIsSavedWithoutFinalBreakAndWithTheMarkInUnicodeModes)
     } cases[] = {{emNone, "a\r\nb"}, {emUTF8, "\xef\xbb\xbf" "a\r\nb"}, {emUnicode, QByteArray("\xff\xfe" "a\0\r\0\n\0b\0", 10)}};
     int n = 0;
     for (const auto &c : cases) {
-        Window->EncodingMode = c.mode;
+        Window->SetEncodingMode(c.mode);
         Docs->NewFile();
         TEnhancedSynEdit *edit = Docs->ActiveEditor();
         edit->Lines().SetLineBreakStyle(lbsWindows);
@@ -182,14 +225,14 @@ TEST_F(Files, NewDocumentIsSavedWithoutFinalBreakAndWithTheMarkInUnicodeModes)
         Prompts->Answer(path);
         ASSERT_TRUE(F->SaveFileAs(edit));
         EXPECT_EQ(Dir.Read(QFileInfo(path).fileName()), c.expected) << c.mode;
-        EXPECT_EQ(edit->Tag()->FileName, path);
-        EXPECT_EQ(Window->pcMain->tabText(Window->pcMain->currentIndex()), QFileInfo(path).fileName());
+        EXPECT_EQ(FileNameOf(edit), path);
+        EXPECT_EQ(Window->DocumentTabs()->tabText(Window->DocumentTabs()->currentIndex()), QFileInfo(path).fileName());
     }
 }
 
 TEST_F(Files, CharacterTheModeCannotHoldIsAskedAboutBeforeWriting)
 {
-    Window->EncodingMode = emISO8859_2;
+    Window->SetEncodingMode(emISO8859_2);
     const QString path = Write(QStringLiteral("latin.txt"), "old");
     TEnhancedSynEdit *edit = Open(path);
     Type(edit, QStringLiteral("€"));
@@ -206,7 +249,7 @@ TEST_F(Files, CharacterTheModeCannotHoldIsAskedAboutBeforeWriting)
 
 TEST_F(Files, UnknownModeReadsAsWindows1250ButRefusesToSave)
 {
-    Window->EncodingMode = 9;
+    Window->SetEncodingMode(9);
     const QString path = Write(QStringLiteral("u.txt"), "\x9a\n");
     TEnhancedSynEdit *edit = Open(path);
     ASSERT_NE(edit, nullptr);
@@ -218,7 +261,7 @@ TEST_F(Files, UnknownModeReadsAsWindows1250ButRefusesToSave)
               QStringLiteral("An error occurs (File wasn't saved. Please contact author of Tavlen.)."));
     EXPECT_TRUE(edit->Modified());
     EXPECT_EQ(Dir.Read(QStringLiteral("u.txt")), QByteArray("\x9a\n"));
-    Window->EncodingMode = 0;
+    Window->SetEncodingMode(0);
 }
 
 TEST_F(Files, SavingThroughASymbolicLinkWritesItsTarget)
@@ -248,23 +291,61 @@ TEST_F(Files, ReloadKeepsTheCaretLine)
 // ---------------------------------------------------------------------------------------------
 // Open documents
 
-TEST_F(Files, OpeningAnOpenFileByAnotherCaseOrPathFormOnlyActivatesIt)
+TEST_F(Files, OpeningAnOpenFileByAnotherPathOrLinkOnlyActivatesIt)
 {
     const QString path = Write(QStringLiteral("sub/Doc.txt"), "x");
     Write(QStringLiteral("other.txt"), "y");
+    ASSERT_TRUE(QFile::link(path, Dir.File(QStringLiteral("symlink.txt"))));
+    ASSERT_EQ(::link(QFile::encodeName(path).constData(), QFile::encodeName(Dir.File(QStringLiteral("hardlink.txt"))).constData()), 0);
     ASSERT_NE(Open(path), nullptr);
     ASSERT_NE(Open(Dir.File(QStringLiteral("other.txt"))), nullptr);
     const QString cwd = QDir::currentPath();
     QDir::setCurrent(Dir.Path());
-    for (const QString &form : {Dir.File(QStringLiteral("SUB/doc.TXT")), Dir.Path() + QStringLiteral("sub/../sub/./Doc.txt"),
-                                QStringLiteral("sub/Doc.txt")}) {
-        Window->pcMain->setCurrentIndex(1);
-        EXPECT_TRUE(F->OpenOrSwitchFile(form)) << form.toStdString();
+    for (const QString &form : {Dir.Path() + QStringLiteral("sub/../sub/./Doc.txt"), QStringLiteral("sub/Doc.txt"),
+                                Dir.File(QStringLiteral("symlink.txt")), Dir.File(QStringLiteral("hardlink.txt"))}) {
+        SCOPED_TRACE(form.toStdString());
+        Window->DocumentTabs()->setCurrentIndex(1);
+        EXPECT_TRUE(F->OpenOrSwitchFile(form));
         EXPECT_EQ(Docs->Count(), 2);
-        EXPECT_EQ(Window->pcMain->currentIndex(), 0);
+        EXPECT_EQ(Window->DocumentTabs()->currentIndex(), 0);
         EXPECT_EQ(F->IsOpened(form.startsWith(QLatin1Char('/')) ? form : Dir.Path() + form), Docs->Sheet(0));
     }
     QDir::setCurrent(cwd);
+}
+
+TEST_F(Files, NamesDifferingOnlyInCaseAreTwoDocuments)
+{
+    const QString upper = Write(QStringLiteral("Notes.txt"), "upper");
+    const QString lower = Write(QStringLiteral("notes.txt"), "lower");
+    TEnhancedSynEdit *first = Open(upper);
+    TEnhancedSynEdit *second = Open(lower);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(first, second);
+    EXPECT_EQ(Captions(), (QStringList{QStringLiteral("Notes.txt"), QStringLiteral("notes.txt")}));
+    EXPECT_EQ(second->Utf8Text(), QByteArray("lower"));
+    EXPECT_EQ(F->IsOpened(upper), Docs->Sheet(0));
+    EXPECT_EQ(F->IsOpened(lower), Docs->Sheet(1));
+    EXPECT_EQ(F->IsOpened(Dir.File(QStringLiteral("NOTES.TXT"))), nullptr);
+}
+
+TEST_F(Files, SaveAsOntoAFileDifferingOnlyInCaseKeepsTheOtherDocument)
+{
+    const QString upper = Write(QStringLiteral("Notes.txt"), "upper");
+    const QString lower = Dir.File(QStringLiteral("notes.txt"));
+    TEnhancedSynEdit *other = Open(upper);
+    Type(other, QStringLiteral("unsaved "));
+    Docs->NewFile();
+    TEnhancedSynEdit *edit = Docs->ActiveEditor();
+    Type(edit, QStringLiteral("new"));
+    Prompts->Answer(lower);
+    ASSERT_TRUE(F->SaveFileAs(edit));
+    EXPECT_EQ(Captions(), (QStringList{QStringLiteral("Notes.txt"), QStringLiteral("notes.txt")}));
+    EXPECT_TRUE(Prompts->Questions().isEmpty());
+    EXPECT_TRUE(other->Modified()) << "the other document keeps its unsaved text";
+    EXPECT_EQ(FileNameOf(other), upper);
+    EXPECT_EQ(Dir.Read(QStringLiteral("Notes.txt")), QByteArray("upper"));
+    EXPECT_EQ(Dir.Read(QStringLiteral("notes.txt")), QByteArray("new"));
 }
 
 TEST_F(Files, UnreadableFileShowsTheErrorAndLosesItsTab)
@@ -283,9 +364,9 @@ TEST_F(Files, SaveAsOntoAnotherOpenDocumentClosesThatDocumentWithoutAsking)
     Open(a);
     TEnhancedSynEdit *other = Open(b);
     Type(other, QStringLiteral("unsaved "));
-    Window->pcMain->setCurrentIndex(0);
+    Window->DocumentTabs()->setCurrentIndex(0);
     TEnhancedSynEdit *edit = Docs->ActiveEditor();
-    Prompts->Answer(Dir.File(QStringLiteral("B.TXT")).replace(QLatin1String("B.TXT"), QLatin1String("b.txt")));
+    Prompts->Answer(b);
     ASSERT_TRUE(F->SaveFileAs(edit));
     EXPECT_EQ(Captions(), QStringList{QStringLiteral("b.txt")});
     EXPECT_EQ(Dir.Read(QStringLiteral("b.txt")), QByteArray("A"));
@@ -328,7 +409,7 @@ TEST_F(Files, FailedSaveLeavesTheOldFileAndTheDocumentModified)
     Prompts->Answer(Dir.File(QStringLiteral("no/such/folder/x.txt")));
     EXPECT_FALSE(F->SaveFileAs(untitled));
     EXPECT_TRUE(untitled->Modified());
-    EXPECT_TRUE(untitled->Tag()->FileName.isEmpty());
+    EXPECT_TRUE(FileNameOf(untitled).isEmpty());
     ASSERT_EQ(Prompts->Messages().size(), 1);
     EXPECT_TRUE(Prompts->Messages()[0].startsWith(QStringLiteral("An error occurs (")));
 }
@@ -386,19 +467,15 @@ TEST_F(SaveAllFiles, WithoutProjectSavesEveryTitledFileAndAsksOnlyAboutModifiedU
     EXPECT_EQ(Dir.Read(QStringLiteral("ro.txt")), QByteArray("r"));
     ASSERT_EQ(Prompts->Questions().size(), 1);
     EXPECT_EQ(Prompts->Questions()[0], QStringLiteral("File \"Untitled") +
-                                           Window->pcMain->tabText(3).mid(8) +
+                                           Window->DocumentTabs()->tabText(3).mid(8) +
                                            QStringLiteral("\" is not saved. Want you save them now?"));
     EXPECT_TRUE(U1->Modified());
 }
 
 TEST_F(SaveAllFiles, WithProjectShowsTheSaveDialogForEveryUntitledDocument)
 {
-    int projectSaveMode = -1;
-    F->ProjectIsOpen = [] { return true; };
-    F->SaveProject = [&](int mode) {
-        projectSaveMode = mode;
-        return true;
-    };
+    TRecordingProject project;
+    F->SetProjectProvider(&project);
     Prompts->Answer(Dir.File(QStringLiteral("u1.txt")));
     Prompts->Answer(Dir.File(QStringLiteral("u2.txt")));
     Action("actSaveAll").Update();
@@ -406,9 +483,8 @@ TEST_F(SaveAllFiles, WithProjectShowsTheSaveDialogForEveryUntitledDocument)
     EXPECT_TRUE(Action("actSaveAll").Execute());
     EXPECT_EQ(Dir.Read(QStringLiteral("u1.txt")), QByteArray("new"));
     EXPECT_TRUE(Dir.Exists(QStringLiteral("u2.txt")));
-    EXPECT_EQ(projectSaveMode, 3);
-    F->ProjectIsOpen = nullptr;
-    F->SaveProject = nullptr;
+    EXPECT_EQ(project.SaveMode, 3);
+    F->SetProjectProvider(nullptr);
 }
 
 TEST_F(SaveAllFiles, CancelStopsEverythingAndCloseAllKeepsTheDocuments)
@@ -424,7 +500,7 @@ TEST_F(SaveAllFiles, CloseAllRemembersTheTitledFilesAndTheNextStartReopensThem)
 {
     Prompts->AnswerQuestion(mrNo); // a.txt
     Prompts->AnswerQuestion(mrNo); // Untitled
-    Window->pcMain->setCurrentWidget(Docs->SheetOf(B));
+    Window->DocumentTabs()->setCurrentWidget(Docs->SheetOf(B));
     Docs->pcMainChange();
     ASSERT_TRUE(CloseWindow());
     EXPECT_EQ(Docs->Count(), 0);
@@ -435,9 +511,9 @@ TEST_F(SaveAllFiles, CloseAllRemembersTheTitledFilesAndTheNextStartReopensThem)
     Window.reset();
     Prompts->Clear();
     CreateWindow();
-    Docs = Window->Documents;
+    Docs = Window->Documents();
     EXPECT_EQ(Captions(), (QStringList{QStringLiteral("a.txt"), QStringLiteral("b.txt"), QStringLiteral("ro.txt")}));
-    EXPECT_EQ(Docs->ActiveEditor()->Tag()->FileName, Dir.File(QStringLiteral("b.txt")));
+    EXPECT_EQ(FileNameOf(Docs->ActiveEditor()), Dir.File(QStringLiteral("b.txt")));
     EXPECT_TRUE(Prompts->Messages().isEmpty()) << Prompts->Messages().join(QLatin1Char('\n')).toStdString();
     chmod(QFile::encodeName(Dir.File(QStringLiteral("ro.txt"))).constData(), 0644);
 }
@@ -473,22 +549,29 @@ TEST_F(Files, SwapReadOnlyAttributeFollowsTheFile)
     TEnhancedSynEdit *edit = Open(path);
     EXPECT_TRUE(Action("actSwapReadOnlyAttribute").Execute());
     EXPECT_TRUE(edit->ReadOnly());
-    EXPECT_EQ(edit->Tag()->FileAttr & 1, 1);
+    EXPECT_TRUE(Docs->DocumentOf(edit)->FileReadOnly());
+    EXPECT_FALSE(QFile::permissions(path) & QFileDevice::WriteOwner);
     Action("actSaveFile").Update();
     EXPECT_FALSE(Action("actSaveFile").isEnabled());
-    const int group = Window->HighlighterImages.Count() / 3;
+    const int group = Window->TabImages().Count() / 3;
     if (group > 0) {
         EXPECT_EQ(Docs->TabImageIndex(Docs->SheetOf(edit)) / group, 2);
     }
     EXPECT_TRUE(Action("actSwapReadOnlyAttribute").Execute());
     EXPECT_FALSE(edit->ReadOnly());
-    EXPECT_TRUE(QFileInfo(path).isWritable() || geteuid() == 0);
+    EXPECT_FALSE(Docs->DocumentOf(edit)->FileReadOnly());
     EXPECT_TRUE(QFile::permissions(path) & QFileDevice::WriteOwner);
+    EXPECT_TRUE(Prompts->Messages().isEmpty());
 
+    // An untitled document has no file: the command is off, and run anyway it only says so.
     Docs->NewFile();
-    EXPECT_TRUE(Action("actSwapReadOnlyAttribute").Execute() || true);
+    Action("actSwapReadOnlyAttribute").Update();
+    EXPECT_FALSE(Action("actSwapReadOnlyAttribute").isEnabled());
+    EXPECT_FALSE(Action("actSwapReadOnlyAttribute").Execute());
+    EXPECT_TRUE(Prompts->Messages().isEmpty());
     F->actSwapReadOnlyAttributeExecute();
-    EXPECT_EQ(Prompts->Messages().last(), QStringLiteral("File is not saved."));
+    EXPECT_EQ(Prompts->Messages(), QStringList{QStringLiteral("File is not saved.")});
+    EXPECT_TRUE(QFile::permissions(path) & QFileDevice::WriteOwner);
 }
 
 class ChangedOutside : public Files {
@@ -501,7 +584,7 @@ protected:
         E1 = Open(P1);
         E2 = Open(P2);
         Prompts->Clear();
-        ASSERT_EQ(Window->FileCheckState, 1);
+        ASSERT_EQ(Window->FileCheckState(), TFileCheckState::Ready);
     }
     QString Changed(const QString &path) const
     {
@@ -526,7 +609,7 @@ TEST_F(ChangedOutside, NoIsAskedAgainAtTheNextActivationAndYesReloads)
     EXPECT_FALSE(E1->Modified());
     F->ApplicationActivated();
     EXPECT_EQ(Prompts->Questions().size(), 2);
-    EXPECT_EQ(Window->FileCheckState, 1);
+    EXPECT_EQ(Window->FileCheckState(), TFileCheckState::Ready);
 }
 
 TEST_F(ChangedOutside, DeletedFileClosesOnYesAndBecomesModifiedOnNo)
@@ -540,7 +623,7 @@ TEST_F(ChangedOutside, DeletedFileClosesOnYesAndBecomesModifiedOnNo)
                                                  QStringLiteral("File ") + P2 + QStringLiteral(" was deleted. Close edit window?")}));
     EXPECT_EQ(Captions(), QStringList{QStringLiteral("two.txt")});
     EXPECT_TRUE(E2->Modified());
-    EXPECT_EQ(E2->Tag()->FileSize, 0);
+    EXPECT_EQ(Docs->DocumentOf(E2)->FileState().Size, 0);
 }
 
 // A prompter that runs something while a question is open, as further activation events would.
@@ -571,26 +654,32 @@ TEST_F(ChangedOutside, TwoActivationsDuringAQuestionGiveOneMorePass)
     prompter->DuringQuestion = [&] {
         F->ApplicationActivated();
         F->ApplicationActivated();
-        nested = Window->FileCheckState;
+        nested = int(Window->FileCheckState());
     };
     for (int i = 0; i < 4; ++i) prompter->AnswerQuestion(mrNo);
     F->ApplicationActivated();
-    EXPECT_EQ(nested, 3);
+    EXPECT_EQ(nested, int(TFileCheckState::CheckingFiles));
     EXPECT_EQ(prompter->Questions(), (QStringList{Changed(P1), Changed(P2), Changed(P1), Changed(P2)}));
     EXPECT_EQ(prompter->PendingAnswers(), 0);
-    EXPECT_EQ(Window->FileCheckState, 1);
-    EXPECT_FALSE(Window->RecheckRequested);
+    EXPECT_EQ(Window->FileCheckState(), TFileCheckState::Ready);
+    EXPECT_FALSE(Window->RecheckRequested());
     InstallPrompter(std::move(previous));
 }
 
-TEST_F(ChangedOutside, NoCheckWhileACommandRuns)
+TEST_F(ChangedOutside, NoCheckWhileACommandRunsButOnceItIsDone)
 {
     Dir.Write(QStringLiteral("one.txt"), "one, changed");
     touchLater(P1, 5);
-    Window->FileCheckState = 2;
+    Window->SetFileCheckState(TFileCheckState::CommandRunning);
     F->ApplicationActivated();
     EXPECT_TRUE(Prompts->Questions().isEmpty());
-    Window->FileCheckState = 1;
+    EXPECT_EQ(Window->FileCheckState(), TFileCheckState::CommandRunning);
+    // Back to ready, the next activation checks and asks.
+    Window->SetFileCheckState(TFileCheckState::Ready);
+    Prompts->AnswerQuestion(mrNo);
+    F->ApplicationActivated();
+    EXPECT_EQ(Prompts->Questions(), QStringList{Changed(P1)});
+    EXPECT_EQ(Window->FileCheckState(), TFileCheckState::Ready);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -600,11 +689,11 @@ TEST_F(Files, LineBreakActionsConvertTheDocumentAndItsFinalBreak)
 {
     const QString path = Write(QStringLiteral("lb.txt"), "a\nb\n");
     TEnhancedSynEdit *edit = Open(path);
-    Window->ActionList->UpdateAll();
+    Window->Actions().UpdateAll();
     EXPECT_TRUE(Action("actUNIXLineBreak").isChecked());
     EXPECT_TRUE(Action("actWindowsLineBreak").Execute());
     EXPECT_TRUE(edit->Modified());
-    Window->ActionList->UpdateAll();
+    Window->Actions().UpdateAll();
     EXPECT_TRUE(Action("actWindowsLineBreak").isChecked());
     EXPECT_FALSE(Action("actUNIXLineBreak").isChecked());
     ASSERT_TRUE(F->SaveFile(false, edit));
@@ -628,31 +717,26 @@ TEST_F(Files, CopyActualFileNameAndProperties)
     EXPECT_THROW(TfrmFileProperties gone(Dir.File(QStringLiteral("gone.txt"))), ETavlenError);
 
     // The desktop's window first; a file that cannot be examined gives the message.
-    QStringList asked;
-    F->ShowDesktopFileProperties = [&](const QString &name) {
-        asked << name;
-        return false;
-    };
+    TMissingPropertiesWindow desktop;
+    F->SetFilePropertiesViewer(&desktop);
     QFile::remove(path);
     EXPECT_TRUE(Action("actShowFileProperties").Execute());
-    EXPECT_EQ(asked, QStringList{path});
+    EXPECT_EQ(desktop.Asked, QStringList{path});
     EXPECT_EQ(Prompts->Messages(), QStringList{QStringLiteral("Cannot open File properties dialog.")});
-    F->ShowDesktopFileProperties = nullptr;
+    F->SetFilePropertiesViewer(nullptr);
 }
 
 TEST_F(Files, DialogFiltersAndDefaultExtension)
 {
     // The file commands alone, without the highlighter registry's entries.
-    F->HighlighterFilterEntries = nullptr;
-    F->UpdateOpenSaveDialogFilters();
+    F->SetHighlighterProvider(nullptr);
     EXPECT_EQ(F->DialogFilter(), QStringLiteral("All files (*.*)|*.*"));
     EXPECT_EQ(F->GetDefaultFilter(QStringLiteral("pas")), 1);
-    F->HighlighterFilterEntries = [] {
-        return QList<TDialogFilterEntry>{
-            {QStringLiteral("Pascal (*.pas;*.dpr)|*.pas;*.dpr"), {QStringLiteral("*.pas"), QStringLiteral("*.dpr")}},
-            {QStringLiteral("C (*.c;*.h)|*.c;*.h"), {QStringLiteral("*.c"), QStringLiteral("*.h")}}};
-    };
-    F->UpdateOpenSaveDialogFilters();
+    TFixedHighlighters highlighters;
+    highlighters.Entries = {
+        {QStringLiteral("Pascal (*.pas;*.dpr)|*.pas;*.dpr"), {QStringLiteral("*.pas"), QStringLiteral("*.dpr")}},
+        {QStringLiteral("C (*.c;*.h)|*.c;*.h"), {QStringLiteral("*.c"), QStringLiteral("*.h")}}};
+    F->SetHighlighterProvider(&highlighters);
     EXPECT_EQ(F->DialogFilter(), QStringLiteral("Pascal (*.pas;*.dpr)|*.pas;*.dpr|C (*.c;*.h)|*.c;*.h|All files (*.*)|*.*"));
     const struct {
         const char *ext;
@@ -665,15 +749,14 @@ TEST_F(Files, DialogFiltersAndDefaultExtension)
          {std::tuple{2, "x", "x.c"}, std::tuple{3, "y", "y"}, std::tuple{2, "z.txt", "z.txt"}}) {
         Docs->NewFile();
         TEnhancedSynEdit *edit = Docs->ActiveEditor();
-        // The scripted dialog keeps the filter entry the program chose: pick it through the hook.
-        F->HighlighterIndexOf = [entry = entry](TEnhancedSynEdit *) { return entry - 1; };
+        // The scripted dialog keeps the filter entry the program chose: pick it through the
+        // document's highlighter.
+        highlighters.Index = entry - 1;
         Prompts->Answer(Dir.File(QLatin1String(name)));
         ASSERT_TRUE(F->SaveFileAs(edit));
-        EXPECT_EQ(edit->Tag()->FileName, Dir.File(QLatin1String(expected)));
+        EXPECT_EQ(FileNameOf(edit), Dir.File(QLatin1String(expected)));
     }
-    F->HighlighterIndexOf = nullptr;
-    F->HighlighterFilterEntries = nullptr;
-    F->UpdateOpenSaveDialogFilters();
+    F->SetHighlighterProvider(Window->HighlighterCommands());
 }
 
 TEST_F(Files, OpenDialogOpensEveryChosenFile)
@@ -690,25 +773,27 @@ TEST_F(Files, OpenDialogOpensEveryChosenFile)
 
 TEST_F(Files, EncodingModeChangesOnlyWithoutOpenDocuments)
 {
-    Window->EncodingMode = Window->PendingEncodingMode = 0;
-    Window->EncodingCommands->UpdateModeChecks();
+    Window->SetEncodingMode(0);
+    Window->SetPendingEncodingMode(0);
+    Window->EncodingCommands()->UpdateModeChecks();
     Docs->NewFile();
     EXPECT_TRUE(Action("actSourceFilesInUTF8").Execute());
     EXPECT_EQ(Prompts->Messages(), QStringList{QStringLiteral(
                                        "This change will be active after restarting application or closing all files "
                                        "and choosing this item again.")});
-    EXPECT_EQ(Window->EncodingMode, 0);
-    EXPECT_EQ(Window->PendingEncodingMode, 5);
+    EXPECT_EQ(Window->EncodingMode(), 0);
+    EXPECT_EQ(Window->PendingEncodingMode(), 5);
     EXPECT_TRUE(Action("actSourceFilesLeaveAlone").isChecked());
     EXPECT_FALSE(Action("actSourceFilesInUTF8").isChecked());
     EXPECT_TRUE(Prompts->Questions().isEmpty());
 
     Docs->CloseSheet(Docs->Sheet(0));
     EXPECT_TRUE(Action("actSourceFilesInUTF8").Execute());
-    EXPECT_EQ(Window->EncodingMode, 5);
+    EXPECT_EQ(Window->EncodingMode(), 5);
     EXPECT_TRUE(Action("actSourceFilesInUTF8").isChecked());
     EXPECT_FALSE(Action("actSourceFilesLeaveAlone").isChecked());
-    Window->EncodingMode = Window->PendingEncodingMode = 0;
+    Window->SetEncodingMode(0);
+    Window->SetPendingEncodingMode(0);
 }
 
 TEST_F(Files, ConvertCommandsOnTheSelectionOrTheWholeText)
@@ -728,12 +813,12 @@ TEST_F(Files, ConvertCommandsOnTheSelectionOrTheWholeText)
     edit->Undo();
     EXPECT_EQ(edit->Text(), QStringLiteral("Příliš žluťoučký kůň ŽŮ ¾\r\n"));
     // Another mode: the warning first; No stops.
-    Window->EncodingMode = 5;
+    Window->SetEncodingMode(5);
     Prompts->AnswerQuestion(mrNo);
     EXPECT_TRUE(Action("actCP1250ToLat").Execute());
     EXPECT_EQ(edit->Text(), QStringLiteral("Příliš žluťoučký kůň ŽŮ ¾\r\n"));
     EXPECT_TRUE(Prompts->Questions().last().startsWith(QStringLiteral("The file code page differs from Default.")));
-    Window->EncodingMode = 0;
+    Window->SetEncodingMode(0);
     // A selection is converted without asking; CP1250 -> Latin2 -> CP1250 gives the text back.
     edit->SetBlockBegin({1, 1});
     edit->SetBlockEnd({7, 1});
@@ -756,8 +841,8 @@ TEST_F(Files, EveryFileAndEncodingCommandIsOnAMenu)
             else if (!a->objectName().isEmpty()) onMenus << a->objectName();
         }
     };
-    collect(Window->miSystem);
-    collect(Window->miSpecial);
+    collect(Window->Menu(TMainMenu::File));
+    collect(Window->Menu(TMainMenu::Special));
     QStringList names = {QStringLiteral("actOpenFile"), QStringLiteral("actSaveFile"), QStringLiteral("actSaveAs"),
                          QStringLiteral("actSaveAll"), QStringLiteral("actCloseFile"), QStringLiteral("actCloseAll"),
                          QStringLiteral("actReloadFile"), QStringLiteral("actSwapReadOnlyAttribute"),
@@ -786,7 +871,7 @@ protected:
     }
     QStringList Params() const override
     {
-        return {Dir.File(QStringLiteral("B.txt")).replace(QLatin1String("B.txt"), QLatin1String("b.txt")),
+        return {Dir.File(QStringLiteral("b.txt")),
                 Dir.File(QStringLiteral("c.txt"))};
     }
     void SetUp() override
@@ -799,11 +884,67 @@ protected:
 TEST_F(StartupFiles, LastFilesThenArgumentsOpenForReal)
 {
     QStringList captions;
-    for (int i = 0; i < Window->pcMain->count(); ++i) captions << Window->pcMain->tabText(i);
+    for (int i = 0; i < Window->DocumentTabs()->count(); ++i) captions << Window->DocumentTabs()->tabText(i);
     // The unreadable last file lost its tab with the error; b.txt, already open, is only activated.
     EXPECT_EQ(captions, (QStringList{QStringLiteral("a.txt"), QStringLiteral("b.txt"), QStringLiteral("c.txt")}));
     ASSERT_EQ(Prompts->Messages().size(), 1);
     EXPECT_TRUE(Prompts->Messages()[0].startsWith(QStringLiteral("An error occurs (")));
-    EXPECT_EQ(Window->Documents->ActiveEditor()->Utf8Text(), QByteArray("c.txt"));
-    EXPECT_FALSE(Window->Documents->ActiveEditor()->Modified());
+    EXPECT_EQ(Window->Documents()->ActiveEditor()->Utf8Text(), QByteArray("c.txt"));
+    EXPECT_FALSE(Window->Documents()->ActiveEditor()->Modified());
+}
+
+// The last active document is found by its exact name, not by one differing only in case.
+class StartupCaseFiles : public MainWindowFixture {
+protected:
+    QStringList InitialSettings() const override
+    {
+        return MainWindowFixture::InitialSettings() +
+               QStringList{QStringLiteral("LastOpened/Count=3"),
+                           QStringLiteral("LastOpened/File0=") + Dir.File(QStringLiteral("Notes.txt")),
+                           QStringLiteral("LastOpened/File1=") + Dir.File(QStringLiteral("notes.txt")),
+                           QStringLiteral("LastOpened/File2=") + Dir.File(QStringLiteral("x.txt")),
+                           QStringLiteral("Files/LastOpenedFile=") + Dir.File(QStringLiteral("notes.txt"))};
+    }
+    void SetUp() override
+    {
+        for (const char *name : {"Notes.txt", "notes.txt", "x.txt"}) Dir.Write(QLatin1String(name), QByteArray(name));
+        MainWindowFixture::SetUp();
+    }
+};
+
+TEST_F(StartupCaseFiles, LastActiveFileIsMatchedExactly)
+{
+    ASSERT_EQ(Window->Documents()->Count(), 3);
+    EXPECT_EQ(Window->Documents()->ActiveEditor()->Utf8Text(), QByteArray("notes.txt"));
+}
+
+TEST(SameFileTest, ExactCleanedPathOrTheSameInode)
+{
+    QTemporaryDir temp;
+    ASSERT_TRUE(temp.isValid());
+    const QString folder = temp.path() + QLatin1Char('/');
+    auto file = [&](const char *name) { return folder + QLatin1String(name); };
+    for (const char *name : {"Notes.txt", "notes.txt"}) {
+        QFile f(file(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    const QString upper = file("Notes.txt");
+    ASSERT_TRUE(QFile::link(upper, file("sym.txt")));
+    ASSERT_EQ(::link(QFile::encodeName(upper).constData(), QFile::encodeName(file("hard.txt")).constData()), 0);
+    const struct {
+        QString other;
+        bool same;
+    } cases[] = {
+        {upper, true},
+        {folder + QStringLiteral("./x/../Notes.txt"), true},
+        {file("sym.txt"), true},
+        {file("hard.txt"), true},
+        {file("notes.txt"), false},
+        {file("NOTES.TXT"), false}, // does not exist
+        {QString(), false},
+    };
+    for (const auto &c : cases) EXPECT_EQ(SameFile(upper, c.other), c.same) << c.other.toStdString();
+    // Names of files that do not exist are the same only when spelled the same.
+    EXPECT_TRUE(SameFile(file("gone.txt"), file("gone.txt")));
+    EXPECT_FALSE(SameFile(file("gone.txt"), file("Gone.txt")));
 }

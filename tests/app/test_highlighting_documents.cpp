@@ -35,9 +35,9 @@ protected:
         // Every test starts with a fresh registry and an empty file-to-highlighter database.
         FreeHighlighters();
         MainWindowFixture::SetUp();
-        Docs = Window->Documents;
-        F = Window->Files;
-        Menu = Window->HighlighterCommands->ChangeHighlighterMenu();
+        Docs = Window->Documents();
+        F = Window->Files();
+        Menu = Window->HighlighterCommands()->ChangeHighlighterMenu();
         Dm = dmHighlighters();
         while (Docs->Count() > 0) Docs->CloseSheet(Docs->Sheet(0));
         Prompts->Clear();
@@ -70,7 +70,8 @@ protected:
     }
     TSynCustomHighlighter *Component(const char *name) const { return Dm->FindComponent(QLatin1String(name)); }
     int IndexOf(const char *name) const { return Dm->IndexOf(Component(name)); }
-    int TabIcon(TEnhancedSynEdit *edit) const { return Docs->SheetOf(edit)->property("HighlighterIcon").toInt(); }
+    int TabIcon(TEnhancedSynEdit *edit) const { return Docs->DocumentOf(edit)->HighlighterIcon(); }
+    TDocument *DocumentOf(TEnhancedSynEdit *edit) const { return Docs->DocumentOf(edit); }
     std::optional<TFileHighlighterEntry> DbEntry(const QString &name) const
     {
         return Dm->FileHighlighterDB().GetFilesProperty(Dir.File(name));
@@ -101,6 +102,7 @@ TEST_F(HighlightingDocuments, OpenedFilesGetTheirLanguageAndItsStyles)
         TEnhancedSynEdit *edit = Open(QLatin1String(c.name), c.text);
         ASSERT_NE(edit, nullptr) << Prompts->AllTexts().join(u'\n').toStdString();
         EXPECT_EQ(edit->Highlighter(), Component(c.component));
+        EXPECT_EQ(DocumentOf(edit)->Highlighter(), edit->Highlighter()) << "the control shows its document's";
         EXPECT_EQ(TabIcon(edit), c.icon);
         ASSERT_NE(LexerOf(edit), nullptr);
         EXPECT_NE(StyleAt(edit, c.keyword), StyleAt(edit, c.plain));
@@ -204,8 +206,8 @@ TEST_F(HighlightingDocuments, SqlDialectChoiceIsRecordedAndShownAgain)
     Menu->DialectItem(sqlMySQL)->trigger();
     EXPECT_EQ(edit->Highlighter(), Dm->SynSQLSyn());
     EXPECT_EQ(Dm->SynSQLSyn()->SQLDialect(), sqlMySQL);
-    EXPECT_FALSE(edit->Tag()->PlainSQLChosen);
-    EXPECT_EQ(edit->Tag()->SQLDialect, sqlMySQL);
+    EXPECT_FALSE(DocumentOf(edit)->PlainSQLChosen());
+    EXPECT_EQ(DocumentOf(edit)->SQLDialect(), sqlMySQL);
     auto entry = DbEntry(QStringLiteral("a.sql"));
     ASSERT_TRUE(entry.has_value());
     EXPECT_EQ(entry->ID, Dm->EntryOf(Dm->SynSQLSyn())->ID());
@@ -219,14 +221,14 @@ TEST_F(HighlightingDocuments, SqlDialectChoiceIsRecordedAndShownAgain)
     EXPECT_FALSE(Menu->DialectItem(sqlMySQL)->isChecked());
     edit = Reopen(QStringLiteral("a.sql"));
     ASSERT_NE(edit, nullptr);
-    EXPECT_EQ(edit->Tag()->SQLDialect, sqlMySQL);
-    EXPECT_FALSE(edit->Tag()->PlainSQLChosen);
+    EXPECT_EQ(DocumentOf(edit)->SQLDialect(), sqlMySQL);
+    EXPECT_FALSE(DocumentOf(edit)->PlainSQLChosen());
     EXPECT_EQ(Menu->CheckedItem(), Menu->miChangeSQLDialect()->menuAction());
     EXPECT_TRUE(Menu->DialectItem(sqlMySQL)->isChecked());
 
     // Plain SQL on a .sql file is what the extension gives: the entry goes.
     Menu->LanguageItem(IndexOf("SynSQLSyn"))->trigger();
-    EXPECT_TRUE(edit->Tag()->PlainSQLChosen);
+    EXPECT_TRUE(DocumentOf(edit)->PlainSQLChosen());
     EXPECT_FALSE(DbEntry(QStringLiteral("a.sql")).has_value());
     EXPECT_EQ(Menu->CheckedItem(), Menu->miDefault());
 }
@@ -276,12 +278,12 @@ TEST_F(HighlightingDocuments, SaveDialogPreselectsTheDocumentsLanguage)
         ~Restore() { InstallPrompter(std::move(previous)); }
     } restore{InstallPrompter(std::move(owned))};
     const int java = IndexOf("SynJavaSyn");
-    Window->HighlighterCommands->miNewWithHighlighter()->actions()[java]->trigger();
+    Window->HighlighterCommands()->miNewWithHighlighter()->actions()[java]->trigger();
     // A name without extension takes the language's first mask.
     prompter->Answer(Dir.File(QStringLiteral("Main")));
     ASSERT_TRUE(F->SaveFileAs(Docs->ActiveEditor()));
     EXPECT_EQ(prompter->FilterIndex, java + 1);
-    EXPECT_EQ(Docs->ActiveEditor()->Tag()->FileName, Dir.File(QStringLiteral("Main.java")));
+    EXPECT_EQ(DocumentOf(Docs->ActiveEditor())->FileName(), Dir.File(QStringLiteral("Main.java")));
     EXPECT_EQ(Docs->ActiveEditor()->Highlighter(), Component("SynJavaSyn"));
     // Without a highlighter the dialog starts on "All files".
     Settings().DefaultID = NoHighlighterID;
@@ -289,7 +291,7 @@ TEST_F(HighlightingDocuments, SaveDialogPreselectsTheDocumentsLanguage)
     prompter->Answer(Dir.File(QStringLiteral("plain")));
     ASSERT_TRUE(F->SaveFileAs(Docs->ActiveEditor()));
     EXPECT_EQ(prompter->FilterIndex, Dm->Count() + 1);
-    EXPECT_EQ(Docs->ActiveEditor()->Tag()->FileName, Dir.File(QStringLiteral("plain")));
+    EXPECT_EQ(DocumentOf(Docs->ActiveEditor())->FileName(), Dir.File(QStringLiteral("plain")));
 }
 
 TEST_F(HighlightingDocuments, NewDocumentsTakeTheDefaultOrTheChosenHighlighter)
@@ -307,7 +309,7 @@ TEST_F(HighlightingDocuments, NewDocumentsTakeTheDefaultOrTheChosenHighlighter)
     EXPECT_EQ(Menu->CheckedItem(), Menu->miDefault());
 
     // One command per language in "New with highlighter", its tag the registry index.
-    QMenu *newMenu = Window->HighlighterCommands->miNewWithHighlighter();
+    QMenu *newMenu = Window->HighlighterCommands()->miNewWithHighlighter();
     ASSERT_EQ(newMenu->actions().size(), Dm->Count());
     const int java = IndexOf("SynJavaSyn");
     EXPECT_EQ(newMenu->actions()[java]->text(), QStringLiteral("Java"));
@@ -316,10 +318,10 @@ TEST_F(HighlightingDocuments, NewDocumentsTakeTheDefaultOrTheChosenHighlighter)
     EXPECT_EQ(edit->Highlighter(), Component("SynJavaSyn"));
     EXPECT_EQ(TabIcon(edit), 5);
     EXPECT_EQ(Menu->CheckedItem(), Menu->LanguageItem(java));
-    EXPECT_TRUE(Window->miSystem->actions().contains(newMenu->menuAction()));
+    EXPECT_TRUE(Window->Menu(TMainMenu::File)->actions().contains(newMenu->menuAction()));
 
     // The enhanced-new list names the languages in registry order.
-    const QStringList names = THighlighterCommands::HighlighterNames();
+    const QStringList names = Window->HighlighterCommands()->HighlighterNames();
     ASSERT_EQ(names.size(), Dm->Count());
     EXPECT_EQ(names.first(), QStringLiteral("Object Pascal"));
     EXPECT_EQ(names.last(), QStringLiteral("CORBA IDL"));
@@ -328,13 +330,13 @@ TEST_F(HighlightingDocuments, NewDocumentsTakeTheDefaultOrTheChosenHighlighter)
 
 TEST_F(HighlightingDocuments, ChangeHighlighterIsOnTheViewAndContextMenus)
 {
-    QMenu *sub = Window->HighlighterCommands->miChangeHighlighter();
+    QMenu *sub = Window->HighlighterCommands()->miChangeHighlighter();
     EXPECT_EQ(sub->title(), QStringLiteral("Change highlighter"));
-    EXPECT_TRUE(Window->miView->actions().contains(sub->menuAction()));
+    EXPECT_TRUE(Window->Menu(TMainMenu::View)->actions().contains(sub->menuAction()));
     EXPECT_FALSE(sub->menuAction()->isEnabled());
     ASSERT_NE(Open(QStringLiteral("a.cpp"), "int a;\n"), nullptr);
     EXPECT_TRUE(sub->menuAction()->isEnabled());
     QMenu context;
-    for (const auto &hook : Docs->ContextMenuItems) hook(context);
+    Q_EMIT Docs->ContextMenuAboutToShow(&context);
     EXPECT_TRUE(context.actions().contains(sub->menuAction()));
 }

@@ -70,8 +70,8 @@ TEST_F(LoggedStart, StartSequenceRunsInOrder)
     }
     EXPECT_TRUE(std::any_of(tails.begin(), tails.end(),
                             [](const QString &t) { return t.startsWith(QStringLiteral("Printers count: ")); }));
-    EXPECT_FALSE(Window->FirstActivation);
-    EXPECT_EQ(Window->FileCheckState, 1);
+    EXPECT_FALSE(Window->FirstActivationPending());
+    EXPECT_EQ(Window->FileCheckState(), TFileCheckState::Ready);
     // The log reached the internal folder.
     EXPECT_TRUE(Dir.Exists(QStringLiteral("Internal/Tavlen.log")));
 
@@ -93,14 +93,14 @@ TEST_F(ShellWindow, CaptionMenusAndPanels)
     for (int i = 0; i < names.size(); ++i) EXPECT_EQ(top[i]->objectName(), names[i]);
     EXPECT_EQ(top[0]->text(), QStringLiteral("File"));
 
-    EXPECT_TRUE(Window->pcProject->isHidden());
-    EXPECT_EQ(Window->pcProject->tabText(0), QStringLiteral("Project"));
-    EXPECT_EQ(Window->pcProject->tabText(1), QStringLiteral("Computer"));
-    EXPECT_EQ(Window->pcProject->tabPosition(), QTabWidget::South);
-    EXPECT_TRUE(Window->pcEnhanced->isHidden());
-    EXPECT_EQ(Window->pcEnhanced->tabText(0), QStringLiteral("Output"));
-    EXPECT_EQ(Window->pcEnhanced->tabText(1), QStringLiteral("Bookmarks"));
-    EXPECT_EQ(Window->pcEnhanced->currentWidget(), Window->tsOutput);
+    EXPECT_TRUE(Window->ProjectPanel()->isHidden());
+    EXPECT_EQ(Window->ProjectPanel()->tabText(0), QStringLiteral("Project"));
+    EXPECT_EQ(Window->ProjectPanel()->tabText(1), QStringLiteral("Computer"));
+    EXPECT_EQ(Window->ProjectPanel()->tabPosition(), QTabWidget::South);
+    EXPECT_TRUE(Window->ToolWindow()->isHidden());
+    EXPECT_EQ(Window->ToolWindow()->tabText(0), QStringLiteral("Output"));
+    EXPECT_EQ(Window->ToolWindow()->tabText(1), QStringLiteral("Bookmarks"));
+    EXPECT_EQ(Window->ToolWindow()->currentWidget(), Window->OutputPage());
 
     EXPECT_EQ(Window->StatusPanelCount(), 3);
     Window->SetStatusText(0, QStringLiteral("1: 1"));
@@ -117,8 +117,8 @@ TEST_F(ShellWindow, CaptionMenusAndPanels)
 
 TEST_F(ShellWindow, AlwaysOnTopIsACheckedViewCommand)
 {
-    TAction &a = (*Window->ActionList)[QStringLiteral("actAlwaysOnTop")];
-    EXPECT_TRUE(Window->miView->actions().contains(&a));
+    TAction &a = Window->Actions()[QStringLiteral("actAlwaysOnTop")];
+    EXPECT_TRUE(Window->Menu(TMainMenu::View)->actions().contains(&a));
     EXPECT_FALSE(a.isChecked());
     a.trigger();
     EXPECT_TRUE(a.isChecked());
@@ -127,14 +127,14 @@ TEST_F(ShellWindow, AlwaysOnTopIsACheckedViewCommand)
     EXPECT_FALSE(a.isChecked());
     EXPECT_FALSE(Window->windowFlags() & Qt::WindowStaysOnTopHint);
     // The menu keeps exactly one item for it.
-    const QList<QAction *> viewItems = Window->miView->actions();
+    const QList<QAction *> viewItems = Window->Menu(TMainMenu::View)->actions();
     EXPECT_EQ(std::count(viewItems.begin(), viewItems.end(), &a), 1);
 }
 
 TEST_F(ShellWindow, QuitClosesTheWindow)
 {
     Window->show();
-    (*Window->ActionList)[QStringLiteral("actQuit")].trigger();
+    Window->Actions()[QStringLiteral("actQuit")].trigger();
     EXPECT_FALSE(Window->isVisible());
 }
 
@@ -225,7 +225,7 @@ TEST_F(LastProjectAtShutDown, IsForgottenWhenNoProjectIsOpen)
     // So the next start opens a new document instead of trying the project again.
     Window.reset();
     CreateWindow();
-    EXPECT_EQ(Window->pcMain->count(), 1);
+    EXPECT_EQ(Window->DocumentTabs()->count(), 1);
 }
 
 class MissingArgument : public MainWindowFixture {
@@ -244,7 +244,7 @@ protected:
 TEST_F(MissingArgument, ShowsNotExistsAndOpensTheOthers)
 {
     EXPECT_EQ(Prompts->Messages(), QStringList{QStringLiteral("File /no/such/file.txt not exists.")});
-    EXPECT_EQ(Window->OpenRequests, QStringList{Dir.File(QStringLiteral("exists.txt"))});
+    EXPECT_EQ(Window->OpenRequests(), QStringList{Dir.File(QStringLiteral("exists.txt"))});
 }
 
 class LastFiles : public MainWindowFixture {
@@ -267,8 +267,8 @@ protected:
 
 TEST_F(LastFiles, ReopenedInListOrder)
 {
-    EXPECT_EQ(Window->OpenRequests, (QStringList{Dir.File(QStringLiteral("a.txt")), Dir.File(QStringLiteral("b.txt"))}));
-    EXPECT_EQ(Window->pcMain->count(), 2);
+    EXPECT_EQ(Window->OpenRequests(), (QStringList{Dir.File(QStringLiteral("a.txt")), Dir.File(QStringLiteral("b.txt"))}));
+    EXPECT_EQ(Window->DocumentTabs()->count(), 2);
 }
 
 class LastFilesNoReopen : public LastFiles {
@@ -278,7 +278,7 @@ protected:
 
 TEST_F(LastFilesNoReopen, NothingReopened)
 {
-    EXPECT_TRUE(Window->OpenRequests.isEmpty());
+    EXPECT_TRUE(Window->OpenRequests().isEmpty());
 }
 
 class BadEncodingMode : public MainWindowFixture {
@@ -315,10 +315,10 @@ TEST_F(ShellWindow, HandedOverFilesExpandAgainstTheReceiversFolder)
     QDir::setCurrent(Dir.Path());
     Window->WMCopyData(QByteArray("rel/one.txt\r\n/abs/two.txt\r\n"));
     QDir::setCurrent(cwd);
-    EXPECT_EQ(Window->OpenRequests,
+    EXPECT_EQ(Window->OpenRequests(),
               (QStringList{QDir(Dir.Path()).absoluteFilePath(QStringLiteral("rel/one.txt")), QStringLiteral("/abs/two.txt")}));
     Window->WMDropFiles({QStringLiteral("/dropped/a.c"), QStringLiteral("/dropped/b.c")});
-    EXPECT_EQ(Window->OpenRequests.mid(2), (QStringList{QStringLiteral("/dropped/a.c"), QStringLiteral("/dropped/b.c")}));
+    EXPECT_EQ(Window->OpenRequests().mid(2), (QStringList{QStringLiteral("/dropped/a.c"), QStringLiteral("/dropped/b.c")}));
 }
 
 TEST_F(ShellWindow, FilesDroppedFromAFileManagerOpenInOrder)
@@ -331,5 +331,5 @@ TEST_F(ShellWindow, FilesDroppedFromAFileManagerOpenInOrder)
     EXPECT_TRUE(enter.isAccepted());
     QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(Window.get(), &drop);
-    EXPECT_EQ(Window->OpenRequests, (QStringList{QStringLiteral("/d/one.txt"), QStringLiteral("/d/two.txt")}));
+    EXPECT_EQ(Window->OpenRequests(), (QStringList{QStringLiteral("/d/one.txt"), QStringLiteral("/d/two.txt")}));
 }

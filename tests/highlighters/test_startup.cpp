@@ -29,7 +29,7 @@ TEST_F(HighlighterFilesAtStart, LoadedAtStartAndWrittenAtClose)
     CreateWindow();
     Window->FormActivate();
     // The tab icons: the highlighter icons in three groups (saved, modified, read-only).
-    EXPECT_EQ(Window->HighlighterImages.Count(), 3 * HighlighterImageCount);
+    EXPECT_EQ(Window->TabImages().Count(), 3 * HighlighterImageCount);
     TdmHighlighters *dm = dmHighlighters();
     EXPECT_EQ(dm->Entry(2)->Record().CompileCommand, QStringLiteral("g++ %FILENAME%"));
     EXPECT_EQ(dm->GetHighlighterForFile(QStringLiteral("/src/notes.txt"), false), dm->Entry(2)->Highlighter());
@@ -37,7 +37,7 @@ TEST_F(HighlighterFilesAtStart, LoadedAtStartAndWrittenAtClose)
     // "Save settings now" writes both files.
     QFile::remove(Dir.File(QStringLiteral("Settings/Tavlen.mvk")));
     QFile::remove(Dir.File(QStringLiteral("Settings/Tavlen.fhh")));
-    Window->SettingsCommands->actSaveSettingsNow->Execute();
+    Window->SettingsCommands()->actSaveSettingsNow->Execute();
     EXPECT_TRUE(Dir.Exists(QStringLiteral("Settings/Tavlen.mvk")));
     EXPECT_TRUE(Dir.Exists(QStringLiteral("Settings/Tavlen.fhh")));
 
@@ -59,7 +59,7 @@ TEST_F(HighlighterFilesAtStart, BrokenFilesAreIgnored)
     Dir.Write(QStringLiteral("Settings/Tavlen.fhh"), QByteArray("\xff\xff\xff\x7f", 4));
     CreateWindow();
     Window->FormActivate();
-    EXPECT_EQ(Window->FileCheckState, 1);
+    EXPECT_EQ(Window->FileCheckState(), TFileCheckState::Ready);
     EXPECT_EQ(dmHighlighters()->Entry(0)->Record().FilterName, QStringLiteral("Pascal Files"));
     EXPECT_EQ(dmHighlighters()->FileHighlighterDB().Count(), 0);
     FreeHighlighters();

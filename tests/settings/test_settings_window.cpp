@@ -38,24 +38,24 @@ TEST_F(SettingsAtStart, WindowTakesItsValuesAndShutDownWritesTheFiles)
 {
     EXPECT_EQ(Window->width(), 700);
     EXPECT_EQ(Window->height(), 500);
-    EXPECT_FALSE(Window->pcEnhanced->isHidden());
+    EXPECT_FALSE(Window->ToolWindow()->isHidden());
     Window->show();
     QCoreApplication::processEvents();
-    EXPECT_EQ(Window->pcEnhanced->height(), 150);
+    EXPECT_EQ(Window->ToolWindow()->height(), 150);
     // The user drags the splitter; "Save settings now" keeps the new height.
-    const int total = Window->splEnhanced->height();
-    Window->splEnhanced->setSizes({total - 180, 180});
+    const int total = Window->ToolWindowSplitter()->height();
+    Window->ToolWindowSplitter()->setSizes({total - 180, 180});
     QCoreApplication::processEvents();
-    (*Window->ActionList)[QStringLiteral("actSaveSettingsNow")].Execute();
+    Window->Actions()[QStringLiteral("actSaveSettingsNow")].Execute();
     EXPECT_EQ(value("EnhancedWindow", "Height"), QStringLiteral("180"));
     EXPECT_EQ(value("EnhancedWindow", "Visible"), QStringLiteral("1"));
-    EXPECT_EQ(Window->EncodingMode, 5);
-    EXPECT_EQ(Window->PendingEncodingMode, 5);
+    EXPECT_EQ(Window->EncodingMode(), 5);
+    EXPECT_EQ(Window->PendingEncodingMode(), 5);
     EXPECT_EQ(EditorSettings().TabWidth, 80);
     EXPECT_EQ(StringLists().TemplateVariables.size(), 6);
 
-    Window->pcEnhanced->hide();
-    Window->PendingEncodingMode = 3;
+    Window->ToolWindow()->hide();
+    Window->SetPendingEncodingMode(3);
     Window->resize(640, 480);
     StringLists().SearchHistory = {QStringLiteral("needle")};
     ASSERT_TRUE(CloseWindow());
@@ -87,21 +87,21 @@ TEST_F(MaximizedAtStart, WindowIsMaximized)
 
 class SaveSettingsNow : public MainWindowFixture {
 protected:
-    TAction &action() const { return (*Window->ActionList)[QStringLiteral("actSaveSettingsNow")]; }
+    TAction &action() const { return Window->Actions()[QStringLiteral("actSaveSettingsNow")]; }
     QStringList Calls;
 };
 
 TEST_F(SaveSettingsNow, WritesTheFilesInOrderAndIgnoresOtherFailures)
 {
-    EXPECT_TRUE(Window->miSettings->actions().contains(&action()));
+    EXPECT_TRUE(Window->Menu(TMainMenu::Settings)->actions().contains(&action()));
     EXPECT_EQ(action().text(), QStringLiteral("Save settings now"));
     EXPECT_EQ(action().toolTip(), QStringLiteral("Save current settings"));
 
-    Window->SettingsCommands->Hooks.SaveHighlighterSettings = [this] {
+    Window->SettingsCommands()->Hooks.SaveHighlighterSettings = [this] {
         Calls << QStringLiteral("mvk");
         throw ETavlenError(QStringLiteral("disk full"));
     };
-    Window->SettingsCommands->Hooks.SaveFileHighlighterDB = [this] {
+    Window->SettingsCommands()->Hooks.SaveFileHighlighterDB = [this] {
         Calls << QStringLiteral("fhh");
         Calls << QString::number(QFileInfo::exists(AppPaths().IniFile)) + QString::number(QFileInfo::exists(AppPaths().SlsFile));
     };
@@ -117,7 +117,7 @@ TEST_F(SaveSettingsNow, WritesTheFilesInOrderAndIgnoresOtherFailures)
 
 TEST_F(SaveSettingsNow, StringListFailureIsShownAndStopsTheCommand)
 {
-    Window->SettingsCommands->Hooks.SaveFileHighlighterDB = [this] { Calls << QStringLiteral("fhh"); };
+    Window->SettingsCommands()->Hooks.SaveFileHighlighterDB = [this] { Calls << QStringLiteral("fhh"); };
     // A folder in the string-list file's place.
     QFile::remove(AppPaths().SlsFile);
     QDir().mkpath(AppPaths().SlsFile + QStringLiteral("/x"));
