@@ -509,7 +509,7 @@ TEST_F(SynEditTest, WithoutDragAndDropAPressInsideTheSelectionStartsANewOne)
                       int(Edit.SendScintilla(QsciScintillaBase::SCI_POINTYFROMPOSITION, 0, pos)) + 2);
     };
     for (bool dragDrop : {false, true}) {
-        Edit.SetOptions(FixedEditorOptions | (dragDrop ? eoDragDropEditing : 0));
+        Edit.SetOptions(FixedEditorOptions | (dragDrop ? TSynEditorOptions(eoDragDropEditing) : TSynEditorOptions(0)));
         Edit.SetBlockBegin({1, 1});
         Edit.SetBlockEnd({6, 1});
         QTest::mousePress(Edit.viewport(), Qt::LeftButton, Qt::NoModifier, pointOf(3));
