@@ -1,5 +1,6 @@
 #include "app/uDocument.h"
 
+#include "core/uErrors.h"
 #include "core/uUtils.h"
 
 TDocument::TDocument(QObject *parent) : QObject(parent) {}
@@ -61,7 +62,8 @@ int TDocument::WasFileChanged() const
     TSearchRec rec;
     try {
         GetFileInformation(m_fileName, rec);
-    } catch (...) {
+    } catch (const ETavlenError &) {
+        // The file information routine throws only when the file is gone.
         return fcDeleted;
     }
     int result = fcNothing;

@@ -3,6 +3,8 @@
 // only ask for one more pass (the recheck request), never for a nested check.
 #include "app/uFiles.h"
 
+#include "core/uErrors.h"
+#include "core/uLog.h"
 #include "core/uPrompter.h"
 #include "core/uUtils.h"
 #include "app/uDocuments.h"
@@ -32,7 +34,9 @@ void TFiles::ApplicationActivated()
             m_window.SetRecheckRequested(false);
             checkPass();
         } while (m_window.RecheckRequested());
-    } catch (...) {
+    } catch (const std::exception &e) {
+        // A failed pass must not leave the window stuck in the checking state.
+        WriteLog(QStringLiteral("Check for changed files failed: ") + ExceptionMessage(e));
     }
     m_window.SetFileCheckState(TFileCheckState::Ready);
     m_window.SetRecheckRequested(false);

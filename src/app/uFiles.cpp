@@ -288,7 +288,10 @@ bool TFiles::SaveFile(bool showDialog, TEnhancedSynEdit *edit)
     if (!SameFile(name, oldName)) Q_EMIT RecentFileUsed(name);
     try {
         document.RecordFileState();
-    } catch (...) {
+    } catch (const std::exception &e) {
+        // The file was written; without its new state the next check for outside changes
+        // asks once more, which is harmless.
+        WriteLog(QStringLiteral("State of saved file ") + name + QStringLiteral(" not read: ") + ExceptionMessage(e));
     }
     if (QWidget *sheet = m_documents.SheetOf(edit)) m_documents.UpdateTabIcon(sheet);
     return true;

@@ -3,6 +3,7 @@
 #include "app/uMain.h"
 
 #include "core/uAppPaths.h"
+#include "core/uErrors.h"
 #include "core/uLog.h"
 #include "core/uPrompter.h"
 #include "core/uSameFile.h"
@@ -143,8 +144,9 @@ void TfrmTavlen::ReadStoredSettings()
     WriteLog(QStringLiteral("Reading string lists."));
     try {
         ReadStringLists(AppPaths().SlsFile);
-    } catch (...) {
+    } catch (const std::exception &e) {
         // Damaged histories must not stop the start: the lists stay empty.
+        WriteLog(QStringLiteral("String lists not read: ") + ExceptionMessage(e));
     }
     WriteLog(QStringLiteral("Reading Highlighters' settings."));
     LoadHighlighterSettings();
@@ -324,11 +326,13 @@ void TfrmTavlen::RememberStartupDocuments()
 
 void TfrmTavlen::SaveAndStopOnClose()
 {
-    // Every step runs even when one before it fails; a failing one is ignored.
+    // Every step runs even when one before it fails; a failing one is logged and passed over, so
+    // that one damaged file never keeps the others from being written.
     auto guarded = [](const auto &step) {
         try {
             step();
-        } catch (...) {
+        } catch (const std::exception &e) {
+            WriteLog(QStringLiteral("A shut-down step failed: ") + ExceptionMessage(e));
         }
     };
     guarded([this] { WriteIniFileOnClose(); });

@@ -1,6 +1,7 @@
 #include "app/ufrmFileProperties.h"
 
 #include "core/uErrors.h"
+#include "core/uLog.h"
 #include "resources/uMessages.h"
 
 #include <QDialogButtonBox>
@@ -84,7 +85,9 @@ bool TfrmFileProperties::Execute(const QString &fileName, QWidget *parent)
         TfrmFileProperties dialog(fileName, parent);
         dialog.exec();
         return true;
-    } catch (const std::exception &) {
+    } catch (const std::exception &e) {
+        // The caller falls back to telling the user the file cannot be shown.
+        WriteLog(QStringLiteral("File properties not shown: ") + ExceptionMessage(e));
         return false;
     }
 }
