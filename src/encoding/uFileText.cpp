@@ -303,7 +303,8 @@ QByteArray EncodeFileText(const TFileText &text, int mode, TUnencodable *unencod
     const int set = CodePageOfEncodingMode(mode);
     out.resize(text.Text.size() + lineBreak.size());
     walkCodePage(text.Text, set, Reporter{unencodable}, ByteSink{out.data(), &o});
-    std::memcpy(out.data() + o, lineBreak.data(), static_cast<size_t>(lineBreak.size()));
+    // An empty view has no data at all, and memcpy may not be given a null source even for 0 bytes.
+    if (!lineBreak.isEmpty()) std::memcpy(out.data() + o, lineBreak.data(), static_cast<size_t>(lineBreak.size()));
     o += lineBreak.size();
     out.truncate(o);
     return out;

@@ -2,6 +2,7 @@
 
 #include "core/uAppPaths.h"
 #include "core/uErrors.h"
+#include "core/uLog.h"
 #include "highlighters/uSynLanguages.h"
 #include "highlighters/uSynMultiSyn.h"
 #include "highlighters/uSynSQLSyn.h"
@@ -433,11 +434,14 @@ TDocumentHighlighting HighlightingForNewDocument(const TdmHighlighters &dm, cons
 
 // ---------------------------------------------------------------- start and shut-down steps
 
+// A missing or unreadable file at start leaves the built-in settings in force; the start goes on
+// and the log says why.
 void LoadFileHighlighterDB()
 {
     try {
         dmHighlighters()->FileHighlighterDB().LoadFromFile(AppPaths().FhhFile);
-    } catch (const std::exception &) {
+    } catch (const std::exception &e) {
+        WriteLog(QStringLiteral("File highlighter database not loaded: ") + ExceptionMessage(e));
     }
 }
 
@@ -445,7 +449,8 @@ void LoadHighlighterSettings()
 {
     try {
         dmHighlighters()->LoadFromFile(AppPaths().MvkFile);
-    } catch (const std::exception &) {
+    } catch (const std::exception &e) {
+        WriteLog(QStringLiteral("Settings in MVK file not loaded: ") + ExceptionMessage(e));
     }
 }
 

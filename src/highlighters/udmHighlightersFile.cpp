@@ -22,9 +22,9 @@ void readTriple(TBinaryReader &r, TColor &first, TColor &second, quint8 &style)
 
 void TdmHighlighters::LoadFromFile(const QString &path)
 {
-    // 1.
+    // The file's values land in the working copies, which start as the live settings: what the
+    // file leaves out keeps its value, and a failure part-way changes nothing that is in force.
     DuplicateAll();
-    // 2.
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) throw ETavlenError(FormatMsg(msg::CannotOpenFile, {path, f.errorString()}));
     TBinaryReader r(f.readAll());
@@ -34,7 +34,6 @@ void TdmHighlighters::LoadFromFile(const QString &path)
     // A file of a later edition has fields this one does not know where they are.
     if (version < 1 || version > CurrentVersion) throw ETavlenError(Msg(msg::UnsupportedVersion));
     const quint32 count = r.ReadU32();
-    // 3.
     for (quint32 i = 0; i < count; ++i) {
         const QString component = r.ReadCountedString();
         TSynCustomHighlighter *h = FindComponent(component);
@@ -100,7 +99,7 @@ void TdmHighlighters::LoadFromFile(const QString &path)
         if (version >= 3 && version <= 7 && component.compare(QLatin1String("SynXMLSyn"), Qt::CaseInsensitive) == 0)
             r.ReadCountedString();
     }
-    // 4.
+    // Only a file read to its end takes effect.
     UpdateAll();
 }
 

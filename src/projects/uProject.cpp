@@ -2,7 +2,6 @@
 
 #include "core/uErrors.h"
 #include "core/uLog.h"
-#include "core/uPrompter.h"
 #include "core/uUtils.h"
 #include "projects/uProjectXML.h"
 #include "resources/uMessages.h"
@@ -133,7 +132,7 @@ void TProject::SetToDoItems(int index, const TToDoListItem &item)
     m_ToDoItems[index] = item;
 }
 
-bool TProject::SaveProject()
+void TProject::SaveProject()
 {
     try {
         TProjectSettings settings;
@@ -141,11 +140,9 @@ bool TProject::SaveProject()
     } catch (const std::exception &e) {
         const QString text = Msg(msg::ProjectSavingError) + ExceptionMessage(e);
         WriteLog(text);
-        Prompter().ShowError(text);
-        return false;
+        throw ETavlenError(text);
     }
     Modified = false;
-    return true;
 }
 
 bool TProject::IsMemberOf(const QString &fileName) const
@@ -174,8 +171,7 @@ TProject *TProjectGroup::NewProject(const QString &name, const QString &fileName
     } catch (const std::exception &e) {
         const QString text = Msg(msg::ProjectCreatingError) + ExceptionMessage(e);
         WriteLog(text);
-        Prompter().ShowError(text);
-        return nullptr;
+        throw ETavlenError(text);
     }
     Projects.push_back(std::move(project));
     CurrentProject = Projects.back().get();

@@ -75,9 +75,10 @@ public:
     void SetToDoItems(int index, const TToDoListItem &item);
     int GetToDoItemsCount() const { return int(m_ToDoItems.size()); }
 
-    // Writes the project file. On failure shows "Error during project's saving: " and the reason,
-    // returns false and leaves Modified as it was.
-    bool SaveProject();
+    // Writes the project file and clears Modified. On failure logs and throws ETavlenError with
+    // "Error during project's saving: " and the reason, and leaves Modified as it was; the command
+    // that saved shows the message.
+    void SaveProject();
     // True when a member file (as last read or saved) has this name, ignoring case.
     bool IsMemberOf(const QString &fileName) const;
 
@@ -122,8 +123,9 @@ public:
     TProjectGroup &operator=(const TProjectGroup &) = delete;
 
     int GetCount() const { return int(Projects.size()); }
-    // Creates (and, when the file exists, reads) a project and makes it current. On failure shows
-    // "Error during creating project: " and the reason and returns nullptr; the group is unchanged.
+    // Creates (and, when the file exists, reads) a project, makes it current and returns it. On
+    // failure logs and throws ETavlenError with "Error during creating project: " and the reason;
+    // the group is unchanged and the command that asked shows the message.
     TProject *NewProject(const QString &name, const QString &fileName);
     void DestroyProject(TProject *project);
     void DestroyAllProjects();

@@ -1,6 +1,7 @@
 #include "settings/uIniFile.h"
 
 #include "core/uErrors.h"
+#include "core/uLog.h"
 #include "core/uSafeFile.h"
 #include "core/uUtils.h"
 #include "encoding/uCp1250.h"
@@ -18,9 +19,12 @@ TIniFile::TIniFile(const QString &fileName) : m_fileName(fileName) {}
 TIniFile::~TIniFile()
 {
     if (m_updateLevel > 0 && m_dirty) {
+        // An update left open by an exception still writes what it holds; a destructor cannot
+        // report a failure, so the log keeps it.
         try {
             save();
-        } catch (...) {
+        } catch (const std::exception &e) {
+            WriteLog(QStringLiteral("INI file not saved: ") + ExceptionMessage(e));
         }
     }
 }

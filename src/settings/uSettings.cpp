@@ -1,11 +1,10 @@
 #include "settings/uSettings.h"
 
+#include "core/uErrors.h"
 #include "core/uLog.h"
-#include "core/uUtils.h"
 #include "settings/uProxyPassword.h"
 #include "settings/uIniFile.h"
-
-#include <algorithm>
+#include "settings/uIniTransfer.h"
 
 TSettings &Settings()
 {
@@ -20,475 +19,229 @@ TEditorRecord &EditorSettings()
 
 namespace {
 
-// Reads and writes one section of the settings file with the file's value types.
-class TSectionIO {
-public:
-    TSectionIO(TIniFile &ini, const char *section) : m_ini(ini), m_section(QLatin1String(section)) {}
-
-    void Read(const char *key, bool &value) const { value = m_ini.ReadBool(m_section, QLatin1String(key), value); }
-    void Read(const char *key, int &value) const { value = m_ini.ReadInteger(m_section, QLatin1String(key), value); }
-    void Read(const char *key, QString &value) const
-    {
-        value = m_ini.ReadString(m_section, QLatin1String(key), value);
-    }
-    void ReadDateTime(const char *key, double &value) const
-    {
-        value = m_ini.ReadDateTime(m_section, QLatin1String(key), value);
-    }
-    void ReadClamped(const char *key, int &value, int low, int high) const
-    {
-        Read(key, value);
-        value = MinMax(value, low, high);
-    }
-    // Count/<prefix><n> lists. Only keys that exist can hold an entry, so a huge Count costs nothing.
-    QStringList ReadList(const char *prefix) const
-    {
-        const int count = std::min(m_ini.ReadInteger(m_section, QStringLiteral("Count"), 0),
-                                   int(m_ini.ReadSection(m_section).size()));
-        QStringList out;
-        for (int i = 0; i < count; ++i) {
-            const QString v = m_ini.ReadString(m_section, QLatin1String(prefix) + QString::number(i), QString());
-            if (!v.isEmpty()) out << v;
-        }
-        return out;
-    }
-
-    void Write(const char *key, bool value) const { m_ini.WriteBool(m_section, QLatin1String(key), value); }
-    void Write(const char *key, int value) const { m_ini.WriteInteger(m_section, QLatin1String(key), value); }
-    void Write(const char *key, const QString &value) const
-    {
-        m_ini.WriteString(m_section, QLatin1String(key), value);
-    }
-    void WriteDateTime(const char *key, double value) const
-    {
-        m_ini.WriteDateTime(m_section, QLatin1String(key), value);
-    }
-    void WriteList(const char *prefix, const QStringList &list) const
-    {
-        m_ini.WriteInteger(m_section, QStringLiteral("Count"), int(list.size()));
-        for (int i = 0; i < list.size(); ++i)
-            m_ini.WriteString(m_section, QLatin1String(prefix) + QString::number(i), list[i]);
-    }
-    void Delete(const char *key) const { m_ini.DeleteKey(m_section, QLatin1String(key)); }
-
-private:
-    TIniFile &m_ini;
-    QString m_section;
-};
-
-QByteArray toolBarKey(const char *bar, const char *what)
-{
-    return QByteArray(bar) + what;
-}
-
 const QStringList &sortByNames()
 {
     static const QStringList names = {QStringLiteral("Name"), QStringLiteral("Extension"), QStringLiteral("DateTime")};
     return names;
 }
 
-void readEditor(TIniFile &ini, TSettings &s)
+void transferMain(TIniTransfer &io, TSettings &s)
+{
+    TMainWindowSettings &m = s.Main;
+    io.Value("Main", "Maximized", m.Maximized);
+    // A maximized window keeps its last normal bounds in the file.
+    if (io.IsReading() || !m.Maximized) {
+        io.Value("Main", "Top", m.Top);
+        io.Value("Main", "Left", m.Left);
+        io.Value("Main", "Width", m.Width);
+        io.Value("Main", "Height", m.Height);
+    }
+    io.Value("Main", "OneInstance", m.OneInstance);
+    io.Value("Main", "BeepWhenDone", m.BeepWhenDone);
+    io.Value("EnhancedWindow", "Visible", s.EnhancedWindow.Visible);
+    io.Value("EnhancedWindow", "Height", s.EnhancedWindow.Height);
+    // A code page chosen in the settings dialog takes effect at the next start: the file holds the
+    // chosen one, and at start it is the one in force.
+    io.Value("Czech", "CodePage", io.IsReading() ? s.EncodingMode : s.PendingEncodingMode, 0);
+    if (io.IsReading()) s.PendingEncodingMode = s.EncodingMode;
+}
+
+void transferFiles(TIniTransfer &io, TSettings &s)
+{
+    io.List("Files", "File", s.FileHistory);
+    io.Value("Files", "LastOpenedFile", s.LastOpenedFile, QString());
+    io.List("LastOpened", "File", s.LastOpened);
+    io.List("LastOpenedProjects", "ProjectFile", s.RecentProjects);
+    io.Value("LastOpenedProjects", "LastOpenedProject", s.LastOpenedProject, QString());
+    io.Value("Compile", "MainFile", s.MainFile, QString());
+}
+
+void transferEditor(TIniTransfer &io, TSettings &s)
 {
     TEditorRecord &e = s.Editor;
-    {
-        const TSectionIO io(ini, "Gutter");
-        io.Read("Autosize", e.Gutter.Autosize);
-        io.Read("LeadingZeros", e.Gutter.LeadingZeros);
-        io.Read("ShowLineNumbers", e.Gutter.ShowLineNumbers);
-        io.Read("Visible", e.Gutter.Visible);
-        io.Read("ZeroStart", e.Gutter.ZeroStart);
-        io.Read("DigitCount", e.Gutter.DigitCount);
-        io.Read("Color", e.Gutter.Color);
-        io.Read("RightEdgeColor", e.Gutter.RightEdgeColor);
-    }
-    const TSectionIO io(ini, "Editor");
-    io.Read("AutoIndent", e.Options.AutoIndent);
-    io.Read("DragnDropEditing", e.Options.DragDropEditing);
-    io.Read("HalfPageScroll", e.Options.HalfPageScroll);
-    io.Read("SmartTabs", e.Options.SmartTabs);
-    io.Read("InsertCaret", e.InsertCaret);
-    io.Read("OverwriteCaret", e.OverwriteCaret);
-    io.Read("CharsPerLine", e.RightEdge);
-    io.Read("FontName", e.FontName);
-    io.Read("FontSize", e.FontSize);
-    io.Read("FontCharset", e.FontCharset);
-    io.Read("SelectedBack", e.SelectedBack);
-    io.Read("SelectedFore", e.SelectedFore);
-    io.Read("DefaultBack", e.DefaultBack);
-    io.Read("DefaultFore", e.DefaultFore);
-    io.Read("FindAtCursor", s.FindAtCursor);
-    io.ReadClamped("TabWidth", e.TabWidth, 1, 80);
-    io.ReadClamped("MaxUndo", e.MaxUndo, 1, 65535);
-    io.ReadClamped("MaxLeftChar", e.MaxLeftChar, 1024, 65535);
-    io.Read("SimpleWordWrap", s.SimpleWordWrap);
-    io.Read("GlobalBlock", s.GlobalBlock);
-    io.Read("EnhancedHomeKey", e.EnhancedHomeKey);
-    io.Read("AutosizeMaxLeftChar", e.AutosizeMaxLeftChar);
-    io.Read("RulerVisible", e.RulerVisible);
-    io.Read("LoadLastOpenedFilesAndProjects", s.LoadLastOpenedFilesAndProjects);
-    io.Read("FullPathInReopenMenu", s.FullPathInReopenMenu);
-    io.Read("DefaultLineEndFormat", s.DefaultLineEndFormat);
+    TGutterSettings &g = e.Gutter;
+    io.Value("Gutter", "Autosize", g.Autosize);
+    io.Value("Gutter", "LeadingZeros", g.LeadingZeros);
+    io.Value("Gutter", "ShowLineNumbers", g.ShowLineNumbers);
+    io.Value("Gutter", "Visible", g.Visible);
+    io.Value("Gutter", "ZeroStart", g.ZeroStart);
+    io.Value("Gutter", "DigitCount", g.DigitCount);
+    io.Value("Gutter", "Color", g.Color);
+    io.Value("Gutter", "RightEdgeColor", g.RightEdgeColor);
 
-    TSectionIO(ini, "View").Read("SpecialChars", e.SpecialChars);
-    e.Options.ShowSpecialChars = e.SpecialChars;
-    {
-        const TSectionIO cv(ini, "ClipboardViewer");
-        cv.Read("MaxRecord", e.ClipboardViewer.MaxRecord);
-        cv.Read("UseThisFeature", e.ClipboardViewer.UseThisFeature);
-        cv.Read("AllowDuplicities", e.ClipboardViewer.AllowDuplicities);
-        cv.Read("AcceptGlobalClipboard", e.ClipboardViewer.AcceptGlobalClipboard);
-    }
-    const TSectionIO pc(ini, "FilePageControl");
-    pc.Read("Position", e.FilePageControl.Position);
-    pc.Read("Multiline", e.FilePageControl.Multiline);
-    pc.Read("Style", e.FilePageControl.Style);
-    pc.Read("RaggedRight", e.FilePageControl.RaggedRight);
+    io.Value("Editor", "AutoIndent", e.Options.AutoIndent);
+    io.Value("Editor", "DragnDropEditing", e.Options.DragDropEditing);
+    io.Value("Editor", "HalfPageScroll", e.Options.HalfPageScroll);
+    io.Value("Editor", "SmartTabs", e.Options.SmartTabs);
+    io.Value("Editor", "RulerVisible", e.RulerVisible);
+    io.Value("Editor", "InsertCaret", e.InsertCaret);
+    io.Value("Editor", "OverwriteCaret", e.OverwriteCaret);
+    io.Value("Editor", "CharsPerLine", e.RightEdge);
+    io.Value("Editor", "FontName", e.FontName);
+    io.Value("Editor", "FontSize", e.FontSize);
+    io.Value("Editor", "FontCharset", e.FontCharset);
+    io.Value("Editor", "SelectedBack", e.SelectedBack);
+    io.Value("Editor", "SelectedFore", e.SelectedFore);
+    io.Value("Editor", "DefaultBack", e.DefaultBack);
+    io.Value("Editor", "DefaultFore", e.DefaultFore);
+    io.Value("Editor", "FindAtCursor", s.FindAtCursor);
+    io.Clamped("Editor", "TabWidth", e.TabWidth, 1, 80);
+    io.Clamped("Editor", "MaxUndo", e.MaxUndo, 1, 65535);
+    io.Clamped("Editor", "MaxLeftChar", e.MaxLeftChar, 1024, 65535);
+    io.ReadOnly("Editor", "SimpleWordWrap", s.SimpleWordWrap);
+    io.Value("Editor", "GlobalBlock", s.GlobalBlock);
+    io.Value("Editor", "EnhancedHomeKey", e.EnhancedHomeKey);
+    io.Value("Editor", "AutosizeMaxLeftChar", e.AutosizeMaxLeftChar);
+    io.Value("Editor", "LoadLastOpenedFilesAndProjects", s.LoadLastOpenedFilesAndProjects);
+    io.Value("Editor", "FullPathInReopenMenu", s.FullPathInReopenMenu);
+    io.Value("Editor", "DefaultLineEndFormat", s.DefaultLineEndFormat);
+
+    TClipboardViewerSettings &cv = e.ClipboardViewer;
+    io.Value("ClipboardViewer", "MaxRecord", cv.MaxRecord);
+    io.Value("ClipboardViewer", "UseThisFeature", cv.UseThisFeature);
+    io.Value("ClipboardViewer", "AllowDuplicities", cv.AllowDuplicities);
+    io.Value("ClipboardViewer", "AcceptGlobalClipboard", cv.AcceptGlobalClipboard);
+
+    TFilePageControlSettings &pc = e.FilePageControl;
+    io.Value("FilePageControl", "Position", pc.Position);
+    io.Value("FilePageControl", "Multiline", pc.Multiline);
+    io.Value("FilePageControl", "Style", pc.Style);
+    io.Value("FilePageControl", "RaggedRight", pc.RaggedRight);
 }
 
-void readToolBars(TIniFile &ini, TSettings &s)
+void transferToolBars(TIniTransfer &io, TSettings &s, bool pluginsLoaded)
 {
-    const TSectionIO io(ini, "ToolBars");
-    // Read in the order Help, Files, Compile, Edit, Search, then the database connections.
-    for (int bar : {TToolBarsSettings::Help, TToolBarsSettings::Files, TToolBarsSettings::Compile,
-                    TToolBarsSettings::Edit, TToolBarsSettings::Search}) {
-        const char *name = TToolBarsSettings::Names[bar];
-        TToolBarSettings &b = s.ToolBars.Bars[bar];
-        io.Read(toolBarKey(name, "Top").constData(), b.Top);
-        io.Read(toolBarKey(name, "Left").constData(), b.Left);
-        io.Read(toolBarKey(name, "Visible").constData(), b.Visible);
+    TToolBarsSettings &t = s.ToolBars;
+    for (int bar = 0; bar < TToolBarsSettings::Count; ++bar) {
+        const QByteArray name = TToolBarsSettings::Names[bar];
+        io.Value("ToolBars", (name + "Top").constData(), t.Bars[bar].Top);
+        io.Value("ToolBars", (name + "Left").constData(), t.Bars[bar].Left);
+        io.Value("ToolBars", (name + "Visible").constData(), t.Bars[bar].Visible);
     }
-    io.Read("DBConnectionsTop", s.ToolBars.DBConnections.Top);
-    io.Read("DBConnectionsLeft", s.ToolBars.DBConnections.Left);
-    io.Read("DBConnectionsVisible", s.ToolBars.DBConnections.Visible);
-    io.Read("DBConnectionsWidth", s.ToolBars.DBConnectionsWidth);
+    io.Value("ToolBars", "DBConnectionsTop", t.DBConnections.Top);
+    io.Value("ToolBars", "DBConnectionsLeft", t.DBConnections.Left);
+    // While the plug-ins show the database tool bar themselves, it is not the user's choice.
+    io.WrittenAs("ToolBars", "DBConnectionsVisible", t.DBConnections.Visible,
+                 pluginsLoaded && s.DBPlugins.ShowToolBar ? false : t.DBConnections.Visible);
+    io.Value("ToolBars", "DBConnectionsWidth", t.DBConnectionsWidth);
+
+    // The bookmark column keys keep their historical spelling.
+    for (int i = 0; i < int(s.BookmarkWidths.size()); ++i)
+        io.Value("Bookmarks", ("Widht" + QByteArray::number(i + 1)).constData(), s.BookmarkWidths[i]);
+
+    io.Value("View", "SpecialChars", s.Editor.SpecialChars);
+    if (io.IsReading()) s.Editor.Options.ShowSpecialChars = s.Editor.SpecialChars;
 }
 
-void readSortingAndLater(TIniFile &ini, TSettings &s)
+void transferSortingAndWaiting(TIniTransfer &io, TSettings &s)
 {
-    {
-        const TSectionIO io(ini, "Bookmarks");
-        for (int i = 0; i < 4; ++i) io.Read(("Widht" + QByteArray::number(i + 1)).constData(), s.BookmarkWidths[i]);
+    TSortingRecord &r = s.Sorting;
+    io.Value("Sorting", "SimpleSort", r.SimpleSort);
+    io.Value("Sorting", "SimpleOrder", r.SimpleOrder);
+    io.Value("Sorting", "SimpleCaseSens", r.SimpleCaseSens);
+    io.Value("Sorting", "SimpleDeleteDupl", r.SimpleDeleteDupl);
+    io.Value("Sorting", "PrimaryOrder", r.PrimaryOrder);
+    io.Value("Sorting", "PrimaryBeginColumn", r.PrimaryBeginColumn);
+    io.Value("Sorting", "PrimaryEndColumn", r.PrimaryEndColumn);
+    io.Value("Sorting", "PrimaryCaseSens", r.PrimaryCaseSens);
+    io.Value("Sorting", "SecondaryOrder", r.SecondaryOrder);
+    io.Value("Sorting", "SecondaryBeginColumn", r.SecondaryBeginColumn);
+    io.Value("Sorting", "SecondaryEndColumn", r.SecondaryEndColumn);
+    io.Value("Sorting", "SecondaryCaseSens", r.SecondaryCaseSens);
+    io.Value("Sorting", "ExtendedDeleteDupl", r.ExtendedDeleteDupl);
+    io.Value("Sorting", "ExtendedUseSecondaryOrder", r.ExtendedUseSecondaryOrder);
+
+    io.Value("Waiting", "Left", s.Waiting.Left);
+    io.Value("Waiting", "Top", s.Waiting.Top);
+    io.Value("Waiting", "Width", s.Waiting.Width);
+    io.Value("Waiting", "Height", s.Waiting.Height);
+
+    io.Value("Templates", "ShowWritedTextInTemplatesList", s.ShowWritedTextInTemplatesList);
+}
+
+void transferSystemAndLater(TIniTransfer &io, TSettings &s)
+{
+    TSystemSettings &y = s.System;
+    io.WrittenAs("System", "AskForProjReg", y.AskForProjReg, false); // the question comes once
+    io.Value("System", "LoadPluginsAutomatically", y.LoadPluginsAutomatically);
+    io.Value("System", "InsertIntoLastRecentlyUsed", y.InsertIntoLastRecentlyUsed);
+    io.Value("System", "DefaultAllFiles", y.DefaultAllFiles);
+
+    TNewsRecord &n = s.News;
+    io.Value("News", "Language", n.Language);
+    io.Value("News", "Interval", n.Interval);
+    io.Value("News", "LastShownNews", n.LastShownNews);
+    io.DateTime("News", "LastSeen", n.LastSeen);
+    io.Value("News", "FirstTime", n.FirstTime);
+    io.Value("News", "WhenCheck", n.WhenCheck);
+    io.Value("News", "UseProxy", n.UseProxy);
+    io.Value("News", "ProxyServer", n.ProxyServer);
+    io.Value("News", "ProxyPort", n.ProxyPort);
+    io.Value("News", "ProxyUsername", n.ProxyUsername);
+    // The password lives in the desktop's secret store, never in this file.
+    io.Removed("News", "ProxyPassword");
+
+    TDBPluginRecord &d = s.DBPlugins;
+    io.Value("DBPlugins", "DBSimpleTextSeparator", d.DBSimpleTextSeparator);
+    io.Value("DBPlugins", "SGSimpleTextSeparator", d.SGSimpleTextSeparator);
+    io.Value("DBPlugins", "DBSeparatorEOF", d.DBSeparatorEOF);
+    io.Value("DBPlugins", "SGSeparatorEOF", d.SGSeparatorEOF);
+    io.Value("DBPlugins", "ShowToolBar", d.ShowToolBar);
+    io.Value("DBPlugins", "AutoCallUnExpand", d.AutoCallUnExpand);
+    io.Value("DBPlugins", "DateTimeFormat", d.DateTimeFormat);
+
+    // Held as 16 bits: -1 and 65535 both mean no default highlighter.
+    io.Value("Highlighting", "DefaultID", s.DefaultID);
+
+    // With no sort command checked the section is left as it is.
+    TProjectTreeViewSettings &p = s.ProjectTreeView;
+    if (io.IsReading() || sortByNames().contains(p.SortBy)) {
+        io.OneOf("ProjectTreeView", "SortBy", p.SortBy, sortByNames());
+        io.OneOf("ProjectTreeView", "SortByAscDesc", p.SortByAscDesc, {0, 1});
     }
-    {
-        const TSectionIO io(ini, "Sorting");
-        TSortingRecord &r = s.Sorting;
-        io.Read("SimpleSort", r.SimpleSort);
-        io.Read("SimpleOrder", r.SimpleOrder);
-        io.Read("SimpleCaseSens", r.SimpleCaseSens);
-        io.Read("SimpleDeleteDupl", r.SimpleDeleteDupl);
-        io.Read("PrimaryOrder", r.PrimaryOrder);
-        io.Read("PrimaryBeginColumn", r.PrimaryBeginColumn);
-        io.Read("PrimaryEndColumn", r.PrimaryEndColumn);
-        io.Read("PrimaryCaseSens", r.PrimaryCaseSens);
-        io.Read("SecondaryOrder", r.SecondaryOrder);
-        io.Read("SecondaryBeginColumn", r.SecondaryBeginColumn);
-        io.Read("SecondaryEndColumn", r.SecondaryEndColumn);
-        io.Read("SecondaryCaseSens", r.SecondaryCaseSens);
-        io.Read("ExtendedDeleteDupl", r.ExtendedDeleteDupl);
-        io.Read("ExtendedUseSecondaryOrder", r.ExtendedUseSecondaryOrder);
+
+    io.ReadOnly("Internal", "WriteLog", s.Internal.WriteLog);
+    io.ReadOnly("Internal", "UnloadPlugins", s.Internal.UnloadPlugins);
+}
+
+// Every key of the settings file, section by section in the order a new file has them.
+// `pluginsLoaded` matters only when writing.
+void transferSettings(TIniTransfer &io, TSettings &s, bool pluginsLoaded)
+{
+    transferMain(io, s);
+    transferFiles(io, s);
+    transferEditor(io, s);
+    transferToolBars(io, s, pluginsLoaded);
+    transferSortingAndWaiting(io, s);
+    transferSystemAndLater(io, s);
+}
+
+// One update of the file around the transfer: one parse for every read, one atomic write for
+// every write; nothing reaches the file unless every key could be set.
+void transferInOneUpdate(TIniFile &ini, TIniTransfer::TMode mode, TSettings &s, bool pluginsLoaded)
+{
+    ini.BeginUpdate();
+    try {
+        TIniTransfer io(ini, mode);
+        transferSettings(io, s, pluginsLoaded);
+    } catch (...) {
+        ini.AbandonUpdate();
+        throw;
     }
-    {
-        const TSectionIO io(ini, "Waiting");
-        io.Read("Left", s.Waiting.Left);
-        io.Read("Top", s.Waiting.Top);
-        io.Read("Width", s.Waiting.Width);
-        io.Read("Height", s.Waiting.Height);
-    }
-    TSectionIO(ini, "Templates").Read("ShowWritedTextInTemplatesList", s.ShowWritedTextInTemplatesList);
-    {
-        const TSectionIO io(ini, "System");
-        io.Read("AskForProjReg", s.System.AskForProjReg);
-        io.Read("LoadPluginsAutomatically", s.System.LoadPluginsAutomatically);
-        io.Read("InsertIntoLastRecentlyUsed", s.System.InsertIntoLastRecentlyUsed);
-        io.Read("DefaultAllFiles", s.System.DefaultAllFiles);
-    }
-    {
-        const TSectionIO io(ini, "News");
-        TNewsRecord &n = s.News;
-        io.Read("Language", n.Language);
-        io.Read("Interval", n.Interval);
-        io.Read("LastShownNews", n.LastShownNews);
-        io.ReadDateTime("LastSeen", n.LastSeen);
-        io.Read("FirstTime", n.FirstTime);
-        io.Read("WhenCheck", n.WhenCheck);
-        io.Read("UseProxy", n.UseProxy);
-        io.Read("ProxyServer", n.ProxyServer);
-        io.Read("ProxyPort", n.ProxyPort);
-        io.Read("ProxyUsername", n.ProxyUsername);
-    }
-    {
-        const TSectionIO io(ini, "DBPlugins");
-        TDBPluginRecord &d = s.DBPlugins;
-        io.Read("DBSimpleTextSeparator", d.DBSimpleTextSeparator);
-        io.Read("SGSimpleTextSeparator", d.SGSimpleTextSeparator);
-        io.Read("DBSeparatorEOF", d.DBSeparatorEOF);
-        io.Read("SGSeparatorEOF", d.SGSeparatorEOF);
-        io.Read("ShowToolBar", d.ShowToolBar);
-        io.Read("AutoCallUnExpand", d.AutoCallUnExpand);
-        io.Read("DateTimeFormat", d.DateTimeFormat);
-    }
-    {
-        // Held as 16 bits: -1 and 65535 both mean no default highlighter.
-        int id = s.DefaultID == NoHighlighterID ? -1 : int(s.DefaultID);
-        TSectionIO(ini, "Highlighting").Read("DefaultID", id);
-        s.DefaultID = std::uint16_t(id);
-    }
-    {
-        const TSectionIO io(ini, "ProjectTreeView");
-        QString sortBy = s.ProjectTreeView.SortBy.isEmpty() ? QStringLiteral("Name") : s.ProjectTreeView.SortBy;
-        io.Read("SortBy", sortBy);
-        const qsizetype at = sortByNames().indexOf(sortBy);
-        s.ProjectTreeView.SortBy = at >= 0 ? sortByNames()[at] : QString();
-        int dir = s.ProjectTreeView.SortByAscDesc;
-        io.Read("SortByAscDesc", dir);
-        s.ProjectTreeView.SortByAscDesc = dir == 1 ? 1 : 0;
-    }
-    {
-        const TSectionIO io(ini, "Internal");
-        io.Read("WriteLog", s.Internal.WriteLog);
-        io.Read("UnloadPlugins", s.Internal.UnloadPlugins);
-    }
+    ini.EndUpdate();
 }
 
 } // namespace
 
 void ReadSettings(TIniFile &ini, TSettings &s)
 {
-    // One parse of the file for all the keys.
-    ini.BeginUpdate();
-    struct EndUpdate {
-        TIniFile &ini;
-        ~EndUpdate()
-        {
-            try {
-                ini.EndUpdate(); // nothing was written: no file access
-            } catch (...) {
-            }
-        }
-    } endUpdate{ini};
-
-    {
-        const TSectionIO io(ini, "Main");
-        io.Read("Top", s.Main.Top);
-        io.Read("Left", s.Main.Left);
-        io.Read("Width", s.Main.Width);
-        io.Read("Height", s.Main.Height);
-    }
-    {
-        const TSectionIO io(ini, "EnhancedWindow");
-        io.Read("Height", s.EnhancedWindow.Height);
-        io.Read("Visible", s.EnhancedWindow.Visible);
-    }
-    {
-        const TSectionIO io(ini, "Main");
-        io.Read("OneInstance", s.Main.OneInstance);
-        io.Read("BeepWhenDone", s.Main.BeepWhenDone);
-        io.Read("Maximized", s.Main.Maximized);
-    }
-    {
-        const TSectionIO io(ini, "Files");
-        s.FileHistory = io.ReadList("File");
-    }
-    s.LastOpened = TSectionIO(ini, "LastOpened").ReadList("File");
-    s.LastOpenedFile = ini.ReadString(QStringLiteral("Files"), QStringLiteral("LastOpenedFile"), QString());
-    {
-        const TSectionIO io(ini, "LastOpenedProjects");
-        s.RecentProjects = io.ReadList("ProjectFile");
-        s.LastOpenedProject.clear();
-        io.Read("LastOpenedProject", s.LastOpenedProject);
-    }
-    s.EncodingMode = 0;
-    TSectionIO(ini, "Czech").Read("CodePage", s.EncodingMode);
-    s.PendingEncodingMode = s.EncodingMode;
-    s.MainFile.clear();
-    TSectionIO(ini, "Compile").Read("MainFile", s.MainFile);
-    readEditor(ini, s);
-    readToolBars(ini, s);
-    readSortingAndLater(ini, s);
+    transferInOneUpdate(ini, TIniTransfer::Reading, s, false);
 }
 
 void WriteSettings(TIniFile &ini, const TSettings &s, bool pluginsLoaded)
 {
-    ini.BeginUpdate();
-    try {
-        {
-            const TSectionIO io(ini, "Main");
-            io.Write("Maximized", s.Main.Maximized);
-            // A maximized window keeps its last normal bounds in the file.
-            if (!s.Main.Maximized) {
-                io.Write("Top", s.Main.Top);
-                io.Write("Left", s.Main.Left);
-                io.Write("Width", s.Main.Width);
-                io.Write("Height", s.Main.Height);
-            }
-            io.Write("OneInstance", s.Main.OneInstance);
-            io.Write("BeepWhenDone", s.Main.BeepWhenDone);
-        }
-        {
-            const TSectionIO io(ini, "EnhancedWindow");
-            io.Write("Visible", s.EnhancedWindow.Visible);
-            io.Write("Height", s.EnhancedWindow.Height);
-        }
-        TSectionIO(ini, "Czech").Write("CodePage", s.PendingEncodingMode);
-        {
-            const TSectionIO io(ini, "Files");
-            io.WriteList("File", s.FileHistory);
-            io.Write("LastOpenedFile", s.LastOpenedFile);
-        }
-        TSectionIO(ini, "LastOpened").WriteList("File", s.LastOpened);
-        {
-            const TSectionIO io(ini, "LastOpenedProjects");
-            io.WriteList("ProjectFile", s.RecentProjects);
-            io.Write("LastOpenedProject", s.LastOpenedProject);
-        }
-        TSectionIO(ini, "Compile").Write("MainFile", s.MainFile);
-        const TEditorRecord &e = s.Editor;
-        {
-            const TSectionIO io(ini, "Gutter");
-            io.Write("Autosize", e.Gutter.Autosize);
-            io.Write("LeadingZeros", e.Gutter.LeadingZeros);
-            io.Write("ShowLineNumbers", e.Gutter.ShowLineNumbers);
-            io.Write("Visible", e.Gutter.Visible);
-            io.Write("ZeroStart", e.Gutter.ZeroStart);
-            io.Write("DigitCount", e.Gutter.DigitCount);
-            io.Write("Color", e.Gutter.Color);
-            io.Write("RightEdgeColor", e.Gutter.RightEdgeColor);
-        }
-        {
-            const TSectionIO io(ini, "Editor");
-            io.Write("AutoIndent", e.Options.AutoIndent);
-            io.Write("DragnDropEditing", e.Options.DragDropEditing);
-            io.Write("HalfPageScroll", e.Options.HalfPageScroll);
-            io.Write("SmartTabs", e.Options.SmartTabs);
-            io.Write("RulerVisible", e.RulerVisible);
-            io.Write("InsertCaret", e.InsertCaret);
-            io.Write("OverwriteCaret", e.OverwriteCaret);
-            io.Write("CharsPerLine", e.RightEdge);
-            io.Write("FontName", e.FontName);
-            io.Write("FontSize", e.FontSize);
-            io.Write("FontCharset", e.FontCharset);
-            io.Write("SelectedBack", e.SelectedBack);
-            io.Write("SelectedFore", e.SelectedFore);
-            io.Write("DefaultBack", e.DefaultBack);
-            io.Write("DefaultFore", e.DefaultFore);
-            io.Write("FindAtCursor", s.FindAtCursor);
-            io.Write("TabWidth", e.TabWidth);
-            io.Write("MaxUndo", e.MaxUndo);
-            io.Write("MaxLeftChar", e.MaxLeftChar);
-            io.Write("GlobalBlock", s.GlobalBlock);
-            io.Write("EnhancedHomeKey", e.EnhancedHomeKey);
-            io.Write("AutosizeMaxLeftChar", e.AutosizeMaxLeftChar);
-            io.Write("LoadLastOpenedFilesAndProjects", s.LoadLastOpenedFilesAndProjects);
-            io.Write("FullPathInReopenMenu", s.FullPathInReopenMenu);
-            io.Write("DefaultLineEndFormat", s.DefaultLineEndFormat);
-        }
-        {
-            const TSectionIO io(ini, "ClipboardViewer");
-            io.Write("MaxRecord", e.ClipboardViewer.MaxRecord);
-            io.Write("UseThisFeature", e.ClipboardViewer.UseThisFeature);
-            io.Write("AllowDuplicities", e.ClipboardViewer.AllowDuplicities);
-            io.Write("AcceptGlobalClipboard", e.ClipboardViewer.AcceptGlobalClipboard);
-        }
-        {
-            const TSectionIO io(ini, "FilePageControl");
-            io.Write("Position", e.FilePageControl.Position);
-            io.Write("Multiline", e.FilePageControl.Multiline);
-            io.Write("Style", e.FilePageControl.Style);
-            io.Write("RaggedRight", e.FilePageControl.RaggedRight);
-        }
-        {
-            const TSectionIO io(ini, "ToolBars");
-            for (int bar = 0; bar < TToolBarsSettings::Count; ++bar) {
-                const char *name = TToolBarsSettings::Names[bar];
-                const TToolBarSettings &b = s.ToolBars.Bars[bar];
-                io.Write(toolBarKey(name, "Top").constData(), b.Top);
-                io.Write(toolBarKey(name, "Left").constData(), b.Left);
-                io.Write(toolBarKey(name, "Visible").constData(), b.Visible);
-            }
-            io.Write("DBConnectionsTop", s.ToolBars.DBConnections.Top);
-            io.Write("DBConnectionsLeft", s.ToolBars.DBConnections.Left);
-            // While the plug-ins show the database tool bar themselves, it is not the user's choice.
-            io.Write("DBConnectionsVisible",
-                     pluginsLoaded && s.DBPlugins.ShowToolBar ? false : s.ToolBars.DBConnections.Visible);
-            io.Write("DBConnectionsWidth", s.ToolBars.DBConnectionsWidth);
-        }
-        {
-            const TSectionIO io(ini, "Bookmarks");
-            for (int i = 0; i < 4; ++i) io.Write(("Widht" + QByteArray::number(i + 1)).constData(), s.BookmarkWidths[i]);
-        }
-        TSectionIO(ini, "View").Write("SpecialChars", e.SpecialChars);
-        {
-            const TSectionIO io(ini, "Sorting");
-            const TSortingRecord &r = s.Sorting;
-            io.Write("SimpleSort", r.SimpleSort);
-            io.Write("SimpleOrder", r.SimpleOrder);
-            io.Write("SimpleCaseSens", r.SimpleCaseSens);
-            io.Write("SimpleDeleteDupl", r.SimpleDeleteDupl);
-            io.Write("PrimaryOrder", r.PrimaryOrder);
-            io.Write("PrimaryBeginColumn", r.PrimaryBeginColumn);
-            io.Write("PrimaryEndColumn", r.PrimaryEndColumn);
-            io.Write("PrimaryCaseSens", r.PrimaryCaseSens);
-            io.Write("SecondaryOrder", r.SecondaryOrder);
-            io.Write("SecondaryBeginColumn", r.SecondaryBeginColumn);
-            io.Write("SecondaryEndColumn", r.SecondaryEndColumn);
-            io.Write("SecondaryCaseSens", r.SecondaryCaseSens);
-            io.Write("ExtendedDeleteDupl", r.ExtendedDeleteDupl);
-            io.Write("ExtendedUseSecondaryOrder", r.ExtendedUseSecondaryOrder);
-        }
-        {
-            const TSectionIO io(ini, "Waiting");
-            io.Write("Left", s.Waiting.Left);
-            io.Write("Top", s.Waiting.Top);
-            io.Write("Width", s.Waiting.Width);
-            io.Write("Height", s.Waiting.Height);
-        }
-        TSectionIO(ini, "Templates").Write("ShowWritedTextInTemplatesList", s.ShowWritedTextInTemplatesList);
-        {
-            const TSectionIO io(ini, "System");
-            io.Write("AskForProjReg", false); // the question comes once
-            io.Write("LoadPluginsAutomatically", s.System.LoadPluginsAutomatically);
-            io.Write("InsertIntoLastRecentlyUsed", s.System.InsertIntoLastRecentlyUsed);
-            io.Write("DefaultAllFiles", s.System.DefaultAllFiles);
-        }
-        {
-            const TSectionIO io(ini, "News");
-            const TNewsRecord &n = s.News;
-            io.Write("Language", n.Language);
-            io.Write("Interval", n.Interval);
-            io.Write("LastShownNews", n.LastShownNews);
-            io.WriteDateTime("LastSeen", n.LastSeen);
-            io.Write("FirstTime", n.FirstTime);
-            io.Write("WhenCheck", n.WhenCheck);
-            io.Write("UseProxy", n.UseProxy);
-            io.Write("ProxyServer", n.ProxyServer);
-            io.Write("ProxyPort", n.ProxyPort);
-            io.Write("ProxyUsername", n.ProxyUsername);
-            // The password lives in the desktop's secret store, never in this file.
-            io.Delete("ProxyPassword");
-        }
-        {
-            const TSectionIO io(ini, "DBPlugins");
-            const TDBPluginRecord &d = s.DBPlugins;
-            io.Write("DBSimpleTextSeparator", d.DBSimpleTextSeparator);
-            io.Write("SGSimpleTextSeparator", d.SGSimpleTextSeparator);
-            io.Write("DBSeparatorEOF", d.DBSeparatorEOF);
-            io.Write("SGSeparatorEOF", d.SGSeparatorEOF);
-            io.Write("ShowToolBar", d.ShowToolBar);
-            io.Write("AutoCallUnExpand", d.AutoCallUnExpand);
-            io.Write("DateTimeFormat", d.DateTimeFormat);
-        }
-        TSectionIO(ini, "Highlighting").Write("DefaultID", int(s.DefaultID));
-        if (sortByNames().contains(s.ProjectTreeView.SortBy)) {
-            const TSectionIO io(ini, "ProjectTreeView");
-            io.Write("SortBy", s.ProjectTreeView.SortBy);
-            io.Write("SortByAscDesc", s.ProjectTreeView.SortByAscDesc);
-        }
-    } catch (...) {
-        // Nothing reaches the file unless every key could be set.
-        ini.AbandonUpdate();
-        throw;
-    }
-    ini.EndUpdate();
+    TSettings written = s; // the transfer takes its fields by reference
+    transferInOneUpdate(ini, TIniTransfer::Writing, written, pluginsLoaded);
 }
 
 void ReadFromIniFile(const QString &fileName, TSettingsHost &host)
@@ -521,9 +274,13 @@ void SaveToIniFile(const QString &fileName, TSettingsHost &host)
     struct PasswordAtEnd {
         ~PasswordAtEnd()
         {
+            // A destructor lets nothing escape; the store logs its own failures, this the rest.
             try {
                 ProxyPassword().Save();
+            } catch (const std::exception &e) {
+                WriteLog(QStringLiteral("Proxy password not stored: ") + ExceptionMessage(e));
             } catch (...) {
+                WriteLog(QStringLiteral("Proxy password not stored."));
             }
         }
     } passwordAtEnd;

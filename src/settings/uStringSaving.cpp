@@ -1,6 +1,7 @@
 #include "settings/uStringSaving.h"
 
 #include "core/uErrors.h"
+#include "core/uLog.h"
 #include "encoding/uCp1250.h"
 #include "resources/uMessages.h"
 
@@ -111,8 +112,10 @@ void ReadStringLists(const QString &fileName, TStringLists &lists)
                               &lists.TemplateVariables, &lists.InsertToBeginHistory}) {
         try {
             LoadStringListFromStream(*list, f);
-        } catch (const ETavlenError &) {
-            // This list keeps its start contents; the next one is read from where the stream is.
+        } catch (const ETavlenError &e) {
+            // A damaged list costs only itself: it keeps its start contents, and the next one is
+            // read from where the stream is.
+            WriteLog(QStringLiteral("String list not read: ") + e.Message());
         }
     }
 }

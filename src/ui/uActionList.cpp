@@ -69,10 +69,13 @@ bool TAction::Execute()
 void TAction::Update()
 {
     if (!m_onUpdate) return;
+    // An update handler never stops the others, and nobody is there to be told: the log keeps it.
     try {
         m_onUpdate(*this);
+    } catch (const std::exception &e) {
+        WriteLog(QStringLiteral("Update of ") + objectName() + QStringLiteral(" failed: ") + ExceptionMessage(e));
     } catch (...) {
-        // An update handler never stops the others.
+        WriteLog(QStringLiteral("Update of ") + objectName() + QStringLiteral(" failed."));
     }
 }
 

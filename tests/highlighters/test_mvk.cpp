@@ -5,10 +5,12 @@
 #include "highlighters/uSynSQLSyn.h"
 #include "highlighters/udmHighlighters.h"
 
-#include <QFile>
-#include <QTemporaryDir>
+#include "support/FileSizeLimit.h"
 
-#include <unistd.h>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -247,22 +249,32 @@ TEST_F(Mvk, LoadErrorsLeaveTheLiveSettingsUnchanged)
 
 TEST_F(Mvk, FailedSaveKeepsTheOldFileAndThrows)
 {
-    // A folder that cannot exist (its parent is a file): the save fails with the error.
+    // No file can go where a folder stands, nor into a folder whose place a file takes.
     QFile blocker(dir.filePath(QStringLiteral("plain")));
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
-    EXPECT_THROW(dm.SaveToFile(dir.filePath(QStringLiteral("plain/Tavlen.mvk"))), ETavlenError);
-    if (geteuid() == 0) return; // permissions do not stop root
+    const QString folder = dir.filePath(QStringLiteral("folder.mvk"));
+    ASSERT_TRUE(QDir().mkpath(folder + QStringLiteral("/inside")));
+    for (const QString &target : {dir.filePath(QStringLiteral("plain/Tavlen.mvk")), folder}) {
+        EXPECT_THROW(dm.SaveToFile(target), ETavlenError) << target.toStdString();
+    }
+    EXPECT_TRUE(QFileInfo(folder + QStringLiteral("/inside")).isDir());
+
     dm.SaveToFile(path);
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray old = f.readAll();
     f.close();
-    // The folder refuses new files: the save fails and the file stays as it was.
-    QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner);
+    ASSERT_GT(old.size(), 100);
+    // The disk fills up in the middle of the save: it fails and the file stays as it was.
     dm.Entry(0)->Record().CompileCommand = QStringLiteral("changed");
-    EXPECT_THROW(dm.SaveToFile(path), ETavlenError);
-    QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    {
+        const TFileSizeLimit full(100);
+        EXPECT_THROW(dm.SaveToFile(path), ETavlenError);
+    }
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), old);
+    // No temporary file is left behind.
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+              (QStringList{QStringLiteral("Tavlen.mvk"), QStringLiteral("plain")}));
 }

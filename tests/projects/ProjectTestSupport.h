@@ -1,6 +1,7 @@
 #pragma once
-// Helpers of the project tests: a fixed locale for date-time texts and project files in a
-// temporary folder.
+// Helpers of the project tests: a fixed locale for date-time texts, project files in a temporary
+// folder and the message of a failed call.
+#include "core/uErrors.h"
 #include "core/uUtils.h"
 
 #include <QByteArray>
@@ -48,4 +49,15 @@ private:
 inline double At(int y, int mo, int d, int h = 0, int mi = 0, int s = 0)
 {
     return DateTimeToDouble(QDateTime(QDate(y, mo, d), QTime(h, mi, s)));
+}
+
+// The message of the ETavlenError the call throws; empty when it throws nothing.
+template <typename F> QString ErrorOf(F &&call)
+{
+    try {
+        call();
+    } catch (const ETavlenError &e) {
+        return e.Message();
+    }
+    return {};
 }

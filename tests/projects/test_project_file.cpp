@@ -171,19 +171,19 @@ TEST(ProjectFile, VersionsReadAndWritten)
     for (const Case &c : cases) {
         const QString file = dir.Write(QStringLiteral("v.tvp"), QByteArray("<?xml version=\"1.0\"?>\n") + c.root);
         TProjectGroup group(QStringLiteral("g"), QString());
-        prompter->Clear();
-        TProject *p = group.NewProject(QString(), file);
+        TProject *p = nullptr;
+        const QString error = ErrorOf([&] { p = group.NewProject(QString(), file); });
         EXPECT_EQ(p != nullptr, c.readable) << c.root;
         if (!c.readable) {
-            EXPECT_EQ(prompter->Messages(),
-                      QStringList{QStringLiteral("Error during creating project: Unsupported version of project file.")})
+            EXPECT_EQ(error, QStringLiteral("Error during creating project: Unsupported version of project file."))
                 << c.root;
             continue;
         }
         // Whatever was read, the next save writes the newest version.
-        ASSERT_TRUE(p->SaveProject());
+        ASSERT_NO_THROW(p->SaveProject());
         EXPECT_TRUE(TProjectDir::Read(file).contains("version=\"1.1\"")) << c.root;
     }
+    EXPECT_TRUE(prompter->AllTexts().isEmpty());
     EXPECT_EQ(IsSupportedVersion(QStringLiteral("1.0")), 1);
     EXPECT_EQ(IsSupportedVersion(QStringLiteral("1.1")), 2);
     EXPECT_EQ(IsSupportedVersion(QStringLiteral("1.10")), -1);
@@ -416,17 +416,15 @@ TEST(ProjectFile, MalformedFilesAreRefusedWithAMessage)
     for (const Case &c : cases) {
         const QString file = dir.Write(QStringLiteral("bad.tvp"), c.bytes);
         TProjectGroup group(QStringLiteral("g"), QString());
-        prompter->Clear();
-        EXPECT_EQ(group.NewProject(QString(), file), nullptr) << c.what;
+        const QString message = ErrorOf([&] { group.NewProject(QString(), file); });
         EXPECT_EQ(group.GetCount(), 0) << c.what;
-        ASSERT_EQ(prompter->Messages().size(), 1) << c.what;
-        const QString message = prompter->Messages()[0];
         const QString prefix = QStringLiteral("Error during creating project: ");
         EXPECT_TRUE(message.startsWith(prefix)) << c.what << ": " << message.toStdString();
         EXPECT_GT(message.size(), prefix.size()) << c.what;
         EXPECT_TRUE(message.contains(QString::fromLatin1(c.messagePart))) << c.what << ": " << message.toStdString();
         EXPECT_EQ(TProjectDir::Read(file), c.bytes) << c.what; // reading never writes
     }
+    EXPECT_TRUE(prompter->AllTexts().isEmpty());
     // A harmless document type declaration without entities is still a project file.
     const QString plain = dir.Write(QStringLiteral("dtd.tvp"),
                                     "<?xml version=\"1.0\"?><!DOCTYPE project [<!ELEMENT project ANY>]><project version=\"1.1\"/>");
@@ -442,22 +440,22 @@ TEST(ProjectFile, MissingOrUnreadableFileIsReported)
     const QString folder = dir.File(QStringLiteral("folder.tvp"));
     ASSERT_TRUE(QDir().mkdir(folder));
     TProjectGroup group(QStringLiteral("g"), QString());
-    EXPECT_EQ(group.NewProject(QString(), folder), nullptr);
-    ASSERT_EQ(prompter->Messages().size(), 1);
-    EXPECT_TRUE(prompter->Messages()[0].startsWith(QStringLiteral("Error during creating project: ")));
-    EXPECT_TRUE(prompter->Messages()[0].contains(folder)) << prompter->Messages()[0].toStdString();
+    QString message = ErrorOf([&] { group.NewProject(QString(), folder); });
+    EXPECT_TRUE(message.startsWith(QStringLiteral("Error during creating project: "))) << message.toStdString();
+    EXPECT_TRUE(message.contains(folder)) << message.toStdString();
 
     // A file far larger than any project is refused before it is read.
-    prompter->Clear();
     const QString huge = dir.File(QStringLiteral("huge.tvp"));
     {
         QFile f(huge);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         ASSERT_TRUE(f.resize(qint64(65) * 1024 * 1024)); // sparse: costs no disk
     }
-    EXPECT_EQ(group.NewProject(QString(), huge), nullptr);
-    ASSERT_EQ(prompter->Messages().size(), 1);
-    EXPECT_TRUE(prompter->Messages()[0].contains(QStringLiteral("too large"))) << prompter->Messages()[0].toStdString();
+    message = ErrorOf([&] { group.NewProject(QString(), huge); });
+    EXPECT_TRUE(message.contains(QStringLiteral("too large"))) << message.toStdString();
+    EXPECT_EQ(group.GetCount(), 0);
+    // The model reports through its exceptions and shows nothing itself.
+    EXPECT_TRUE(prompter->AllTexts().isEmpty());
 }
 
 TEST(ProjectFile, TextsXmlCannotCarryAreLeftOutAndTheFileStaysReadable)

@@ -1,6 +1,7 @@
 // The project model: a new project's values, modified versus internally modified, the lists,
 // saving and membership, and the project group.
 #include "ProjectTestSupport.h"
+#include "support/FileSizeLimit.h"
 #include "support/ScriptedPrompter.h"
 
 #include "core/uErrors.h"
@@ -10,9 +11,6 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include <csignal>
-#include <cstring>
-#include <sys/resource.h>
 
 namespace {
 constexpr double kSecond = 1.0 / 86400;
@@ -131,7 +129,7 @@ TEST(ProjectModel, IsMemberOfSeesMembersAsLastSaved)
     {
         TProject p(QStringLiteral("Demo"), file);
         p.AddFile(a, -1, -1, true);
-        ASSERT_TRUE(p.SaveProject());
+        ASSERT_NO_THROW(p.SaveProject());
     }
     TProject p(QString(), file);
     EXPECT_TRUE(p.IsMemberOf(a));
@@ -144,7 +142,7 @@ TEST(ProjectModel, IsMemberOfSeesMembersAsLastSaved)
     p.ClearFiles();
     p.AddFile(a, -1, -1, true);
     p.AddFile(b, -1, -1, true);
-    ASSERT_TRUE(p.SaveProject());
+    ASSERT_NO_THROW(p.SaveProject());
     EXPECT_FALSE(p.Modified);
     EXPECT_TRUE(p.IsMemberOf(b));
     EXPECT_TRUE(prompter->AllTexts().isEmpty());
@@ -159,46 +157,41 @@ TEST(ProjectModel, FailedSaveReportsAndStaysModified)
     TProject p(QStringLiteral("Demo"), blocker + QStringLiteral("/sub/app.tvp"));
     p.SetModified(true);
 
-    EXPECT_FALSE(p.SaveProject());
+    const QString prefix = QStringLiteral("Error during project's saving: ");
+    QString message = ErrorOf([&] { p.SaveProject(); });
     EXPECT_TRUE(p.Modified);
-    ASSERT_EQ(prompter->Messages().size(), 1);
-    EXPECT_TRUE(prompter->Messages()[0].startsWith(QStringLiteral("Error during project's saving: ")))
-        << prompter->Messages()[0].toStdString();
-    EXPECT_GT(prompter->Messages()[0].size(), int(strlen("Error during project's saving: ")));
+    EXPECT_TRUE(message.startsWith(prefix)) << message.toStdString();
+    EXPECT_GT(message.size(), prefix.size());
 
     // A project without a file name cannot be saved either.
-    prompter->Clear();
     p.SetProjectFileName(QString());
-    EXPECT_FALSE(p.SaveProject());
-    EXPECT_EQ(prompter->Messages().size(), 1);
+    message = ErrorOf([&] { p.SaveProject(); });
+    EXPECT_TRUE(message.startsWith(prefix)) << message.toStdString();
+    EXPECT_TRUE(p.Modified);
+    // The model reports through its exceptions and shows nothing itself.
+    EXPECT_TRUE(prompter->AllTexts().isEmpty());
 }
 
 TEST(ProjectModel, FailedSaveLeavesTheOldFileUntouched)
 {
-    TPrompterScope prompter;
     TProjectDir dir;
     const QString file = dir.File(QStringLiteral("app.tvp"));
     TProject p(QStringLiteral("Demo"), file);
-    ASSERT_TRUE(p.SaveProject());
+    ASSERT_NO_THROW(p.SaveProject());
     const QByteArray before = TProjectDir::Read(file);
     ASSERT_GT(before.size(), 200);
 
     // The disk "fills up" in the middle of writing: no file may grow past 100 bytes.
     p.ProjectName = QStringLiteral("Changed");
     p.SetModified(true);
-    rlimit old {};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
-    const auto oldHandler = signal(SIGXFSZ, SIG_IGN);
-    rlimit tiny = old;
-    tiny.rlim_cur = 100;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &tiny), 0);
-    const bool saved = p.SaveProject();
-    setrlimit(RLIMIT_FSIZE, &old);
-    signal(SIGXFSZ, oldHandler);
+    QString error;
+    {
+        const TFileSizeLimit full(100);
+        error = ErrorOf([&] { p.SaveProject(); });
+    }
 
-    EXPECT_FALSE(saved);
+    EXPECT_TRUE(error.startsWith(QStringLiteral("Error during project's saving: "))) << error.toStdString();
     EXPECT_TRUE(p.Modified);
-    EXPECT_EQ(prompter->Messages().size(), 1);
     EXPECT_EQ(TProjectDir::Read(file), before);
     EXPECT_EQ(QDir(dir.Path()).entryList(QDir::Files), QStringList{QStringLiteral("app.tvp")}); // no leftovers
 }
@@ -218,11 +211,11 @@ TEST(ProjectGroup, NewProjectAndDestroy)
 
     // A file that does not read: nothing is created, the group keeps what it had.
     const QString bad = dir.Write(QStringLiteral("bad.tvp"), "<?xml version=\"1.0\"?><project version=\"1.2\"/>");
-    EXPECT_EQ(group.NewProject(QString(), bad), nullptr);
+    EXPECT_EQ(ErrorOf([&] { group.NewProject(QString(), bad); }),
+              QStringLiteral("Error during creating project: Unsupported version of project file."));
     EXPECT_EQ(group.GetCount(), 1);
     EXPECT_EQ(group.CurrentProject, p);
-    EXPECT_EQ(prompter->Messages(),
-              QStringList{QStringLiteral("Error during creating project: Unsupported version of project file.")});
+    EXPECT_TRUE(prompter->AllTexts().isEmpty());
 
     group.DestroyProject(p);
     EXPECT_EQ(group.GetCount(), 0);

@@ -1,9 +1,9 @@
 #include "settings/uIniFile.h"
 #include "core/uErrors.h"
+#include "support/FileSizeLimit.h"
 
 #include <QDir>
 #include <QFile>
-#include <QFileDevice>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
@@ -118,12 +118,14 @@ TEST(IniFile, FailedWriteThrowsAndLeavesTheFile)
 {
     IniFixture fx;
     fx.write("[S]\na=1\n");
-    QFile::setPermissions(fx.dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
     TIniFile ini(fx.path);
-    if (QFileInfo(fx.dir.path()).isWritable()) GTEST_SKIP() << "running with rights that ignore permissions";
-    EXPECT_THROW(ini.WriteInteger(QStringLiteral("S"), QStringLiteral("a"), 2), ETavlenError);
-    QFile::setPermissions(fx.dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    {
+        // The disk is full (this holds for root too).
+        const TFileSizeLimit full(4);
+        EXPECT_THROW(ini.WriteInteger(QStringLiteral("S"), QStringLiteral("a"), 2), ETavlenError);
+    }
     EXPECT_EQ(fx.read(), QByteArray("[S]\na=1\n"));
+    EXPECT_EQ(QDir(fx.dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QFileInfo(fx.path).fileName()});
 }
 
 TEST(IniFile, ParseIntegerForms)
@@ -137,7 +139,9 @@ TEST(IniFile, ParseIntegerForms)
     for (const Case &c : cases) {
         int v = 0;
         EXPECT_EQ(TIniFile::ParseInteger(QString::fromLatin1(c.text), v), c.ok) << c.text;
-        if (c.ok) EXPECT_EQ(v, c.value) << c.text;
+        if (c.ok) {
+            EXPECT_EQ(v, c.value) << c.text;
+        }
     }
 }
 

@@ -111,6 +111,38 @@ TEST(SettingsFile, ValuesAreParsedAndClamped)
     }
 }
 
+TEST(SettingsFile, SomeKeysReadFromFixedDefaultsAndTheChosenCodePageIsWritten)
+{
+    SettingsFileFixture fx;
+    fx.write("[Main]\nWidth=700\n");
+    TSettings s;
+    s.LastOpenedFile = QStringLiteral("/stale.txt");
+    s.LastOpenedProject = QStringLiteral("/stale.tvp");
+    s.MainFile = QStringLiteral("/stale.c");
+    s.EncodingMode = s.PendingEncodingMode = 4;
+    s.Editor.TabWidth = 6;
+    TIniFile ini(fx.path);
+    ReadSettings(ini, s);
+    // Missing keys of these give their fixed defaults, whatever the record held ...
+    EXPECT_EQ(s.LastOpenedFile, QString());
+    EXPECT_EQ(s.LastOpenedProject, QString());
+    EXPECT_EQ(s.MainFile, QString());
+    EXPECT_EQ(s.EncodingMode, 0);
+    EXPECT_EQ(s.PendingEncodingMode, 0);
+    // ... the others keep the record's value.
+    EXPECT_EQ(s.Editor.TabWidth, 6);
+    EXPECT_EQ(s.Main.Width, 700);
+
+    // The code page chosen for the next start is written, not the one in force.
+    s.EncodingMode = 2;
+    s.PendingEncodingMode = 5;
+    fx.save(s);
+    EXPECT_EQ(fx.value("Czech", "CodePage"), QStringLiteral("5"));
+    const TSettings back = fx.load();
+    EXPECT_EQ(back.EncodingMode, 5);
+    EXPECT_EQ(back.PendingEncodingMode, 5);
+}
+
 TEST(SettingsFile, SortByNamesASortCommandOrNone)
 {
     for (const auto &[text, expected] : {std::pair{"Extension", "Extension"}, {"DateTime", "DateTime"}, {"Size", ""}}) {

@@ -1,6 +1,12 @@
-// main() of every test program: a headless QApplication around GoogleTest.
+// main() of every test program: GoogleTest inside a Qt application object. Tests of core code get
+// a QCoreApplication; tests of widgets (TAVLEN_TEST_WIDGETS) a headless QApplication.
+#ifdef TAVLEN_TEST_WIDGETS
 #include <QApplication>
-#include <QLocale>
+using TTestApplication = QApplication;
+#else
+#include <QCoreApplication>
+using TTestApplication = QCoreApplication;
+#endif
 
 #include <gtest/gtest.h>
 
@@ -8,7 +14,7 @@ int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     ::testing::InitGoogleTest(&argc, argv);
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Tavlen"));
+    TTestApplication app(argc, argv);
+    TTestApplication::setApplicationName(QStringLiteral("Tavlen"));
     return RUN_ALL_TESTS();
 }

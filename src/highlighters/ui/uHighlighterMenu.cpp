@@ -1,5 +1,7 @@
 #include "highlighters/ui/uHighlighterMenu.h"
 
+#include "core/uErrors.h"
+#include "core/uLog.h"
 #include "ui/uImageList.h"
 #include "highlighters/uSynSQLSyn.h"
 #include "highlighters/udmHighlighters.h"
@@ -170,30 +172,36 @@ void THighlighterMenu::SetHighlighter(THighlightedDocument *doc, int registryInd
     auto &db = m_dm->FileHighlighterDB();
     const QString name = doc->FileName();
     if (registryIndex < 0 || !m_dm->Entry(registryIndex)) {
-        // 1. "None".
+        // "None" is remembered for the file like a language.
         db.AddFile(name, NoHighlighterID, 1, 0);
         doc->AttachHighlighter(nullptr);
         doc->SetHighlighterIcon(0);
     } else {
-        // 2.
         TMyHighlighter *entry = m_dm->Entry(registryIndex);
         TSynCustomHighlighter *h = m_dm->Attachable(registryIndex);
         bool attached = false;
+        QString failure;
         for (int attempt = 0; attempt < AttachAttempts && !attached; ++attempt) {
             try {
                 doc->AttachHighlighter(h);
                 attached = true;
-            } catch (...) {
+            } catch (const std::exception &e) {
+                failure = ExceptionMessage(e);
             }
         }
-        if (!attached) return;
+        // The command gives up without a message: the document keeps what it had, and the menu too.
+        if (!attached) {
+            WriteLog(QStringLiteral("Highlighter not attached: ") + failure);
+            return;
+        }
         if (entry->Highlighter() == m_dm->SynSQLSyn()) doc->SetPlainSQLChosen(true);
         db.AddFile(name, entry->ID(), 1, 0);
         UncheckItems(m_sqlDialect);
         check(LanguageItem(registryIndex));
         doc->SetHighlighterIcon(entry->Record().IconIndex);
     }
-    // 3.
+    // The menu shows what the document has now; a choice equal to the file's default is not kept
+    // in the database, so that a later change of the default reaches the file.
     MarkFor(doc);
     if (m_default && m_default->isChecked()) db.DeleteFile(name);
 }

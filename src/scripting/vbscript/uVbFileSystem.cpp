@@ -2,6 +2,7 @@
 // streams. Text written to a stream reaches the disk when the stream is closed (or released),
 // through a temporary file renamed over the target, so a failure never leaves a half-written file.
 #include "core/uErrors.h"
+#include "core/uLog.h"
 #include "core/uSafeFile.h"
 #include "scripting/vbscript/uVbInterpreter.h"
 #include "scripting/vbscript/uVbObjects.h"
@@ -60,9 +61,14 @@ public:
     TVbTextStream(const QString &path, int mode, bool unicode) : m_path(path), m_mode(mode), m_unicode(unicode) {}
     ~TVbTextStream() override
     {
+        // A stream the script never closed is written when the script lets go of it; no script
+        // is left to take an error then, so the log keeps it.
         try {
             Flush();
+        } catch (const EVbError &e) {
+            WriteLog(QStringLiteral("Text stream not written: ") + m_path + QStringLiteral(": ") + e.Description);
         } catch (...) {
+            WriteLog(QStringLiteral("Text stream not written: ") + m_path);
         }
     }
     QString TypeName() const override { return QStringLiteral("TextStream"); }

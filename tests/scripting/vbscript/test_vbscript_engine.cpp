@@ -2,10 +2,10 @@
 // error reports, named objects, the user interface and runaway scripts.
 #include "VbTestSite.h"
 
-#include <QThread>
-
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
 #include <thread>
 
 namespace {
@@ -155,13 +155,20 @@ TEST(VbEngine, AnEndlessLoopStopsAtTheTimeLimit)
 TEST(VbEngine, InterruptStopsARunningScriptFromAnotherThread)
 {
     TVbFixture f;
-    ASSERT_TRUE(f.Engine->ParseScriptText(QStringLiteral("Sub Spin\n  Do While True : Spin2 : Loop\nEnd Sub\nSub Spin2 : End Sub\n")));
+    // The script tells the host that it runs (Reenter), then spins; the interruption comes then.
+    std::promise<void> running;
+    f.T->OnReenter = [&](const QString &) { running.set_value(); };
+    ASSERT_TRUE(f.Engine->ParseScriptText(
+        QStringLiteral("Sub Spin\n  T.Reenter \"running\"\n  Do While True : Spin2 : Loop\nEnd Sub\nSub Spin2 : End Sub\n")));
+    std::future<void> started = running.get_future();
     std::thread stopper([&] {
-        QThread::msleep(100);
+        // Generous: a script that never reports still ends, and the test then fails below.
+        started.wait_for(std::chrono::seconds(60));
         f.Engine->Interrupt();
     });
     EXPECT_FALSE(f.Engine->CallFunction(QStringLiteral("Spin")));
     stopper.join();
+    EXPECT_EQ(started.wait_for(std::chrono::seconds(0)), std::future_status::ready);
     ASSERT_EQ(f.Site.Errors.size(), 1);
     EXPECT_TRUE(f.Site.Errors.first().Description.contains(QStringLiteral("interrupted")));
 }
