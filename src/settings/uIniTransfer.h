@@ -21,36 +21,37 @@ public:
     bool IsWriting() const { return m_mode == Writing; }
 
     // A key whose missing or unreadable value leaves the field as it stands.
-    void Value(const char *section, const char *key, bool &field);
-    void Value(const char *section, const char *key, int &field);
-    void Value(const char *section, const char *key, QString &field);
+    void Value(const QString &section, const QString &key, bool &field);
+    void Value(const QString &section, const QString &key, int &field);
+    void Value(const QString &section, const QString &key, QString &field);
     // A key whose missing or unreadable value gives a fixed default.
-    void Value(const char *section, const char *key, int &field, int defaultValue);
-    void Value(const char *section, const char *key, QString &field, const QString &defaultValue);
+    void Value(const QString &section, const QString &key, int &field, int defaultValue);
+    void Value(const QString &section, const QString &key, QString &field, const QString &defaultValue);
+    void Value(const QString &section, const QString &key, double &field);
     // A 16-bit value read as any integer and kept in 16 bits (so -1 reads as 65535), written
     // unsigned.
-    void Value(const char *section, const char *key, std::uint16_t &field);
+    void Value(const QString &section, const QString &key, std::uint16_t &field);
     // Days since 1899-12-30, kept as the locale's date-time text.
-    void DateTime(const char *section, const char *key, double &field);
+    void DateTime(const QString &section, const QString &key, double &field);
 
     // A value read outside low..high becomes the nearer bound; written as it stands.
-    void Clamped(const char *section, const char *key, int &field, int low, int high);
+    void Clamped(const QString &section, const QString &key, int &field, int low, int high);
     // A value read that is none of `allowed` becomes the first of them; written as it stands.
-    void OneOf(const char *section, const char *key, int &field, std::initializer_list<int> allowed);
+    void OneOf(const QString &section, const QString &key, int &field, std::initializer_list<int> allowed);
     // A name read that is none of `names` becomes empty; a missing key gives the field, or the
     // first name when the field is empty. Written as it stands.
-    void OneOf(const char *section, const char *key, QString &field, const QStringList &names);
+    void OneOf(const QString &section, const QString &key, QString &field, const QStringList &names);
 
     // Read into the field but never written: the file keeps what it holds.
-    void ReadOnly(const char *section, const char *key, bool &field);
+    void ReadOnly(const QString &section, const QString &key, bool &field);
     // Read into the field but written as `written`.
-    void WrittenAs(const char *section, const char *key, bool &field, bool written);
+    void WrittenAs(const QString &section, const QString &key, bool &field, bool written);
     // A key older versions wrote: removed from the file when writing, not read.
-    void Removed(const char *section, const char *key);
+    void Removed(const QString &section, const QString &key);
 
     // A list as Count and <prefix>0 ... <prefix><Count - 1>. Reading skips empty entries; only
     // keys that exist can hold an entry, so a huge Count costs nothing.
-    void List(const char *section, const char *prefix, QStringList &list);
+    void List(const QString &section, const QString &prefix, QStringList &list);
 
 private:
     TIniFile &m_ini;

@@ -1,6 +1,7 @@
 #include "settings/uPrintSettings.h"
 
 #include "settings/uIniFile.h"
+#include "settings/uIniTransfer.h"
 
 #include <algorithm>
 
@@ -17,86 +18,77 @@ QString keyOf(const char *name, int index)
     return QLatin1String(name) + QString::number(index);
 }
 
-void readHeaderFooter(const TIniFile &ini, const QString &section, THeaderFooter &hf)
+// One header or footer item: its keys carry the item's index. Reading starts from the section's
+// default font, so a missing font key keeps it.
+void transferItem(TIniTransfer &io, const QString &section, int index, THeaderFooterItem &item)
 {
-    hf.FrameTypesLine = ini.ReadBool(section, QStringLiteral("FrameTypesLine"), hf.FrameTypesLine);
-    hf.FrameTypesBox = ini.ReadBool(section, QStringLiteral("FrameTypesBox"), hf.FrameTypesBox);
-    hf.FrameTypesShaded = ini.ReadBool(section, QStringLiteral("FrameTypesShaded"), hf.FrameTypesShaded);
-    hf.LineColor = ini.ReadInteger(section, QStringLiteral("LineColor"), hf.LineColor);
-    hf.ShadedColor = ini.ReadInteger(section, QStringLiteral("ShadedColor"), hf.ShadedColor);
-    hf.MirrorPosition = ini.ReadBool(section, QStringLiteral("MirrorPosition"), hf.MirrorPosition);
-    const int count = std::clamp(ini.ReadInteger(section, QStringLiteral("Count"), 0), 0, MaxHeaderFooterItems);
-    hf.Items.clear();
-    for (int i = 0; i < count; ++i) hf.Items << ReadHeaderFooterItem(ini, section, i, hf.DefaultFont);
+    io.Value(section, keyOf("Text", index), item.Text);
+    io.Value(section, keyOf("Alignment", index), item.Alignment);
+    io.Value(section, keyOf("LineNumber", index), item.LineNumber);
+    TPrintFont &f = item.Font;
+    io.Value(section, keyOf("FontName", index), f.Name);
+    io.Value(section, keyOf("FontSize", index), f.Size);
+    io.Value(section, keyOf("FontCharset", index), f.Charset);
+    io.Value(section, keyOf("FontColor", index), f.Color);
+    io.Value(section, keyOf("FontBold", index), f.Bold);
+    io.Value(section, keyOf("FontItalic", index), f.Italic);
+    io.Value(section, keyOf("FontUnderline", index), f.Underline);
+    io.Value(section, keyOf("FontStrikeOut", index), f.StrikeOut);
 }
 
-void saveHeaderFooter(TIniFile &ini, const QString &section, const THeaderFooter &hf)
+void transferHeaderFooter(TIniTransfer &io, const QString &section, THeaderFooter &hf)
 {
-    ini.WriteBool(section, QStringLiteral("FrameTypesLine"), hf.FrameTypesLine);
-    ini.WriteBool(section, QStringLiteral("FrameTypesBox"), hf.FrameTypesBox);
-    ini.WriteBool(section, QStringLiteral("FrameTypesShaded"), hf.FrameTypesShaded);
-    ini.WriteInteger(section, QStringLiteral("LineColor"), hf.LineColor);
-    ini.WriteInteger(section, QStringLiteral("ShadedColor"), hf.ShadedColor);
-    ini.WriteBool(section, QStringLiteral("MirrorPosition"), hf.MirrorPosition);
-    ini.WriteInteger(section, QStringLiteral("Count"), int(hf.Items.size()));
-    for (int i = 0; i < hf.Items.size(); ++i) SaveHeaderFooterItem(ini, section, i, hf.Items[i]);
+    io.Value(section, QStringLiteral("FrameTypesLine"), hf.FrameTypesLine);
+    io.Value(section, QStringLiteral("FrameTypesBox"), hf.FrameTypesBox);
+    io.Value(section, QStringLiteral("FrameTypesShaded"), hf.FrameTypesShaded);
+    io.Value(section, QStringLiteral("LineColor"), hf.LineColor);
+    io.Value(section, QStringLiteral("ShadedColor"), hf.ShadedColor);
+    io.Value(section, QStringLiteral("MirrorPosition"), hf.MirrorPosition);
+    // The file's items replace the record's (none without a count); a damaged count must not make
+    // reading allocate without bound.
+    int count = int(hf.Items.size());
+    io.Value(section, QStringLiteral("Count"), count, 0);
+    if (io.IsReading()) {
+        count = std::clamp(count, 0, MaxHeaderFooterItems);
+        hf.Items.clear();
+        for (int i = 0; i < count; ++i) {
+            THeaderFooterItem item;
+            item.Font = hf.DefaultFont;
+            transferItem(io, section, i, item);
+            hf.Items << item;
+        }
+    } else {
+        for (int i = 0; i < hf.Items.size(); ++i) transferItem(io, section, i, hf.Items[i]);
+    }
+}
+
+void transferPrintSettings(TIniTransfer &io, TPrintSettings &s)
+{
+    const QString margins = QStringLiteral("Margins");
+    TPrintMargins &m = s.Margins;
+    io.Value(margins, QStringLiteral("UnitSystem"), m.UnitSystem);
+    for (auto [key, value] : {std::pair{"Left", &m.Left}, {"Top", &m.Top}, {"Right", &m.Right},
+                              {"Bottom", &m.Bottom}, {"Gutter", &m.Gutter}, {"HFInternalMargin", &m.HFInternalMargin},
+                              {"LeftHFTextIndent", &m.LeftHFTextIndent}, {"RightHFTextIndent", &m.RightHFTextIndent},
+                              {"Header", &m.Header}, {"Footer", &m.Footer}})
+        io.Value(margins, QLatin1String(key), *value);
+    io.Value(margins, QStringLiteral("MirrorMargins"), m.MirrorMargins);
+    const QString options = QStringLiteral("MainOptions");
+    for (auto [key, value] : {std::pair{"LineNumbers", &s.LineNumbers}, {"LineNumbersInMargin", &s.LineNumbersInMargin},
+                              {"Colors", &s.Colors}, {"Wrap", &s.Wrap}, {"Highlight", &s.Highlight}})
+        io.Value(options, QLatin1String(key), *value);
+    transferHeaderFooter(io, QStringLiteral("Header"), s.Header);
+    transferHeaderFooter(io, QStringLiteral("Footer"), s.Footer);
 }
 
 } // namespace
-
-THeaderFooterItem ReadHeaderFooterItem(const TIniFile &ini, const QString &section, int index,
-                                       const TPrintFont &defaultFont)
-{
-    THeaderFooterItem item;
-    item.Text = ini.ReadString(section, keyOf("Text", index), QString());
-    item.Alignment = ini.ReadInteger(section, keyOf("Alignment", index), 0);
-    item.LineNumber = ini.ReadInteger(section, keyOf("LineNumber", index), 0);
-    TPrintFont &f = item.Font;
-    f.Name = ini.ReadString(section, keyOf("FontName", index), defaultFont.Name);
-    f.Size = ini.ReadInteger(section, keyOf("FontSize", index), defaultFont.Size);
-    f.Charset = ini.ReadInteger(section, keyOf("FontCharset", index), defaultFont.Charset);
-    f.Color = ini.ReadInteger(section, keyOf("FontColor", index), defaultFont.Color);
-    f.Bold = ini.ReadBool(section, keyOf("FontBold", index), defaultFont.Bold);
-    f.Italic = ini.ReadBool(section, keyOf("FontItalic", index), defaultFont.Italic);
-    f.Underline = ini.ReadBool(section, keyOf("FontUnderline", index), defaultFont.Underline);
-    f.StrikeOut = ini.ReadBool(section, keyOf("FontStrikeOut", index), defaultFont.StrikeOut);
-    return item;
-}
-
-void SaveHeaderFooterItem(TIniFile &ini, const QString &section, int index, const THeaderFooterItem &item)
-{
-    ini.WriteString(section, keyOf("Text", index), item.Text);
-    ini.WriteInteger(section, keyOf("Alignment", index), item.Alignment);
-    ini.WriteInteger(section, keyOf("LineNumber", index), item.LineNumber);
-    ini.WriteString(section, keyOf("FontName", index), item.Font.Name);
-    ini.WriteInteger(section, keyOf("FontSize", index), item.Font.Size);
-    ini.WriteInteger(section, keyOf("FontCharset", index), item.Font.Charset);
-    ini.WriteInteger(section, keyOf("FontColor", index), item.Font.Color);
-    ini.WriteBool(section, keyOf("FontBold", index), item.Font.Bold);
-    ini.WriteBool(section, keyOf("FontItalic", index), item.Font.Italic);
-    ini.WriteBool(section, keyOf("FontUnderline", index), item.Font.Underline);
-    ini.WriteBool(section, keyOf("FontStrikeOut", index), item.Font.StrikeOut);
-}
 
 void LoadPrintSettings(const QString &fileName, TPrintSettings &s)
 {
     TIniFile ini(fileName);
     ini.BeginUpdate(); // one parse of the file; nothing is written
-    const QString margins = QStringLiteral("Margins");
-    TPrintMargins &m = s.Margins;
-    m.UnitSystem = ini.ReadInteger(margins, QStringLiteral("UnitSystem"), m.UnitSystem);
-    for (auto [key, value] : {std::pair{"Left", &m.Left}, {"Top", &m.Top}, {"Right", &m.Right},
-                              {"Bottom", &m.Bottom}, {"Gutter", &m.Gutter}, {"HFInternalMargin", &m.HFInternalMargin},
-                              {"LeftHFTextIndent", &m.LeftHFTextIndent}, {"RightHFTextIndent", &m.RightHFTextIndent},
-                              {"Header", &m.Header}, {"Footer", &m.Footer}})
-        *value = ini.ReadFloat(margins, QLatin1String(key), *value);
-    m.MirrorMargins = ini.ReadBool(margins, QStringLiteral("MirrorMargins"), m.MirrorMargins);
-    const QString options = QStringLiteral("MainOptions");
-    for (auto [key, value] : {std::pair{"LineNumbers", &s.LineNumbers}, {"LineNumbersInMargin", &s.LineNumbersInMargin},
-                              {"Colors", &s.Colors}, {"Wrap", &s.Wrap}, {"Highlight", &s.Highlight}})
-        *value = ini.ReadBool(options, QLatin1String(key), *value);
-    readHeaderFooter(ini, QStringLiteral("Header"), s.Header);
-    readHeaderFooter(ini, QStringLiteral("Footer"), s.Footer);
+    TIniTransfer io(ini, TIniTransfer::Reading);
+    transferPrintSettings(io, s);
     ini.AbandonUpdate();
 }
 
@@ -104,20 +96,8 @@ void SavePrintSettings(const QString &fileName, const TPrintSettings &s)
 {
     TIniFile ini(fileName);
     ini.BeginUpdate();
-    const QString margins = QStringLiteral("Margins");
-    const TPrintMargins &m = s.Margins;
-    ini.WriteInteger(margins, QStringLiteral("UnitSystem"), m.UnitSystem);
-    for (auto [key, value] : {std::pair{"Left", m.Left}, {"Top", m.Top}, {"Right", m.Right}, {"Bottom", m.Bottom},
-                              {"Gutter", m.Gutter}, {"HFInternalMargin", m.HFInternalMargin},
-                              {"LeftHFTextIndent", m.LeftHFTextIndent}, {"RightHFTextIndent", m.RightHFTextIndent},
-                              {"Header", m.Header}, {"Footer", m.Footer}})
-        ini.WriteFloat(margins, QLatin1String(key), value);
-    ini.WriteBool(margins, QStringLiteral("MirrorMargins"), m.MirrorMargins);
-    const QString options = QStringLiteral("MainOptions");
-    for (auto [key, value] : {std::pair{"LineNumbers", s.LineNumbers}, {"LineNumbersInMargin", s.LineNumbersInMargin},
-                              {"Colors", s.Colors}, {"Wrap", s.Wrap}, {"Highlight", s.Highlight}})
-        ini.WriteBool(options, QLatin1String(key), value);
-    saveHeaderFooter(ini, QStringLiteral("Header"), s.Header);
-    saveHeaderFooter(ini, QStringLiteral("Footer"), s.Footer);
+    TIniTransfer io(ini, TIniTransfer::Writing);
+    TPrintSettings copy = s;
+    transferPrintSettings(io, copy);
     ini.EndUpdate();
 }

@@ -62,13 +62,6 @@ TPrintSettings &PrintSettings();
 // The largest number of header or footer items read from a file.
 inline constexpr int MaxHeaderFooterItems = 1000;
 
-class TIniFile;
-
-// Reads and writes one header or footer item (`index` is appended to every key).
-THeaderFooterItem ReadHeaderFooterItem(const TIniFile &ini, const QString &section, int index,
-                                       const TPrintFont &defaultFont);
-void SaveHeaderFooterItem(TIniFile &ini, const QString &section, int index, const THeaderFooterItem &item);
-
 // Reads the file into the record (missing keys keep the record's values; the item lists are
 // replaced by the file's). Writes the record in one atomic write; throws ETavlenError on failure.
 void LoadPrintSettings(const QString &fileName, TPrintSettings &settings);
