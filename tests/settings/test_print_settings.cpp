@@ -107,3 +107,14 @@ TEST(PrintSettings, HugeItemCountIsBounded)
     EXPECT_EQ(s.Header.Items.size(), MaxHeaderFooterItems);
     EXPECT_EQ(s.Header.Items[0].Text, QStringLiteral("a"));
 }
+
+TEST(PrintSettings, ASectionWithoutCountHasNoItems)
+{
+    PrintFixture fx;
+    fx.write("[Header]\nLineColor=5\nText0=stray\n");
+    TPrintSettings s;
+    s.Header.Items = {THeaderFooterItem{}, THeaderFooterItem{}};
+    LoadPrintSettings(fx.path, s);
+    EXPECT_EQ(s.Header.LineColor, 5);
+    EXPECT_TRUE(s.Header.Items.isEmpty());
+}
