@@ -2,7 +2,9 @@
 
 #include "core/uLog.h"
 
+#include <QBoxLayout>
 #include <QEvent>
+#include <QPushButton>
 
 namespace formlog {
 
@@ -62,4 +64,18 @@ void TfrmAncestor::DoCreate(const std::function<void()> &formCreate)
 bool TfrmAncestor::event(QEvent *e)
 {
     return formlog::Event(this, e, [this](QEvent *ev) { return QDialog::event(ev); });
+}
+
+void TfrmAncestor::AddOkCancelRow(QBoxLayout *layout, QPushButton *&ok, QPushButton *&cancel)
+{
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    ok = new QPushButton(this);
+    ok->setDefault(true);
+    cancel = new QPushButton(this);
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    layout->addLayout(buttons);
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 }

@@ -4,6 +4,9 @@
 #include <QDialog>
 #include <QString>
 
+class QBoxLayout;
+class QPushButton;
+
 #include <functional>
 
 class QEvent;
@@ -28,5 +31,8 @@ public:
 protected:
     // Runs between the creation log lines; derived windows call it at the end of their constructor.
     void DoCreate(const std::function<void()> &formCreate);
+    // Adds a row with OK (the default button) and Cancel at its right end to `layout`; they accept
+    // and reject the window (accept as overridden). Their captions come with the window's texts.
+    void AddOkCancelRow(QBoxLayout *layout, QPushButton *&ok, QPushButton *&cancel);
     bool event(QEvent *event) override;
 };

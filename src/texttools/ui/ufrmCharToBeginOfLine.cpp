@@ -78,19 +78,10 @@ TfrmCharToBeginOfLine::TfrmCharToBeginOfLine(QStringList &history, QWidget *owne
     choice->addButton(rbNumbers);
     choice->addButton(rbIndentChar);
 
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    btnOK = new QPushButton(this);
-    btnOK->setDefault(true);
-    btnCancel = new QPushButton(this);
-    buttons->addWidget(btnOK);
-    buttons->addWidget(btnCancel);
-    layout->addLayout(buttons);
+    AddOkCancelRow(layout, btnOK, btnCancel);
 
     for (QRadioButton *rb : {rbText, rbNumbers, rbIndentChar})
         connect(rb, &QRadioButton::toggled, this, [this] { UpdateControls(); });
-    connect(btnOK, &QPushButton::clicked, this, &TfrmCharToBeginOfLine::accept);
-    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
 
     DoCreate([this] {
         setWindowTitle(Msg(msg::PrefixCaption));

@@ -23,19 +23,10 @@ TfrmDeleteSpaces::TfrmDeleteSpaces(QWidget *owner) : TfrmAncestor(QStringLiteral
     group->addWidget(cbInsideLines);
     layout->addWidget(gbWhereDelete);
 
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    btnOK = new QPushButton(this);
-    btnOK->setDefault(true);
-    btnCancel = new QPushButton(this);
-    buttons->addWidget(btnOK);
-    buttons->addWidget(btnCancel);
-    layout->addLayout(buttons);
+    AddOkCancelRow(layout, btnOK, btnCancel);
 
     for (QCheckBox *cb : {cbBeginOfLines, cbEndOfLines, cbInsideLines})
         connect(cb, &QCheckBox::toggled, this, [this] { UpdateOK(); });
-    connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
-    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
 
     DoCreate([this] {
         setWindowTitle(Msg(msg::SpacesCaption));
