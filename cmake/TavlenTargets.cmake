@@ -26,9 +26,16 @@ define_property(GLOBAL PROPERTY TAVLEN_SUBSYSTEMS BRIEF_DOCS "subsystem librarie
 define_property(GLOBAL PROPERTY TAVLEN_CORE_TARGETS BRIEF_DOCS "core libraries" FULL_DOCS "core libraries")
 define_property(TARGET PROPERTY TAVLEN_LAYER BRIEF_DOCS "core, ui or app" FULL_DOCS "core, ui or app")
 
-function(_tavlen_library target layer)
+# A library of a layer: links the layer's base library (unless it is that library) and the Qt
+# module the layer may use, and registers itself for the application to link.
+function(_tavlen_library target layer base qt)
   cmake_parse_arguments(L "" "" "SOURCES;LIBS;PRIVATE_LIBS" ${ARGN})
   add_library(${target} STATIC ${L_SOURCES})
+  if(base AND NOT target STREQUAL base)
+    target_link_libraries(${target} PUBLIC ${base})
+  endif()
+  target_link_libraries(${target} PUBLIC ${qt})
+  set_property(GLOBAL APPEND PROPERTY TAVLEN_SUBSYSTEMS ${target})
   target_include_directories(${target} PUBLIC "${PROJECT_SOURCE_DIR}/src")
   target_link_libraries(${target} PUBLIC ${L_LIBS})
   if(L_PRIVATE_LIBS)
@@ -41,13 +48,8 @@ endfunction()
 # tavlen_core_library(name SOURCES ... [LIBS ...] [PRIVATE_LIBS ...]): links tavlen_core and
 # QtCore; LIBS may add other core libraries and non-GUI libraries.
 function(tavlen_core_library target)
-  _tavlen_library(${target} core ${ARGN})
-  if(NOT target STREQUAL "tavlen_core")
-    target_link_libraries(${target} PUBLIC tavlen_core)
-  endif()
-  target_link_libraries(${target} PUBLIC Qt6::Core)
+  _tavlen_library(${target} core tavlen_core Qt6::Core ${ARGN})
   set_property(GLOBAL APPEND PROPERTY TAVLEN_CORE_TARGETS ${target})
-  set_property(GLOBAL APPEND PROPERTY TAVLEN_SUBSYSTEMS ${target})
 
   # Widget headers are not on a core library's include path, so `#include <QWidget>` already fails;
   # this check also refuses the spelled-out forms (<QtWidgets/QWidget>) and headers of ui/ and app/.
@@ -72,12 +74,7 @@ endfunction()
 
 # tavlen_ui_library(name SOURCES ... [LIBS ...]): widgets; links tavlen_ui and Qt Widgets.
 function(tavlen_ui_library target)
-  _tavlen_library(${target} ui ${ARGN})
-  if(NOT target STREQUAL "tavlen_ui")
-    target_link_libraries(${target} PUBLIC tavlen_ui)
-  endif()
-  target_link_libraries(${target} PUBLIC Qt6::Widgets)
-  set_property(GLOBAL APPEND PROPERTY TAVLEN_SUBSYSTEMS ${target})
+  _tavlen_library(${target} ui tavlen_ui Qt6::Widgets ${ARGN})
 endfunction()
 
 # After every target exists: no core library may link, even indirectly, a GUI library or a ui or
