@@ -1,7 +1,17 @@
 #!/usr/bin/env bash
-# Installs every Debian package that Tavlen's build, the program and its tests need.
+# Installs every Debian package that Tavlen's build and the program need; with --tests also what
+# only the tests need (compilers for the analyzers, servers, document tools), so that someone who
+# just wants the editor gets a light install.
 # Idempotent: apt-get update and apt-get install run only when something is missing.
 set -euo pipefail
+
+WITH_TESTS=0
+for arg in "$@"; do
+  case "$arg" in
+    --tests) WITH_TESTS=1 ;;
+    *) echo "usage: $0 [--tests]" >&2; exit 2 ;;
+  esac
+done
 
 PACKAGES=(
   # build tools
@@ -25,6 +35,13 @@ PACKAGES=(
   # fonts so that the offscreen platform can render text
   fonts-dejavu-core
 )
+
+# Only the tests need these: one package per line, with what needs it.
+TEST_PACKAGES=(
+)
+if [ "$WITH_TESTS" -eq 1 ]; then
+  PACKAGES+=("${TEST_PACKAGES[@]}")
+fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do
