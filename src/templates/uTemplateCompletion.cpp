@@ -32,6 +32,8 @@ TCompletion PrepareCompletion(const QString &text, int column, int line, const Q
     QString normalized = text;
     normalized.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(u'\r', u'\n');
     QStringList lines = normalized.split(u'\n');
+    // A final line break ends the last line; it starts no new one.
+    if (normalized.endsWith(u'\n')) lines.removeLast();
 
     while (!lines.isEmpty() && IsBlank(lines.first())) lines.removeFirst();
     if (lines.isEmpty()) return result;
