@@ -49,7 +49,7 @@ public:
 
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &) const override
     {
-        return {kWidth, std::max(13, option.fontMetrics.height() + 2)};
+        return {0, std::max(13, option.fontMetrics.height() + 2)};
     }
 };
 
@@ -79,6 +79,7 @@ TfrmTemplates::TfrmTemplates(const TTemplateSet &set, QWidget *parent)
     lbTemplates->setObjectName(QStringLiteral("lbTemplates"));
     lbTemplates->setItemDelegate(new TTemplateRowDelegate(lbTemplates));
     lbTemplates->setUniformItemSizes(true);
+    lbTemplates->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     lbTemplates->setSelectionMode(QAbstractItemView::SingleSelection);
     lbTemplates->installEventFilter(this);
     layout->addWidget(Panel1);
