@@ -21,13 +21,13 @@ TfrmEditVariables::TfrmEditVariables(QWidget *owner) : TfrmAncestor(QStringLiter
     auto *layout = new QVBoxLayout(this);
     vleVariables = new QTableWidget(0, 2, this);
     vleVariables->setObjectName(QStringLiteral("vleVariables"));
-    vleVariables->setFixedHeight(300);
+    vleVariables->setMinimumHeight(160);
     vleVariables->horizontalHeader()->setStretchLastSection(true);
     vleVariables->verticalHeader()->hide();
     vleVariables->setSelectionMode(QAbstractItemView::SingleSelection);
     vleVariables->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                                   QAbstractItemView::AnyKeyPressed);
-    layout->addWidget(vleVariables);
+    layout->addWidget(vleVariables, 1);
 
     auto *rows = new QHBoxLayout;
     btnAdd = new QPushButton(this);
@@ -62,7 +62,7 @@ TfrmEditVariables::TfrmEditVariables(QWidget *owner) : TfrmAncestor(QStringLiter
         btnDelete->setText(Msg(msg::VariablesDelete));
         btnOK->setText(Msg(msg::ButtonOK));
         btnCancel->setText(Msg(msg::ButtonCancel));
-        setFixedSize(352, 391);
+        resize(352, 391);
         vleVariables->setFocus();
     });
 }
