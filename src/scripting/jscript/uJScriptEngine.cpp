@@ -33,6 +33,17 @@ bool IsIdentifier(const QString &name)
 const char *kBridgeCode = R"JS(
 (function (bridge) {
     const global = (function () { return this; })();
+    // Qt's engine crashes when a built-in function is invoked through call or apply without a
+    // this value (Object.prototype.toString.call()); passing the arguments on explicitly avoids it.
+    const reflectApply = Reflect.apply;
+    Object.defineProperty(Function.prototype, 'call', {
+        value: { call(thisArg, ...args) { return reflectApply(this, thisArg, args); } }.call,
+        writable: true, configurable: true, enumerable: false
+    });
+    Object.defineProperty(Function.prototype, 'apply', {
+        value: { apply(thisArg, args) { return reflectApply(this, thisArg, args == null ? [] : args); } }.apply,
+        writable: true, configurable: true, enumerable: false
+    });
     const handlers = new WeakMap();
     function fixValue(v) {
         if (v === null || (typeof v !== 'object' && typeof v !== 'function')) return v;

@@ -69,6 +69,7 @@ TVbValue FnMsgBox(TVbInterpreter &vm, TVbArgs &a)
     const int buttons = Int(a, 1, 0);
     const QString title = Missing(a, 2) ? QStringLiteral("VBScript") : Str(a, 2);
     if (!vm.Site) return TVbValue::Integer(1);
+    TVbInterpreter::TUserWait wait(vm);
     return TVbValue::Integer(vm.Site->MsgBox(prompt, buttons, title));
 }
 
@@ -78,6 +79,7 @@ TVbValue FnInputBox(TVbInterpreter &vm, TVbArgs &a)
     const QString title = Missing(a, 1) ? QStringLiteral("VBScript") : Str(a, 1);
     const QString def = Missing(a, 2) ? QString() : Str(a, 2);
     QString value = def;
+    TVbInterpreter::TUserWait wait(vm);
     if (!vm.Site || !vm.Site->InputBox(prompt, title, def, value)) return TVbValue::Str(QString());
     return TVbValue::Str(value);
 }

@@ -19,6 +19,7 @@ inline TVbValue IntResult(long long r, bool integerType)
 
 TVbValue TVbInterpreter::Eval(const TVbAst &e)
 {
+    VbCheckStack();
     switch (e.kind) {
     case TVbNode::Literal:
         return e.value;

@@ -1,5 +1,7 @@
 #include "scripting/vbscript/uVbInterpreter.h"
 
+#include "resources/uMessages.h"
+
 #include "scripting/vbscript/uVbParser.h"
 
 namespace {
@@ -70,17 +72,30 @@ void TVbInterpreter::StartClock(int limitMs)
 {
     m_limitMs = limitMs;
     m_clock.start();
+    m_waitedMs = 0;
+    m_waitDepth = 0;
     m_ticks = 0;
+}
+
+TVbInterpreter::TUserWait::TUserWait(TVbInterpreter &vm) : m_vm(vm)
+{
+    if (m_vm.m_waitDepth++ == 0) m_vm.m_waitStart = m_vm.m_clock.isValid() ? m_vm.m_clock.elapsed() : 0;
+}
+
+TVbInterpreter::TUserWait::~TUserWait()
+{
+    if (--m_vm.m_waitDepth == 0 && m_vm.m_clock.isValid()) m_vm.m_waitedMs += m_vm.m_clock.elapsed() - m_vm.m_waitStart;
 }
 
 void TVbInterpreter::CheckInterrupt()
 {
     if (InterruptFlag && InterruptFlag->load(std::memory_order_relaxed)) {
         InterruptFlag->store(false);
-        Fatal(QStringLiteral("The script was interrupted"));
+        Fatal(Msg(msg::ScriptStopped));
     }
-    if (m_limitMs > 0 && (++m_ticks & 255) == 0 && m_clock.elapsed() > m_limitMs)
-        Fatal(QStringLiteral("The script ran longer than its time limit of %1 ms and was stopped").arg(m_limitMs));
+    // Only running time counts: the time the user takes to answer a dialog does not.
+    if (m_limitMs > 0 && (++m_ticks & 255) == 0 && m_clock.elapsed() - m_waitedMs > m_limitMs)
+        Fatal(FormatMsg(msg::ScriptTimedOut, {(m_limitMs + 999) / 1000}));
 }
 
 void TVbInterpreter::AddNamedItem(const QString &name)
@@ -210,6 +225,7 @@ TVbValue TVbInterpreter::CallProc(const TVbProc &proc, TVbInstance *me, TVbArgs 
     CheckInterrupt();
     if (args.size() != proc.params.size()) VbThrow(450, proc.name);
     if (m_depth >= kMaxDepth) VbThrow(28);
+    VbCheckStack();
     TFrame frame;
     frame.proc = &proc;
     frame.me = me;
@@ -291,6 +307,7 @@ TVbInterpreter::TFlow TVbInterpreter::ExecBlock(const TVbBlock &block)
 
 TVbInterpreter::TFlow TVbInterpreter::Exec(const TVbAst &s)
 {
+    VbCheckStack();
     CurLine = s.line;
     CurCol = s.col;
     switch (s.kind) {

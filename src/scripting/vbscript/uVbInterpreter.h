@@ -50,6 +50,18 @@ public:
     std::atomic<bool> *InterruptFlag = nullptr;
     void StartClock(int limitMs);
     void CheckInterrupt();
+    // Held while the script waits for the user (MsgBox, InputBox): that time is not counted
+    // toward the time limit.
+    class TUserWait {
+    public:
+        explicit TUserWait(TVbInterpreter &vm);
+        ~TUserWait();
+        TUserWait(const TUserWait &) = delete;
+        TUserWait &operator=(const TUserWait &) = delete;
+
+    private:
+        TVbInterpreter &m_vm;
+    };
 
     // Runs Class_Terminate of the instances released since the last statement.
     void RunTerminates();
@@ -149,6 +161,9 @@ private:
 
     QElapsedTimer m_clock;
     int m_limitMs = 0;
+    qint64 m_waitedMs = 0;
+    qint64 m_waitStart = 0;
+    int m_waitDepth = 0;
     unsigned m_ticks = 0;
 
     friend class TVbInstance;

@@ -24,6 +24,16 @@ private:
     TVbProc *m_proc = nullptr;
     int m_loopDo = 0, m_loopFor = 0;
 
+    // Nested blocks and expressions recurse: both the nesting and the stack are limited.
+    void EnterNesting()
+    {
+        if (++m_depth > kMaxNesting) Fail(28);
+        try {
+            VbCheckStack();
+        } catch (const EVbError &) {
+            Fail(28);
+        }
+    }
     const TVbToken &Cur() const { return m_t[m_p]; }
     const TVbToken &Peek(size_t ahead = 1) const { return m_t[std::min(m_p + ahead, m_t.size() - 1)]; }
     void Next()
@@ -388,7 +398,7 @@ bool TParser::AtBlockEnd() const
 
 void TParser::ParseBlock(TVbBlock &out)
 {
-    if (++m_depth > kMaxNesting) Fail(28);
+    EnterNesting();
     SkipEnds();
     while (!AtBlockEnd()) {
         auto s = ParseStatement();
@@ -913,7 +923,7 @@ TVbAstP TParser::ParseWholeExpression()
 
 TVbAstP TParser::ParseExpr()
 {
-    if (++m_depth > kMaxNesting) Fail(28);
+    EnterNesting();
     auto e = ParseImp();
     --m_depth;
     return e;
@@ -979,7 +989,7 @@ TVbAstP TParser::ParseNot()
     if (IsKw(TVbKw::Not)) {
         const TVbToken &at = Cur();
         Next();
-        if (++m_depth > kMaxNesting) Fail(28);
+        EnterNesting();
         auto n = Node(TVbNode::Unary, at);
         n->op = TVbOp::Not;
         n->a = ParseNot();
@@ -1078,7 +1088,7 @@ TVbAstP TParser::ParseUnary()
         const TVbToken &at = Cur();
         const bool neg = IsOp("-");
         Next();
-        if (++m_depth > kMaxNesting) Fail(28);
+        EnterNesting();
         auto operand = ParseUnary();
         --m_depth;
         if (!neg) return operand;

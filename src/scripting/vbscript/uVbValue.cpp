@@ -9,6 +9,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include <pthread.h>
+
 namespace {
 const QDate kEpoch(1899, 12, 30);
 
@@ -144,6 +146,42 @@ void VbThrow(int number, const QString &name)
     e.Description = VbErrorText(number);
     if (!name.isEmpty()) e.Description += QStringLiteral(": '") + name + QLatin1Char('\'');
     throw e;
+}
+
+namespace {
+
+// The lowest stack address script code may reach on this thread: a margin above the end of the
+// stack is kept for the built-in functions, the error report and the unwinding.
+const char *StackFloor()
+{
+    thread_local const char *floor = [] {
+        const char *result = nullptr;
+        pthread_attr_t attr;
+        if (pthread_getattr_np(pthread_self(), &attr) != 0) return result;
+        void *base = nullptr;
+        size_t size = 0;
+        if (pthread_attr_getstack(&attr, &base, &size) == 0 && base && size > 0) {
+#if defined(__SANITIZE_ADDRESS__)
+            constexpr size_t kMargin = 1024 * 1024;
+#else
+            constexpr size_t kMargin = 256 * 1024;
+#endif
+            const size_t margin = std::min(kMargin, size / 2);
+            result = static_cast<const char *>(base) + margin;
+        }
+        pthread_attr_destroy(&attr);
+        return result;
+    }();
+    return floor;
+}
+
+} // namespace
+
+void VbCheckStack()
+{
+    const char here = 0;
+    const char *floor = StackFloor();
+    if (floor && &here < floor) VbThrow(28);
 }
 
 void VbThrowText(int number, const QString &description)
@@ -315,14 +353,14 @@ QString ToString(const TVbValue &v)
 double ToDate(const TVbValue &v)
 {
     if (v.type == TVbType::Date) return v.d;
+    double d;
     if (v.type == TVbType::String) {
-        double d;
         if (ParseDate(v.s, d)) return d;
-        if (ParseNumber(v.s, d)) return d;
-        VbThrow(13);
+        if (!ParseNumber(v.s, d)) VbThrow(13);
+    } else {
+        d = ToDouble(v);
     }
-    const double d = ToDouble(v);
-    if (d < -657434.0 || d >= 2958466.0) VbThrow(6);
+    if (!(d > -657435.0 && d < 2958466.0)) VbThrow(6);
     return d;
 }
 
@@ -343,6 +381,8 @@ TVbValue ToNumeric(const TVbValue &v)
 
 int DayNumber(double date)
 {
+    // Out of the date range (and NaN): no day number fits an int safely.
+    if (!(date > -657435.0 && date < 2958466.0)) VbThrow(6);
     return int(std::trunc(date));
 }
 

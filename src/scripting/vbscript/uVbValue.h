@@ -148,6 +148,10 @@ constexpr size_t kVbMaxArrayElements = 8000000;
 
 // The longest string a script may build (in characters): beyond it "Out of string space".
 constexpr qsizetype kVbMaxString = qsizetype(1) << 28;
+// Raises "Out of stack space" (28) when the calling thread's stack is nearly used up, so that
+// deeply nested scripts end with a script error instead of overflowing the stack.
+void VbCheckStack();
+
 inline void VbCheckLength(qsizetype length);
 
 struct TVbArray {

@@ -146,7 +146,7 @@ TEST(VbEngine, AnEndlessLoopStopsAtTheTimeLimit)
     // On Error Resume Next must not swallow the interruption.
     EXPECT_FALSE(f.Engine->ParseScriptText(QStringLiteral("On Error Resume Next\nDo\n  x = x + 1\nLoop\n")));
     ASSERT_EQ(f.Site.Errors.size(), 1);
-    EXPECT_TRUE(f.Site.Errors.first().Description.contains(QStringLiteral("time limit")));
+    EXPECT_TRUE(f.Site.Errors.first().Description.contains(QStringLiteral("ran longer than")));
     // The engine runs the next script normally.
     EXPECT_TRUE(f.Engine->ParseScriptText(QStringLiteral("T.Put \"next\"\n")));
     EXPECT_EQ(f.T->Texts(), QStringList{QStringLiteral("next")});
@@ -170,7 +170,7 @@ TEST(VbEngine, InterruptStopsARunningScriptFromAnotherThread)
     stopper.join();
     EXPECT_EQ(started.wait_for(std::chrono::seconds(0)), std::future_status::ready);
     ASSERT_EQ(f.Site.Errors.size(), 1);
-    EXPECT_TRUE(f.Site.Errors.first().Description.contains(QStringLiteral("interrupted")));
+    EXPECT_TRUE(f.Site.Errors.first().Description.startsWith(QStringLiteral("The script was stopped")));
 }
 
 TEST(VbEngine, RunawayRecursionIsAnErrorNotACrash)
