@@ -3,6 +3,7 @@
 // call time, so one member table serves both languages. Global names are getters on the global
 // object that fetch their object from the site when the script first uses them.
 #include "resources/uMessages.h"
+#include "scripting/jscript/uJsDialect.h"
 #include "scripting/uScriptEngine.h"
 #include "scripting/uScriptWatchdog.h"
 
@@ -169,7 +170,7 @@ public:
     bool ParseScriptText(const QString &text) override
     {
         Prepare();
-        return Run(text, kScriptFile);
+        return Run(RepairLabelledBreaks(text), kScriptFile);
     }
 
     bool HasFunction(const QString &name) override

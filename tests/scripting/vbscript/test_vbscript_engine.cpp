@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QThread>
+
 #include <chrono>
 #include <future>
 #include <thread>
@@ -179,6 +181,39 @@ TEST(VbEngine, RunawayRecursionIsAnErrorNotACrash)
     EXPECT_FALSE(f.Engine->ParseScriptText(QStringLiteral("Sub R(n)\n  R n + 1\nEnd Sub\nR 0\n")));
     ASSERT_EQ(f.Site.Errors.size(), 1);
     EXPECT_EQ(f.Site.Errors.first().Description, QStringLiteral("Out of stack space"));
+}
+
+// Valid scripts whose calls nest expressions deeply: on a small stack they end with "Out of
+// stack space" instead of overflowing it; on the main thread's stack they run.
+TEST(VbEngine, DeepNestingWithinTheCallLimitRaisesOutOfStackSpace)
+{
+    const auto script = [](int calls, int parens) {
+        return QStringLiteral("Function F(n)\n  If n <= 0 Then\n    F = 0\n  Else\n    F = F(%1n - 1%2) + 1\n"
+                              "  End If\nEnd Function\nT.Put F(%3)\n")
+            .arg(QString(parens, u'('), QString(parens, u')'))
+            .arg(calls);
+    };
+    const std::pair<int, int> shapes[] = {{990, 20}, {200, 150}};
+    for (const auto &[calls, parens] : shapes) {
+        SCOPED_TRACE(calls);
+        QStringList errors;
+        bool ran = false;
+        QThread *thread = QThread::create([&, calls = calls, parens = parens] {
+            TVbFixture f;
+            ran = f.Engine->ParseScriptText(script(calls, parens));
+            for (const TScriptErrorRecord &e : f.Site.Errors) errors << e.Description;
+        });
+        thread->setStackSize(512 * 1024);
+        thread->start();
+        ASSERT_TRUE(thread->wait(QDeadlineTimer(120000)));
+        delete thread;
+        EXPECT_FALSE(ran);
+        EXPECT_EQ(errors, QStringList{QStringLiteral("Out of stack space")});
+
+        TVbFixture f;
+        EXPECT_TRUE(f.Engine->ParseScriptText(script(calls, parens)));
+        EXPECT_EQ(f.T->Texts(), QStringList{QString::number(calls)});
+    }
 }
 
 TEST(VbEngine, MalformedTextIsRefusedWithoutACrash)

@@ -1,0 +1,11 @@
+#pragma once
+// Source-level repairs applied to JScript text before Qt's engine compiles it, for what the
+// Windows script hosts run and Qt's engine gets wrong.
+#include <QString>
+
+// Qt's engine sends an unlabelled `break` inside a labelled statement that is not a loop
+// (`lbl: break;`, `lbl: { ... break; }`) to the end of that statement instead of out of the
+// enclosing loop or switch, so `while (true) { lbl: break; }` never ends. Such breaks are given
+// the label of their loop or switch (which gets one when it has none). Everything else, the line
+// breaks included, is left as it stands.
+QString RepairLabelledBreaks(const QString &source);
