@@ -278,7 +278,7 @@ std::shared_ptr<TVbObject> TVbInterpreter::CreateObject(const QString &progId)
 {
     const QString id = progId.trimmed().toLower();
     if (id == QLatin1String("scripting.dictionary")) return std::make_shared<TVbDictionary>();
-    if (id == QLatin1String("scripting.filesystemobject")) return VbCreateFileSystemObject();
+    if (id == QLatin1String("scripting.filesystemobject") && AllowFileSystem) return VbCreateFileSystemObject();
     VbThrow(429, progId);
 }
 

@@ -32,6 +32,8 @@ public:
     ~TVbInterpreter();
 
     IScriptSite *Site = nullptr;
+    // Without it CreateObject("Scripting.FileSystemObject") fails as an unknown class.
+    bool AllowFileSystem = true;
 
     // Declares a named global object (fetched from the site on first use).
     void AddNamedItem(const QString &name);

@@ -2,6 +2,8 @@
 // error reports, named objects, the user interface and runaway scripts.
 #include "VbTestSite.h"
 
+#include "scripting/vbscript/uVbSandbox.h"
+
 #include <gtest/gtest.h>
 
 #include <QThread>
@@ -232,6 +234,36 @@ TEST(VbEngine, MalformedTextIsRefusedWithoutACrash)
         TVbFixture f;
         EXPECT_FALSE(f.Engine->ParseScriptText(text)) << text.left(40).toStdString();
         EXPECT_EQ(f.Site.Errors.size(), 1) << text.left(40).toStdString();
+    }
+}
+
+// The entry point of the fuzz target: no file system, no user, a time limit.
+TEST(VbSandbox, RunsTextWithoutFilesOrUserAndStopsAtItsLimit)
+{
+    struct Case {
+        QString Text;
+        bool Ok;
+        QString Error; // the start of the first error
+    };
+    const Case cases[] = {
+        {QStringLiteral("x = 1 + 2\nIf x <> 3 Then Err.Raise 5\n"), true, {}},
+        {QStringLiteral("Set f = CreateObject(\"Scripting.FileSystemObject\")\n"), false,
+         QStringLiteral("ActiveX component can't create object")},
+        {QStringLiteral("Do\nLoop\n"), false, QStringLiteral("The script was stopped because it ran longer")},
+        {QStringLiteral("a = MsgBox(\"?\") & InputBox(\"?\")\nIf a <> \"1\" Then Err.Raise 5\n"), true, {}},
+        {QStringLiteral("x = ") + QString(3000, u'(') + QStringLiteral("1"), false, QStringLiteral("Out of stack space")},
+        {QStringLiteral("If\n"), false, QStringLiteral("Expected expression")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Text.left(40).toStdString());
+        const TVbSandboxResult r = VbRunSandboxed(c.Text, 300);
+        EXPECT_EQ(r.Ok, c.Ok);
+        if (c.Error.isEmpty()) {
+            EXPECT_TRUE(r.Errors.isEmpty()) << r.Errors.join(u'\n').toStdString();
+        } else {
+            ASSERT_FALSE(r.Errors.isEmpty());
+            EXPECT_TRUE(r.Errors.first().startsWith(c.Error)) << r.Errors.first().toStdString();
+        }
     }
 }
 
