@@ -279,6 +279,7 @@ std::shared_ptr<TVbObject> TVbInterpreter::CreateObject(const QString &progId)
     const QString id = progId.trimmed().toLower();
     if (id == QLatin1String("scripting.dictionary")) return std::make_shared<TVbDictionary>();
     if (id == QLatin1String("scripting.filesystemobject") && AllowFileSystem) return VbCreateFileSystemObject();
+    if (id == QLatin1String("vbscript.regexp")) return VbCreateRegExp();
     VbThrow(429, progId);
 }
 
@@ -363,6 +364,8 @@ TVbInterpreter::TFlow TVbInterpreter::Exec(const TVbAst &s)
         return TFlow::Normal;
     case TVbNode::With: {
         TVbValue obj = Eval(*s.a);
+        // Nothing is only refused once the body uses it.
+        if (obj.IsObject() && !obj.obj && s.body.empty()) return TFlow::Normal;
         if (!obj.IsObject() || !obj.obj) VbThrow(424);
         m_frame->with.push_back(std::move(obj));
         TFrame *frame = m_frame;
@@ -397,7 +400,10 @@ TVbInterpreter::TFlow TVbInterpreter::ExecIf(const TVbAst &s)
 
 TVbInterpreter::TFlow TVbInterpreter::ExecSelect(const TVbAst &s)
 {
+    // The subject is a value held aside, never a literal: a number and a string case compare
+    // unequal rather than being converted.
     const TVbValue test = Eval(*s.a);
+    const bool subjectLiteral = false;
     for (const TVbAstP &clause : s.args) {
         bool match = clause->flag;
         for (size_t i = 0; !match && i < clause->args.size(); ++i) {
@@ -405,11 +411,11 @@ TVbInterpreter::TFlow TVbInterpreter::ExecSelect(const TVbAst &s)
             CurLine = t.line;
             CurCol = t.col;
             if (t.kind == TVbNode::CaseRange) {
-                const int lo = vbv::Compare(test, Eval(*t.a), s.a->literal, t.a->literal);
-                const int hi = vbv::Compare(test, Eval(*t.b), s.a->literal, t.b->literal);
+                const int lo = vbv::Compare(test, Eval(*t.a), subjectLiteral, t.a->literal);
+                const int hi = vbv::Compare(test, Eval(*t.b), subjectLiteral, t.b->literal);
                 match = lo != 2 && hi != 2 && lo >= 0 && hi <= 0;
             } else if (t.kind == TVbNode::CaseIs) {
-                const int c = vbv::Compare(test, Eval(*t.a), s.a->literal, t.a->literal);
+                const int c = vbv::Compare(test, Eval(*t.a), subjectLiteral, t.a->literal);
                 if (c == 2) continue;
                 switch (t.op) {
                 case TVbOp::Eq: match = c == 0; break;
@@ -423,7 +429,7 @@ TVbInterpreter::TFlow TVbInterpreter::ExecSelect(const TVbAst &s)
             } else {
                 const TVbValue v = Eval(t);
                 if (test.IsObject() && v.IsObject()) match = vbv::StrictEqual(test, v);
-                else match = vbv::Compare(test, v, s.a->literal, t.literal) == 0;
+                else match = vbv::Compare(test, v, subjectLiteral, t.literal) == 0;
             }
         }
         if (match) return ExecBlock(clause->body);

@@ -196,7 +196,12 @@ struct EVbError {
     int Column = -1;
     bool Compile = false;
     bool Fatal = false; // interruption: On Error Resume Next does not swallow it
+    QString Name;       // the name the description ends with (": 'Name'"), if any
 };
+
+// The VBScript error number of an HRESULT (&h800A0000 + n is n; the common system codes have
+// their VBScript counterparts); other numbers are returned unchanged.
+int VbErrorFromHResult(int number);
 
 // The standard text of an error number ("Type mismatch"...), empty when unknown.
 QString VbErrorText(int number);
