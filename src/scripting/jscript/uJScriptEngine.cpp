@@ -96,6 +96,67 @@ const char *kBridgeCode = R"JS(
         handlers.set(proxy, h);
         return proxy;
     }
+    // What the Windows hosts' JScript offers beside the standard library.
+    const htmlMethods = {
+        anchor: ['a', 'name'], big: ['big'], blink: ['blink'], bold: ['b'], fixed: ['tt'],
+        fontcolor: ['font', 'color'], fontsize: ['font', 'size'], italics: ['i'], link: ['a', 'href'],
+        small: ['small'], strike: ['strike'], sub: ['sub'], sup: ['sup']
+    };
+    for (const name of Object.keys(htmlMethods)) {
+        if (typeof String.prototype[name] === 'function') continue;
+        const [tag, attribute] = htmlMethods[name];
+        Object.defineProperty(String.prototype, name, {
+            value: attribute
+                ? function (v) { return '<' + tag + ' ' + attribute + '="' + String(v).replace(/"/g, '&quot;') + '">' + this + '</' + tag + '>'; }
+                : function () { return '<' + tag + '>' + this + '</' + tag + '>'; },
+            writable: true, configurable: true, enumerable: false
+        });
+    }
+    // Two digits for the years 1900 to 1999 only, four otherwise.
+    Object.defineProperty(Date.prototype, 'getYear', {
+        value: function getYear() {
+            const y = this.getFullYear();
+            return y >= 1900 && y < 2000 ? y - 1900 : y;
+        },
+        writable: true, configurable: true, enumerable: false
+    });
+    const engineInfo = { ScriptEngine: 'JScript', ScriptEngineMajorVersion: 5, ScriptEngineMinorVersion: 8,
+                         ScriptEngineBuildVersion: 16384 };
+    for (const name of Object.keys(engineInfo)) {
+        const value = engineInfo[name];
+        Object.defineProperty(global, name, { value: function () { return value; }, writable: true, configurable: true });
+    }
+    // Error objects carry a numeric code (an HRESULT) and the description beside the message;
+    // new Error(number, description) takes the code first.
+    const errorNumbers = { TypeError: -2146823281, ReferenceError: -2146823279, SyntaxError: -2146827286,
+                           RangeError: -2146823259, URIError: -2146823264 };
+    const ownNumbers = new WeakMap();
+    Object.defineProperty(Error.prototype, 'number', {
+        get() {
+            if (ownNumbers.has(this)) return ownNumbers.get(this);
+            const n = errorNumbers[this.name];
+            return n === undefined ? 0 : n;
+        },
+        set(v) { ownNumbers.set(this, v); },
+        configurable: true, enumerable: false
+    });
+    Object.defineProperty(Error.prototype, 'description', {
+        get() { return this.message; },
+        set(v) { this.message = v; },
+        configurable: true, enumerable: false
+    });
+    const NativeError = Error;
+    const JScriptError = function Error(a, b) {
+        const numbered = arguments.length >= 2 || typeof a === 'number';
+        const e = new NativeError(numbered ? (b === undefined ? '' : b) : a);
+        if (numbered) ownNumbers.set(e, Number(a));
+        if (new.target && new.target !== JScriptError) Object.setPrototypeOf(e, new.target.prototype);
+        return e;
+    };
+    JScriptError.prototype = NativeError.prototype;
+    Object.defineProperty(NativeError.prototype, 'constructor', { value: JScriptError, writable: true, configurable: true });
+    Object.setPrototypeOf(JScriptError, Object.getPrototypeOf(NativeError));
+    Object.defineProperty(global, 'Error', { value: JScriptError, writable: true, configurable: true });
     const item = bridge.item;
     function declare(name) {
         // The object is fetched once, when the script first uses the name.
