@@ -732,6 +732,17 @@ void TVbInterpreter::Assign(const TVbAst &target, TVbValue value, bool isSet)
         obj->Invoke(*this, target.name, target.key, kind, args);
         return;
     }
+    case TVbNode::Index: {
+        // f(a)(b) = v: the default member of the object the first part gives.
+        const TVbValue held = Eval(*target.a);
+        if (!held.IsObject()) VbThrow(501);
+        if (!held.obj) VbThrow(91);
+        TVbArgs args;
+        BuildArgs(target.args, args);
+        PushValue(args, std::move(value));
+        held.obj->Invoke(*this, QString(), QString(), kind, args);
+        return;
+    }
     default:
         VbThrow(501);
     }

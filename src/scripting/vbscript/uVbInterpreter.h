@@ -125,6 +125,8 @@ private:
     TVbValue *ElementRef(TVbArray &a, const TVbArgs &indexes);
     void Assign(const TVbAst &target, TVbValue value, bool isSet);
     TVbValue LetValue(TVbValue v); // the value a Let assignment stores (default member of objects)
+    // The default property's value of a class instance that has one; anything else unchanged.
+    TVbValue DefaultValue(TVbValue v);
     TVbValue &DeclareGlobal(const QString &name);
     TVbValue ItemObject(int index);
 

@@ -167,7 +167,12 @@ TVbValue TVbInstance::InvokeMember(TVbInterpreter &vm, const QString &name, cons
         }
         if (const std::shared_ptr<TVbProc> g = c.propGet.value(key)) {
             allowed(*g);
-            return vm.CallProc(*g, this, args);
+            if (!g->params.empty() || args.empty()) return vm.CallProc(*g, this, args);
+            // o.P(k) where P takes no arguments: the default member of what P gives.
+            TVbArgs none;
+            const TVbValue held = vm.CallProc(*g, this, none);
+            if (held.IsObject() && held.obj) return held.obj->Invoke(vm, QString(), QString(), kind, args);
+            VbThrow(450, name);
         }
         auto f = c.fieldIndex.constFind(key);
         if (f != c.fieldIndex.constEnd()) {
@@ -219,7 +224,20 @@ TVbValue TVbInstance::InvokeMember(TVbInterpreter &vm, const QString &name, cons
             keep->data[offset] = vbv::CopyForAssign(value);
             return {};
         }
+        // o.Field(k) = v: the object the field holds takes it through its default member.
+        if (v.IsObject() && v.obj) {
+            std::shared_ptr<TVbObject> keep = v.obj;
+            return keep->Invoke(vm, QString(), QString(), kind, args);
+        }
         VbThrow(13, name);
+    }
+    // The same through a Property Get without arguments that gives an object.
+    if (const std::shared_ptr<TVbProc> g = c.propGet.value(key); g && g->params.empty() && args.size() > 1) {
+        allowed(*g);
+        TVbArgs none;
+        const TVbValue held = vm.CallProc(*g, this, none);
+        if (held.IsObject() && held.obj) return held.obj->Invoke(vm, QString(), QString(), kind, args);
+        VbThrow(450, name);
     }
     if (c.propGet.contains(key) || c.methods.contains(key)) VbThrow(450, name);
     VbThrow(438, name);
