@@ -87,6 +87,7 @@ TEST(ConsoleEcho, NumbersAndSpecialValuesReadAsVBScriptShowsThem)
         {std::nan(""), "NaN"},
         {-std::numeric_limits<double>::infinity(), "-Infinity"},
         {QStringLiteral("text"), "text"},
+        {QVariantList{1, QStringLiteral("a"), 0.5}, "1,a,0.5"},
     };
     for (const auto &[value, text] : cases) {
         SCOPED_TRACE(text);
