@@ -23,6 +23,28 @@ TVbValue FnIsNumeric(TVbInterpreter &, TVbArgs &a)
     }
 }
 
+// What GetRef gives: calling the object (its default member) calls the procedure.
+class TVbProcRef : public TVbObject {
+public:
+    explicit TVbProcRef(std::shared_ptr<TVbProc> proc) : m_proc(std::move(proc)) {}
+    QString TypeName() const override { return QStringLiteral("Object"); }
+    TVbValue Invoke(TVbInterpreter &vm, const QString &name, const QString &key, TVbCall kind, TVbArgs &args) override
+    {
+        if (!key.isEmpty() || kind != TVbCall::Get) VbThrow(438, name);
+        return vm.CallProc(*m_proc, nullptr, args);
+    }
+
+private:
+    std::shared_ptr<TVbProc> m_proc;
+};
+
+TVbValue FnGetRef(TVbInterpreter &vm, TVbArgs &a)
+{
+    std::shared_ptr<TVbProc> proc = vm.FindProc(Str(a, 0));
+    if (!proc) VbThrow(5);
+    return TVbValue::Obj(std::make_shared<TVbProcRef>(std::move(proc)));
+}
+
 TVbValue FnIsEmpty(TVbInterpreter &, TVbArgs &a) { return TVbValue::Bool(At(a, 0).IsEmpty()); }
 TVbValue FnIsNull(TVbInterpreter &, TVbArgs &a) { return TVbValue::Bool(At(a, 0).IsNull()); }
 TVbValue FnIsArray(TVbInterpreter &, TVbArgs &a) { return TVbValue::Bool(At(a, 0).IsArray()); }
@@ -131,6 +153,7 @@ const TVbBuiltin kOtherBuiltins[] = {
     {"ubound", FnUBound, 1, 2},
     {"lbound", FnLBound, 1, 2},
     {"msgbox", FnMsgBox, 1, 5},
+    {"getref", FnGetRef, 1, 1},
     {"inputbox", FnInputBox, 1, 7},
     {"createobject", FnCreateObject, 1, 2},
     {"getobject", FnGetObject, 0, 2},

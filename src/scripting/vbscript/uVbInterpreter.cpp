@@ -172,6 +172,12 @@ bool TVbInterpreter::HasProc(const QString &name) const
     return m_procIndex.contains(name.toLower());
 }
 
+std::shared_ptr<TVbProc> TVbInterpreter::FindProc(const QString &name) const
+{
+    auto it = m_procIndex.constFind(name.toLower());
+    return it == m_procIndex.constEnd() ? nullptr : m_procs[size_t(*it)];
+}
+
 TVbValue TVbInterpreter::CallByName(const QString &name, TVbArgs &args)
 {
     auto it = m_procIndex.constFind(name.toLower());

@@ -40,6 +40,8 @@ public:
     // Registers the unit's procedures and classes, declares its globals and runs its global code.
     void Run(std::unique_ptr<TVbUnit> unit);
     bool HasProc(const QString &name) const;
+    // The global procedure of that name (any case), or null.
+    std::shared_ptr<TVbProc> FindProc(const QString &name) const;
     // Calls a global procedure by name with the given arguments.
     TVbValue CallByName(const QString &name, TVbArgs &args);
     // Evaluates an expression in the global scope (Eval).

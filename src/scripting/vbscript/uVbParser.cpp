@@ -420,7 +420,13 @@ TVbAstP TParser::ParseStatement()
     case TVbKw::Do: return ParseDo();
     case TVbKw::While: return ParseWhile();
     case TVbKw::With: return ParseWith();
-    case TVbKw::Sub: case TVbKw::Function: case TVbKw::Class:
+    case TVbKw::Sub: case TVbKw::Function:
+        // Procedures may be declared inside blocks of the global code (If ... End If): they
+        // exist from the start like the others.
+        if (m_proc || m_class) Fail(1024);
+        ParseTopLevel();
+        return nullptr;
+    case TVbKw::Class:
         if (m_proc || m_class || m_depth > 0) Fail(1024);
         ParseTopLevel();
         return nullptr;
@@ -617,7 +623,7 @@ void TParser::ParseStatementsOnLine(TVbBlock &out)
         }
         auto s = ParseStatement();
         if (s) out.push_back(std::move(s));
-        if (!AtEnd() && !IsKw(TVbKw::Else)) Fail(1025);
+        if (!AtEnd() && !IsKw(TVbKw::Else) && !(IsKw(TVbKw::End) && Peek().kw == TVbKw::If)) Fail(1025);
     }
 }
 
@@ -629,6 +635,10 @@ TVbAstP TParser::ParseIf()
     auto first = Node(TVbNode::Clause, at);
     first->a = ParseExpr();
     ExpectKw(TVbKw::Then, 1017);
+    // "If c Then :" with nothing more on the line starts a block like a bare Then.
+    if (Cur().kind == TVbTok::EndStmt && Cur().text == QLatin1String(":") &&
+        (Peek().kind == TVbTok::Eof || (Peek().kind == TVbTok::EndStmt && Peek().text != QLatin1String(":"))))
+        Next();
     if (!AtLineEnd()) {
         // One line: If c Then a : b Else c : d
         if (Cur().kind == TVbTok::EndStmt) Next();

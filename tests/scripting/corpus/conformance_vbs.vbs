@@ -221,6 +221,6 @@ Check "(end)", 0, 0
 Dim checks, line
 checks = 0
 For Each line In Split(CreateObject("Scripting.FileSystemObject").OpenTextFile(WScript.ScriptFullName).ReadAll, vbLf)
-  If Left(line, 6) = "Check " Then checks = checks + 1
+  If Left(LTrim(line), 6) = "Check " Then checks = checks + 1
 Next
 WScript.Echo "passed " & passed & " of " & checks
