@@ -369,10 +369,12 @@ TVbInterpreter::TFlow TVbInterpreter::Exec(const TVbAst &s)
         }
         return TFlow::Normal;
     case TVbNode::With: {
-        TVbValue obj = Eval(*s.a);
-        // Nothing is only refused once the body uses it.
-        if (obj.IsObject() && !obj.obj && s.body.empty()) return TFlow::Normal;
-        if (!obj.IsObject() || !obj.obj) VbThrow(424);
+        TVbValue obj = TVbValue::Obj(nullptr);
+        if (TryHeader([&] { obj = Eval(*s.a); })) {
+            // Nothing is only refused once the body uses it.
+            if (obj.IsObject() && !obj.obj && s.body.empty()) return TFlow::Normal;
+            if (!obj.IsObject() || !obj.obj) VbThrow(424);
+        }
         m_frame->with.push_back(std::move(obj));
         TFrame *frame = m_frame;
         struct TPop {
@@ -399,7 +401,9 @@ TVbInterpreter::TFlow TVbInterpreter::Exec(const TVbAst &s)
 TVbInterpreter::TFlow TVbInterpreter::ExecIf(const TVbAst &s)
 {
     for (const TVbAstP &clause : s.args) {
-        if (!clause->a || EvalCondition(*clause->a)) return ExecBlock(clause->body);
+        bool condition = true;
+        if (clause->a && TryHeader([&] { condition = EvalCondition(*clause->a); }) && !condition) continue;
+        return ExecBlock(clause->body);
     }
     return TFlow::Normal;
 }
@@ -408,7 +412,9 @@ TVbInterpreter::TFlow TVbInterpreter::ExecSelect(const TVbAst &s)
 {
     // The subject is a value held aside, never a literal: a number and a string case compare
     // unequal rather than being converted.
-    const TVbValue test = Eval(*s.a);
+    TVbValue test;
+    if (!TryHeader([&] { test = Eval(*s.a); }))
+        return s.args.empty() ? TFlow::Normal : ExecBlock(s.args.front()->body);
     const bool subjectLiteral = false;
     for (const TVbAstP &clause : s.args) {
         bool match = clause->flag;

@@ -99,6 +99,24 @@ private:
     // Statements
     TFlow ExecBlock(const TVbBlock &block);
     TFlow Exec(const TVbAst &s);
+    // Evaluates a statement's header. Under On Error Resume Next a failure is recorded in Err
+    // and false returned: the native engine then goes on into the statement's body.
+    template <typename F>
+    bool TryHeader(F &&evaluate)
+    {
+        if (!m_frame->resumeNext) {
+            evaluate();
+            return true;
+        }
+        try {
+            evaluate();
+            return true;
+        } catch (const EVbError &e) {
+            if (e.Fatal) throw;
+            m_err->Set(e);
+            return false;
+        }
+    }
     TFlow ExecIf(const TVbAst &s);
     TFlow ExecSelect(const TVbAst &s);
     TFlow ExecFor(const TVbAst &s);

@@ -124,17 +124,29 @@ Sub HeaderError
   If 1 / 0 Then
     r = r & "if-body "
   End If
+  Select Case 1 / 0
+    Case 5: r = r & "case-body "
+  End Select
+  With CreateObject("No.Such")
+    r = r & "with-body "
+  End With
+  Check "error in an If, Select or With header continues into the body", r, "if-body case-body with-body "
+  Err.Clear
+  r = ""
   For i = 1 To CInt("x")
     r = r & "for-body "
   Next
-  Check "error in a header continues into the body", r, "if-body for-body "
   Err.Clear
+  Check "error in a For header continues into the body", r, "for-body "
 End Sub
 HeaderError
 Sub Description
   On Error Resume Next
   x = undefinedthing(1)
-  Check "description without name", Err.Description, "Type mismatch"
+  Dim text
+  text = Err.Description
+  Err.Clear
+  Check "description without name", text, "Type mismatch"
   Err.Clear
 End Sub
 Description
