@@ -130,8 +130,8 @@ Sub HeaderError
   With CreateObject("No.Such")
     r = r & "with-body "
   End With
-  Check "error in an If, Select or With header continues into the body", r, "if-body case-body with-body "
   Err.Clear
+  Check "error in an If, Select or With header continues into the body", r, "if-body case-body with-body "
   r = ""
   For i = 1 To CInt("x")
     r = r & "for-body "
