@@ -157,6 +157,27 @@ const char *kBridgeCode = R"JS(
     Object.defineProperty(NativeError.prototype, 'constructor', { value: JScriptError, writable: true, configurable: true });
     Object.setPrototypeOf(JScriptError, Object.getPrototypeOf(NativeError));
     Object.defineProperty(global, 'Error', { value: JScriptError, writable: true, configurable: true });
+    // Enumerator walks an array or a collection with Count and Item (counted from 0).
+    function Enumerator(collection) {
+        if (!(this instanceof Enumerator)) return new Enumerator(collection);
+        let items = [];
+        if (Array.isArray(collection)) {
+            items = collection.slice();
+        } else if (collection !== null && collection !== undefined) {
+            const count = typeof collection.Count === 'function' ? collection.Count() : collection.Count;
+            if (typeof count === 'number') {
+                for (let i = 0; i < count; i++) items.push(collection.Item(i));
+            } else if (typeof collection.length === 'number') {
+                for (let i = 0; i < collection.length; i++) items.push(collection[i]);
+            }
+        }
+        let index = 0;
+        this.atEnd = function () { return index >= items.length; };
+        this.item = function () { return index < items.length ? items[index] : undefined; };
+        this.moveFirst = function () { index = 0; };
+        this.moveNext = function () { if (index < items.length) index++; };
+    }
+    Object.defineProperty(global, 'Enumerator', { value: Enumerator, writable: true, configurable: true });
     const item = bridge.item;
     function declare(name) {
         // The object is fetched once, when the script first uses the name.
@@ -231,7 +252,7 @@ public:
     bool ParseScriptText(const QString &text) override
     {
         Prepare();
-        return Run(RepairLabelledBreaks(text), kScriptFile);
+        return Run(RepairLegacyOctal(RepairLabelledBreaks(text)), kScriptFile);
     }
 
     bool HasFunction(const QString &name) override

@@ -414,3 +414,30 @@ QString RepairLabelledBreaks(const QString &source)
     if (!source.contains(u':') || !source.contains(QLatin1String("break"))) return source;
     return TRepair(source).Run();
 }
+
+QString RepairLegacyOctal(const QString &source)
+{
+    const std::vector<TTok> tokens = TLexer(source).Run();
+    QString out;
+    qsizetype copied = 0;
+    for (const TTok &t : tokens) {
+        if (t.Kind != TTokKind::Literal || t.Len < 2 || source[t.Pos] != u'0') continue;
+        const QStringView text = QStringView(source).mid(t.Pos, t.Len);
+        // All octal digits: an octal number; with an 8 or 9 among them: a decimal one.
+        bool octal = true, digits = true;
+        for (QChar c : text.mid(1)) {
+            if (!c.isDigit() || c.unicode() > '9') digits = false;
+            else if (c > u'7') octal = false;
+        }
+        if (!digits) continue;
+        bool ok = false;
+        const qulonglong value = text.toULongLong(&ok, octal ? 8 : 10);
+        if (!ok) continue;
+        out += QStringView(source).mid(copied, t.Pos - copied);
+        out += QString::number(value);
+        copied = t.Pos + t.Len;
+    }
+    if (copied == 0) return source;
+    out += QStringView(source).mid(copied);
+    return out;
+}

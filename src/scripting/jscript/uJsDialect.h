@@ -9,3 +9,7 @@
 // the label of their loop or switch (which gets one when it has none). Everything else, the line
 // breaks included, is left as it stands.
 QString RepairLabelledBreaks(const QString &source);
+
+// Legacy octal number literals (010 is 8) and decimal ones with a leading zero (08), which
+// Qt's engine refuses, become plain decimal ones.
+QString RepairLegacyOctal(const QString &source);

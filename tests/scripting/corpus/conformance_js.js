@@ -80,10 +80,12 @@ check("TypeError name", run("try { undefined(); } catch (e) { e.name }"), "TypeE
 check("call without this", Object.prototype.toString.call(), "[object Undefined]");
 check("arguments", (function () { return arguments.length; })(1, 2, 3), 3);
 check("closure", (function () { var n = 0; return function () { return ++n; }; })()(), 1);
-check("octal literal", run("010"), 8);
+check("octal literal", 010 + 0777, 519);
+check("not octal", 0.5 + 08 + 0x10, 24.5);
 check("conditional compilation", run("/*@cc_on @*/ /*@if (@_jscript) 'jscript' @else @*/ 'other' /*@end @*/"), "jscript");
 // host objects
 check("ActiveXObject Dictionary", run('var dd = new ActiveXObject("Scripting.Dictionary"); dd.Add("a", 1); dd.Count'), 1);
-check("Enumerator", run("typeof Enumerator"), "function");
+check("Enumerator", run("var en = new Enumerator([1, 2, 3]), sum = ''; for (; !en.atEnd(); en.moveNext()) sum += en.item(); sum"), "123");
+check("Enumerator of arguments", run("var ea = new Enumerator(WScript.Arguments); ea.atEnd()"), true);
 check("ScriptEngine", run("ScriptEngine()"), "JScript");
 WScript.Echo("passed " + passed + " of " + total);
