@@ -119,8 +119,10 @@ public:
     QStringList ScriptText;
     QString ScriptFileName;
     QString MethodName;
-    // A script running longer than this is stopped (milliseconds; 0 = no limit).
-    int TimeLimit = 60000;
+    // A script running longer than this is stopped (milliseconds; 0 = no limit). Time spent
+    // waiting for the user in MsgBox or InputBox does not count. The editor stops scripts on the
+    // user's request rather than by a clock; the console host sets a limit when asked to.
+    int TimeLimit = 0;
 
 protected:
     // The engine of a kind; null when this build has none.

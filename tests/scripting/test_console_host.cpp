@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <QThread>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -85,6 +87,7 @@ TEST(ConsoleEcho, NumbersAndSpecialValuesReadAsVBScriptShowsThem)
         {std::nan(""), "NaN"},
         {-std::numeric_limits<double>::infinity(), "-Infinity"},
         {QStringLiteral("text"), "text"},
+        {QVariantList{1, QStringLiteral("a"), 0.5}, "1,a,0.5"},
     };
     for (const auto &[value, text] : cases) {
         SCOPED_TRACE(text);
@@ -223,6 +226,32 @@ TEST_F(ConsoleHost, ConsoleDialogsReadTheirAnswers)
     EXPECT_EQ(out, QStringList({"Town? [Brno]", "Name?", "More? [x]"}));
 }
 
+// The console limit counts running time only: a user answering after the limit has passed does
+// not stop the script.
+TEST_F(ConsoleHost, TheTimeLimitDoesNotCountWaitingForTheUser)
+{
+    const QString path = WriteScript(QStringLiteral("slow_user.vbs"),
+                                     "a = MsgBox(\"Go on?\", vbYesNo)\nb = InputBox(\"Name?\")\n"
+                                     "For i = 1 To 1000\n  x = x + i\nNext\nWScript.Echo a & \" \" & b & \" \" & x\n");
+    QStringList answers{QStringLiteral("y"), QStringLiteral("Eva")};
+    QStringList out, err;
+    TConsoleIO io;
+    io.Out = [&](const QString &line) { out << line; };
+    io.Err = [&](const QString &line) { err << line; };
+    io.ReadLine = [&](QString &line) {
+        // The simulated user answers only once the whole limit has gone by.
+        QElapsedTimer clock;
+        clock.start();
+        while (!clock.hasExpired(1200)) QThread::yieldCurrentThread();
+        if (answers.isEmpty()) return false;
+        line = answers.takeFirst();
+        return true;
+    };
+    EXPECT_EQ(RunConsoleScript({QStringLiteral("//T:1"), path}, io), 0);
+    EXPECT_EQ(out.last(), QStringLiteral("6 Eva 500500"));
+    EXPECT_TRUE(err.isEmpty()) << err.join(u'\n').toStdString();
+}
+
 // Every script of tests/scripting/corpus runs through the executable and is compared with its
 // .expect file: optional "args:" and "exit:" lines, then "--- stdout" and "--- stderr" sections
 // ("%FILE%" stands for the script's path).
@@ -272,7 +301,12 @@ TEST(ConsoleHostCorpus, ScriptsProduceTheirExpectedOutput)
         QProcess p;
         p.start(exe, QStringList{path} + e.Args);
         p.closeWriteChannel();
-        ASSERT_TRUE(p.waitForFinished(60000));
+        if (!p.waitForFinished(60000)) {
+            p.kill();
+            p.waitForFinished();
+            ADD_FAILURE() << "the script did not end";
+            continue;
+        }
         EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(p.exitCode(), e.Exit);
         EXPECT_EQ(QString::fromUtf8(p.readAllStandardOutput()), e.Out);

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include "scripting/jscript/uJsDialect.h"
+
 namespace {
 
 class JScriptBridge : public ::testing::Test {
@@ -164,6 +166,29 @@ TEST_F(JScriptBridge, ObjectsLiveAsLongAsTheEngine)
     EXPECT_EQ(child.lock()->Records, QStringList{"still here"});
     m_scripting.StopEngine();
     EXPECT_TRUE(child.expired());
+}
+
+// The source repairs change only what Qt's engine gets wrong and keep every line break.
+TEST(JScriptDialect, RepairsOnlyWhatTheEngineGetsWrong)
+{
+    const std::pair<const char *, const char *> breaks[] = {
+        {"while (true) { lbl: break; }", "__tavlenLoop1: while (true) { lbl: break __tavlenLoop1; }"},
+        {"outer: for (;;) { l: { break; } }", "outer: for (;;) { l: { break outer; } }"},
+        {"while (a) { break; }", "while (a) { break; }"},
+        {"while (a) { l: { switch (x) { case 1: break; } } }", "while (a) { l: { switch (x) { case 1: break; } } }"},
+        {"while (a) { l: { f(function () { while (b) break; }); } }",
+         "while (a) { l: { f(function () { while (b) break; }); } }"},
+        {"x = { a: 1 }; var s = 'l: break;'; // l: break;\nbreak", "x = { a: 1 }; var s = 'l: break;'; // l: break;\nbreak"},
+        {"do { l: break\n} while (x)", "__tavlenLoop1: do { l: break __tavlenLoop1\n} while (x)"},
+    };
+    for (const auto &[in, out] : breaks)
+        EXPECT_EQ(RepairLabelledBreaks(QString::fromUtf8(in)).toStdString(), std::string(out));
+    const std::pair<const char *, const char *> numbers[] = {
+        {"x = 010 + 0777 + 08;", "x = 8 + 511 + 8;"},
+        {"x = 0 + 0.5 + 0x1F + 1e3 + '010' + /010/.source;", "x = 0 + 0.5 + 0x1F + 1e3 + '010' + /010/.source;"},
+    };
+    for (const auto &[in, out] : numbers)
+        EXPECT_EQ(RepairLegacyOctal(QString::fromUtf8(in)).toStdString(), std::string(out));
 }
 
 } // namespace

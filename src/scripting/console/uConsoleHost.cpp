@@ -184,6 +184,14 @@ QString ConsoleEchoText(const QVariant &value)
     }
     case QMetaType::QDateTime:
         return DateTimeToStr(DateTimeToDouble(value.toDateTime()));
+    case QMetaType::QVariantList: {
+        // A JScript array shows as its elements joined by commas, as its toString gives.
+        QStringList parts;
+        for (const QVariant &v : value.toList()) parts << (scriptvalue::IsNull(v) ? QString() : ConsoleEchoText(v));
+        return parts.join(u',');
+    }
+    case QMetaType::QVariantMap:
+        return QStringLiteral("[object Object]");
     default:
         return TTavlenAutoObject::ConvertTo(value, TArgType::String).toString();
     }

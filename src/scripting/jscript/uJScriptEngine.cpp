@@ -3,6 +3,7 @@
 // call time, so one member table serves both languages. Global names are getters on the global
 // object that fetch their object from the site when the script first uses them.
 #include "resources/uMessages.h"
+#include "scripting/jscript/uJsDialect.h"
 #include "scripting/uScriptEngine.h"
 #include "scripting/uScriptWatchdog.h"
 
@@ -33,6 +34,17 @@ bool IsIdentifier(const QString &name)
 const char *kBridgeCode = R"JS(
 (function (bridge) {
     const global = (function () { return this; })();
+    // Qt's engine crashes when a built-in function is invoked through call or apply without a
+    // this value (Object.prototype.toString.call()); passing the arguments on explicitly avoids it.
+    const reflectApply = Reflect.apply;
+    Object.defineProperty(Function.prototype, 'call', {
+        value: { call(thisArg, ...args) { return reflectApply(this, thisArg, args); } }.call,
+        writable: true, configurable: true, enumerable: false
+    });
+    Object.defineProperty(Function.prototype, 'apply', {
+        value: { apply(thisArg, args) { return reflectApply(this, thisArg, args == null ? [] : args); } }.apply,
+        writable: true, configurable: true, enumerable: false
+    });
     const handlers = new WeakMap();
     function fixValue(v) {
         if (v === null || (typeof v !== 'object' && typeof v !== 'function')) return v;
@@ -84,6 +96,88 @@ const char *kBridgeCode = R"JS(
         handlers.set(proxy, h);
         return proxy;
     }
+    // What the Windows hosts' JScript offers beside the standard library.
+    const htmlMethods = {
+        anchor: ['a', 'name'], big: ['big'], blink: ['blink'], bold: ['b'], fixed: ['tt'],
+        fontcolor: ['font', 'color'], fontsize: ['font', 'size'], italics: ['i'], link: ['a', 'href'],
+        small: ['small'], strike: ['strike'], sub: ['sub'], sup: ['sup']
+    };
+    for (const name of Object.keys(htmlMethods)) {
+        if (typeof String.prototype[name] === 'function') continue;
+        const [tag, attribute] = htmlMethods[name];
+        Object.defineProperty(String.prototype, name, {
+            value: attribute
+                ? function (v) { return '<' + tag + ' ' + attribute + '="' + String(v).replace(/"/g, '&quot;') + '">' + this + '</' + tag + '>'; }
+                : function () { return '<' + tag + '>' + this + '</' + tag + '>'; },
+            writable: true, configurable: true, enumerable: false
+        });
+    }
+    // Two digits for the years 1900 to 1999 only, four otherwise.
+    Object.defineProperty(Date.prototype, 'getYear', {
+        value: function getYear() {
+            const y = this.getFullYear();
+            return y >= 1900 && y < 2000 ? y - 1900 : y;
+        },
+        writable: true, configurable: true, enumerable: false
+    });
+    const engineInfo = { ScriptEngine: 'JScript', ScriptEngineMajorVersion: 5, ScriptEngineMinorVersion: 8,
+                         ScriptEngineBuildVersion: 16384 };
+    for (const name of Object.keys(engineInfo)) {
+        const value = engineInfo[name];
+        Object.defineProperty(global, name, { value: function () { return value; }, writable: true, configurable: true });
+    }
+    // Error objects carry a numeric code (an HRESULT) and the description beside the message;
+    // new Error(number, description) takes the code first.
+    const errorNumbers = { TypeError: -2146823281, ReferenceError: -2146823279, SyntaxError: -2146827286,
+                           RangeError: -2146823259, URIError: -2146823264 };
+    const ownNumbers = new WeakMap();
+    Object.defineProperty(Error.prototype, 'number', {
+        get() {
+            if (ownNumbers.has(this)) return ownNumbers.get(this);
+            const n = errorNumbers[this.name];
+            return n === undefined ? 0 : n;
+        },
+        set(v) { ownNumbers.set(this, v); },
+        configurable: true, enumerable: false
+    });
+    Object.defineProperty(Error.prototype, 'description', {
+        get() { return this.message; },
+        set(v) { this.message = v; },
+        configurable: true, enumerable: false
+    });
+    const NativeError = Error;
+    const JScriptError = function Error(a, b) {
+        const numbered = arguments.length >= 2 || typeof a === 'number';
+        const e = new NativeError(numbered ? (b === undefined ? '' : b) : a);
+        if (numbered) ownNumbers.set(e, Number(a));
+        if (new.target && new.target !== JScriptError) Object.setPrototypeOf(e, new.target.prototype);
+        return e;
+    };
+    JScriptError.prototype = NativeError.prototype;
+    Object.defineProperty(NativeError.prototype, 'constructor', { value: JScriptError, writable: true, configurable: true });
+    Object.setPrototypeOf(JScriptError, Object.getPrototypeOf(NativeError));
+    Object.defineProperty(global, 'Error', { value: JScriptError, writable: true, configurable: true });
+    // Enumerator walks an array or a collection with Count and Item (counted from 0).
+    function Enumerator(collection) {
+        if (!(this instanceof Enumerator)) return new Enumerator(collection);
+        let items = [];
+        if (Array.isArray(collection)) {
+            items = collection.slice();
+        } else if (collection !== null && collection !== undefined) {
+            const count = typeof collection.Count === 'function' ? collection.Count() : collection.Count;
+            if (typeof count === 'number') {
+                for (let i = 0; i < count; i++) items.push(collection.Item(i));
+            } else if (typeof collection.length === 'number') {
+                for (let i = 0; i < collection.length; i++) items.push(collection[i]);
+            }
+        }
+        let index = 0;
+        this.atEnd = function () { return index >= items.length; };
+        this.item = function () { return index < items.length ? items[index] : undefined; };
+        this.moveFirst = function () { index = 0; };
+        this.moveNext = function () { if (index < items.length) index++; };
+    }
+    Object.defineProperty(global, 'Enumerator', { value: Enumerator, writable: true, configurable: true });
     const item = bridge.item;
     function declare(name) {
         // The object is fetched once, when the script first uses the name.
@@ -158,7 +252,7 @@ public:
     bool ParseScriptText(const QString &text) override
     {
         Prepare();
-        return Run(text, kScriptFile);
+        return Run(RepairLegacyOctal(RepairLabelledBreaks(text)), kScriptFile);
     }
 
     bool HasFunction(const QString &name) override

@@ -23,6 +23,28 @@ TVbValue FnIsNumeric(TVbInterpreter &, TVbArgs &a)
     }
 }
 
+// What GetRef gives: calling the object (its default member) calls the procedure.
+class TVbProcRef : public TVbObject {
+public:
+    explicit TVbProcRef(std::shared_ptr<TVbProc> proc) : m_proc(std::move(proc)) {}
+    QString TypeName() const override { return QStringLiteral("Object"); }
+    TVbValue Invoke(TVbInterpreter &vm, const QString &name, const QString &key, TVbCall kind, TVbArgs &args) override
+    {
+        if (!key.isEmpty() || kind != TVbCall::Get) VbThrow(438, name);
+        return vm.CallProc(*m_proc, nullptr, args);
+    }
+
+private:
+    std::shared_ptr<TVbProc> m_proc;
+};
+
+TVbValue FnGetRef(TVbInterpreter &vm, TVbArgs &a)
+{
+    std::shared_ptr<TVbProc> proc = vm.FindProc(Str(a, 0));
+    if (!proc) VbThrow(5);
+    return TVbValue::Obj(std::make_shared<TVbProcRef>(std::move(proc)));
+}
+
 TVbValue FnIsEmpty(TVbInterpreter &, TVbArgs &a) { return TVbValue::Bool(At(a, 0).IsEmpty()); }
 TVbValue FnIsNull(TVbInterpreter &, TVbArgs &a) { return TVbValue::Bool(At(a, 0).IsNull()); }
 TVbValue FnIsArray(TVbInterpreter &, TVbArgs &a) { return TVbValue::Bool(At(a, 0).IsArray()); }
@@ -69,6 +91,7 @@ TVbValue FnMsgBox(TVbInterpreter &vm, TVbArgs &a)
     const int buttons = Int(a, 1, 0);
     const QString title = Missing(a, 2) ? QStringLiteral("VBScript") : Str(a, 2);
     if (!vm.Site) return TVbValue::Integer(1);
+    TVbInterpreter::TUserWait wait(vm);
     return TVbValue::Integer(vm.Site->MsgBox(prompt, buttons, title));
 }
 
@@ -78,6 +101,7 @@ TVbValue FnInputBox(TVbInterpreter &vm, TVbArgs &a)
     const QString title = Missing(a, 1) ? QStringLiteral("VBScript") : Str(a, 1);
     const QString def = Missing(a, 2) ? QString() : Str(a, 2);
     QString value = def;
+    TVbInterpreter::TUserWait wait(vm);
     if (!vm.Site || !vm.Site->InputBox(prompt, title, def, value)) return TVbValue::Str(QString());
     return TVbValue::Str(value);
 }
@@ -129,6 +153,7 @@ const TVbBuiltin kOtherBuiltins[] = {
     {"ubound", FnUBound, 1, 2},
     {"lbound", FnLBound, 1, 2},
     {"msgbox", FnMsgBox, 1, 5},
+    {"getref", FnGetRef, 1, 1},
     {"inputbox", FnInputBox, 1, 7},
     {"createobject", FnCreateObject, 1, 2},
     {"getobject", FnGetObject, 0, 2},
@@ -191,6 +216,10 @@ const TVbBuiltin kConstants[] = {
     {"vbdefaultbutton4", nullptr, 0, 0, 768},
     {"vbapplicationmodal", nullptr, 0, 0, 0},
     {"vbsystemmodal", nullptr, 0, 0, 4096},
+    {"vbmsgboxhelpbutton", nullptr, 0, 0, 16384},
+    {"vbmsgboxsetforeground", nullptr, 0, 0, 65536},
+    {"vbmsgboxright", nullptr, 0, 0, 524288},
+    {"vbmsgboxrtlreading", nullptr, 0, 0, 1048576},
     {"vbok", nullptr, 0, 0, 1},
     {"vbcancel", nullptr, 0, 0, 2},
     {"vbabort", nullptr, 0, 0, 3},

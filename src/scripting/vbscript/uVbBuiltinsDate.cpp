@@ -153,12 +153,12 @@ TVbValue FnDateAdd(TVbInterpreter &, TVbArgs &a)
     const double date = DateArg(a, 2);
     if (std::fabs(n) > 1e9) VbThrow(5); // far outside the dates there are
     if (interval == QLatin1String("yyyy") || interval == QLatin1String("q") || interval == QLatin1String("m")) {
-        const int months = int(n) * (interval == QLatin1String("yyyy") ? 12 : interval == QLatin1String("q") ? 3 : 1);
+        const long long months = (long long)n * (interval == QLatin1String("yyyy") ? 12 : interval == QLatin1String("q") ? 3 : 1);
         int y, m, d;
         vbv::SplitDate(date, y, m, d);
         long long total = (long long)y * 12 + (m - 1) + months;
+        if (total < 100 * 12 || total >= 10000 * 12) VbThrow(5);
         const int ny = int(total / 12), nm = int(total % 12) + 1;
-        if (ny < 100 || ny > 9999) VbThrow(5);
         const int nd = std::min(d, QDate(ny, nm, 1).daysInMonth());
         const double day = double(kEpoch.daysTo(QDate(ny, nm, nd)));
         return TVbValue::Date(vbv::JoinDate(int(day), vbv::TimeOf(date)));

@@ -224,6 +224,60 @@ TVbValue FnJoin(TVbInterpreter &, TVbArgs &a)
     return TVbValue::Str(out);
 }
 
+// The length in bytes of the UTF-16 text.
+TVbValue FnLenB(TVbInterpreter &, TVbArgs &a)
+{
+    if (At(a, 0).IsNull()) return TVbValue::Null();
+    return TVbValue::Long(int32_t(Str(a, 0).size() * 2));
+}
+
+// %XX for the characters below 256 that are not left as they are, %uXXXX above.
+TVbValue FnEscape(TVbInterpreter &, TVbArgs &a)
+{
+    if (At(a, 0).IsNull()) return TVbValue::Null();
+    static const QString kept = QStringLiteral("@*_+-./");
+    const QString text = Str(a, 0);
+    QString out;
+    out.reserve(text.size());
+    for (QChar c : text) {
+        const char16_t u = c.unicode();
+        if ((u < 128 && QChar(u).isLetterOrNumber()) || kept.contains(c)) out += c;
+        else if (u < 256) out += QLatin1Char('%') + QString::number(u, 16).toUpper().rightJustified(2, u'0');
+        else out += QLatin1String("%u") + QString::number(u, 16).toUpper().rightJustified(4, u'0');
+    }
+    VbCheckLength(out.size());
+    return TVbValue::Str(out);
+}
+
+TVbValue FnUnescape(TVbInterpreter &, TVbArgs &a)
+{
+    if (At(a, 0).IsNull()) return TVbValue::Null();
+    const QString text = Str(a, 0);
+    QString out;
+    out.reserve(text.size());
+    const auto hex = [&](qsizetype at, int digits, char16_t &value) {
+        if (at + digits > text.size()) return false;
+        bool ok = false;
+        value = char16_t(QStringView(text).mid(at, digits).toUInt(&ok, 16));
+        for (int k = 0; k < digits; ++k)
+            if (!isxdigit(text[at + k].toLatin1())) return false;
+        return ok;
+    };
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        char16_t value = 0;
+        if (text[i] == u'%' && i + 1 < text.size() && text[i + 1] == u'u' && hex(i + 2, 4, value)) {
+            out += QChar(value);
+            i += 5;
+        } else if (text[i] == u'%' && hex(i + 1, 2, value)) {
+            out += QChar(value);
+            i += 2;
+        } else {
+            out += text[i];
+        }
+    }
+    return TVbValue::Str(out);
+}
+
 TVbValue FnStrReverse(TVbInterpreter &, TVbArgs &a)
 {
     if (At(a, 0).IsNull()) VbThrow(94);
@@ -335,6 +389,9 @@ const TVbBuiltin kStringBuiltins[] = {
     {"split", FnSplit, 1, 4},
     {"join", FnJoin, 1, 2},
     {"strreverse", FnStrReverse, 1, 1},
+    {"lenb", FnLenB, 1, 1},
+    {"escape", FnEscape, 1, 1},
+    {"unescape", FnUnescape, 1, 1},
     {"space", FnSpace, 1, 1},
     {"string", FnString, 2, 2},
     {"chr", FnChr, 1, 1},

@@ -2,6 +2,7 @@
 #include "scripting/uScriptEngine.h"
 #include "scripting/vbscript/uVbInterpreter.h"
 #include "scripting/vbscript/uVbParser.h"
+#include "scripting/vbscript/uVbSandbox.h"
 
 #include <new>
 
@@ -74,10 +75,17 @@ public:
 
     void SetTimeLimit(int milliseconds) override { m_limitMs = std::max(0, milliseconds); }
 
+    void SetAllowFileSystem(bool allow)
+    {
+        m_allowFileSystem = allow;
+        m_vm->AllowFileSystem = allow;
+    }
+
 private:
     void Reset()
     {
         m_vm = std::make_unique<TVbInterpreter>();
+        m_vm->AllowFileSystem = m_allowFileSystem;
         m_vm->Site = m_site;
         m_vm->InterruptFlag = &m_interrupt;
     }
@@ -149,6 +157,7 @@ private:
     std::unique_ptr<TVbInterpreter> m_vm;
     std::atomic<bool> m_interrupt{false};
     int m_limitMs = 0;
+    bool m_allowFileSystem = true;
     int m_entries = 0;
     bool m_stopPending = false;
     bool m_interruptReported = false;
@@ -159,4 +168,42 @@ private:
 std::unique_ptr<IScriptEngine> CreateVBScriptEngine()
 {
     return std::make_unique<TVbScriptEngine>();
+}
+
+namespace {
+
+// Nobody answers: message boxes take their first button, input boxes are cancelled; errors are
+// kept.
+class TSandboxSite : public IScriptSite {
+public:
+    explicit TSandboxSite(TVbSandboxResult &result) : m_result(result) {}
+    TScriptObject GetItemInfo(const QString &) override { return {}; }
+    void OnScriptError(const QString &, const QString &description, int line, int charPos) override
+    {
+        m_result.Errors << QStringLiteral("%1@%2:%3").arg(description).arg(line).arg(charPos);
+    }
+    int MsgBox(const QString &, int, const QString &) override { return 1; }
+    bool InputBox(const QString &, const QString &, const QString &, QString &value) override
+    {
+        value.clear();
+        return false;
+    }
+
+private:
+    TVbSandboxResult &m_result;
+};
+
+} // namespace
+
+TVbSandboxResult VbRunSandboxed(const QString &text, int timeLimitMs)
+{
+    TVbSandboxResult result;
+    TSandboxSite site(result);
+    TVbScriptEngine engine;
+    engine.SetScriptSite(&site);
+    engine.SetAllowFileSystem(false);
+    engine.SetTimeLimit(std::max(1, timeLimitMs));
+    result.Ok = engine.ParseScriptText(text);
+    engine.Stop();
+    return result;
 }

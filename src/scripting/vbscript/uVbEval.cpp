@@ -1,6 +1,8 @@
 // Expressions of the evaluator: operators, names, member calls and argument lists.
 #include "scripting/vbscript/uVbInterpreter.h"
 
+#include <QSet>
+
 namespace {
 
 inline bool IsIntLike(const TVbValue &v)
@@ -19,6 +21,7 @@ inline TVbValue IntResult(long long r, bool integerType)
 
 TVbValue TVbInterpreter::Eval(const TVbAst &e)
 {
+    VbCheckStack();
     switch (e.kind) {
     case TVbNode::Literal:
         return e.value;
@@ -31,7 +34,7 @@ TVbValue TVbInterpreter::Eval(const TVbAst &e)
     case TVbNode::Binary:
         return EvalBinary(e);
     case TVbNode::Unary: {
-        const TVbValue v = Eval(*e.a);
+        const TVbValue v = DefaultValue(Eval(*e.a));
         return e.op == TVbOp::Neg ? vbv::Neg(v) : vbv::Not(v);
     }
     case TVbNode::IsOp: {
@@ -50,10 +53,19 @@ TVbValue TVbInterpreter::Eval(const TVbAst &e)
     }
 }
 
+TVbValue TVbInterpreter::DefaultValue(TVbValue v)
+{
+    if (!v.IsObject() || !v.obj) return v;
+    const auto *instance = dynamic_cast<const TVbInstance *>(v.obj.get());
+    if (!instance || !instance->Class().defaultMember) return v;
+    return LetValue(std::move(v));
+}
+
 TVbValue TVbInterpreter::EvalBinary(const TVbAst &e)
 {
-    const TVbValue a = Eval(*e.a);
-    const TVbValue b = Eval(*e.b);
+    // An instance of a class with a default property stands for that property's value.
+    const TVbValue a = DefaultValue(Eval(*e.a));
+    const TVbValue b = DefaultValue(Eval(*e.b));
     // The common integer cases without the general coercion rules.
     if (IsIntLike(a) && IsIntLike(b)) {
         const long long x = a.i, y = b.i;
@@ -180,6 +192,20 @@ TVbValue TVbInterpreter::EvalName(const TVbAst &e)
         BuildArgs(e.args, args);
         const TVbBuiltin *b = e.builtin;
         if (int(args.size()) < b->minArgs || int(args.size()) > b->maxArgs) VbThrow(450, e.name);
+        // Functions of values see the default property of a class instance; the ones that
+        // describe the argument itself see the object.
+        static const QSet<QString> objectFunctions = {QStringLiteral("isobject"), QStringLiteral("typename"),
+                                                      QStringLiteral("isempty"), QStringLiteral("isnull"),
+                                                      QStringLiteral("vartype")};
+        for (TVbArg &arg : args) {
+            if (!arg.ref || !arg.ref->IsObject() || objectFunctions.contains(e.key)) continue;
+            {
+                TVbValue plain = DefaultValue(*arg.ref);
+                if (plain.IsObject()) continue;
+                arg.tmp = std::move(plain);
+                arg.ref = &arg.tmp;
+            }
+        }
         return b->fn(*this, args);
     }
     default:

@@ -1,5 +1,7 @@
 #include "scripting/vbscript/uVbInterpreter.h"
 
+#include "resources/uMessages.h"
+
 #include "scripting/vbscript/uVbParser.h"
 
 namespace {
@@ -70,17 +72,30 @@ void TVbInterpreter::StartClock(int limitMs)
 {
     m_limitMs = limitMs;
     m_clock.start();
+    m_waitedMs = 0;
+    m_waitDepth = 0;
     m_ticks = 0;
+}
+
+TVbInterpreter::TUserWait::TUserWait(TVbInterpreter &vm) : m_vm(vm)
+{
+    if (m_vm.m_waitDepth++ == 0) m_vm.m_waitStart = m_vm.m_clock.isValid() ? m_vm.m_clock.elapsed() : 0;
+}
+
+TVbInterpreter::TUserWait::~TUserWait()
+{
+    if (--m_vm.m_waitDepth == 0 && m_vm.m_clock.isValid()) m_vm.m_waitedMs += m_vm.m_clock.elapsed() - m_vm.m_waitStart;
 }
 
 void TVbInterpreter::CheckInterrupt()
 {
     if (InterruptFlag && InterruptFlag->load(std::memory_order_relaxed)) {
         InterruptFlag->store(false);
-        Fatal(QStringLiteral("The script was interrupted"));
+        Fatal(Msg(msg::ScriptStopped));
     }
-    if (m_limitMs > 0 && (++m_ticks & 255) == 0 && m_clock.elapsed() > m_limitMs)
-        Fatal(QStringLiteral("The script ran longer than its time limit of %1 ms and was stopped").arg(m_limitMs));
+    // Only running time counts: the time the user takes to answer a dialog does not.
+    if (m_limitMs > 0 && (++m_ticks & 255) == 0 && m_clock.elapsed() - m_waitedMs > m_limitMs)
+        Fatal(FormatMsg(msg::ScriptTimedOut, {(m_limitMs + 999) / 1000}));
 }
 
 void TVbInterpreter::AddNamedItem(const QString &name)
@@ -157,6 +172,12 @@ bool TVbInterpreter::HasProc(const QString &name) const
     return m_procIndex.contains(name.toLower());
 }
 
+std::shared_ptr<TVbProc> TVbInterpreter::FindProc(const QString &name) const
+{
+    auto it = m_procIndex.constFind(name.toLower());
+    return it == m_procIndex.constEnd() ? nullptr : m_procs[size_t(*it)];
+}
+
 TVbValue TVbInterpreter::CallByName(const QString &name, TVbArgs &args)
 {
     auto it = m_procIndex.constFind(name.toLower());
@@ -210,6 +231,7 @@ TVbValue TVbInterpreter::CallProc(const TVbProc &proc, TVbInstance *me, TVbArgs 
     CheckInterrupt();
     if (args.size() != proc.params.size()) VbThrow(450, proc.name);
     if (m_depth >= kMaxDepth) VbThrow(28);
+    VbCheckStack();
     TFrame frame;
     frame.proc = &proc;
     frame.me = me;
@@ -262,7 +284,8 @@ std::shared_ptr<TVbObject> TVbInterpreter::CreateObject(const QString &progId)
 {
     const QString id = progId.trimmed().toLower();
     if (id == QLatin1String("scripting.dictionary")) return std::make_shared<TVbDictionary>();
-    if (id == QLatin1String("scripting.filesystemobject")) return VbCreateFileSystemObject();
+    if (id == QLatin1String("scripting.filesystemobject") && AllowFileSystem) return VbCreateFileSystemObject();
+    if (id == QLatin1String("vbscript.regexp")) return VbCreateRegExp();
     VbThrow(429, progId);
 }
 
@@ -291,6 +314,7 @@ TVbInterpreter::TFlow TVbInterpreter::ExecBlock(const TVbBlock &block)
 
 TVbInterpreter::TFlow TVbInterpreter::Exec(const TVbAst &s)
 {
+    VbCheckStack();
     CurLine = s.line;
     CurCol = s.col;
     switch (s.kind) {
@@ -345,8 +369,12 @@ TVbInterpreter::TFlow TVbInterpreter::Exec(const TVbAst &s)
         }
         return TFlow::Normal;
     case TVbNode::With: {
-        TVbValue obj = Eval(*s.a);
-        if (!obj.IsObject() || !obj.obj) VbThrow(424);
+        TVbValue obj = TVbValue::Obj(nullptr);
+        if (TryHeader([&] { obj = Eval(*s.a); })) {
+            // Nothing is only refused once the body uses it.
+            if (obj.IsObject() && !obj.obj && s.body.empty()) return TFlow::Normal;
+            if (!obj.IsObject() || !obj.obj) VbThrow(424);
+        }
         m_frame->with.push_back(std::move(obj));
         TFrame *frame = m_frame;
         struct TPop {
@@ -373,14 +401,21 @@ TVbInterpreter::TFlow TVbInterpreter::Exec(const TVbAst &s)
 TVbInterpreter::TFlow TVbInterpreter::ExecIf(const TVbAst &s)
 {
     for (const TVbAstP &clause : s.args) {
-        if (!clause->a || EvalCondition(*clause->a)) return ExecBlock(clause->body);
+        bool condition = true;
+        if (clause->a && TryHeader([&] { condition = EvalCondition(*clause->a); }) && !condition) continue;
+        return ExecBlock(clause->body);
     }
     return TFlow::Normal;
 }
 
 TVbInterpreter::TFlow TVbInterpreter::ExecSelect(const TVbAst &s)
 {
-    const TVbValue test = Eval(*s.a);
+    // The subject is a value held aside, never a literal: a number and a string case compare
+    // unequal rather than being converted.
+    TVbValue test;
+    if (!TryHeader([&] { test = Eval(*s.a); }))
+        return s.args.empty() ? TFlow::Normal : ExecBlock(s.args.front()->body);
+    const bool subjectLiteral = false;
     for (const TVbAstP &clause : s.args) {
         bool match = clause->flag;
         for (size_t i = 0; !match && i < clause->args.size(); ++i) {
@@ -388,11 +423,11 @@ TVbInterpreter::TFlow TVbInterpreter::ExecSelect(const TVbAst &s)
             CurLine = t.line;
             CurCol = t.col;
             if (t.kind == TVbNode::CaseRange) {
-                const int lo = vbv::Compare(test, Eval(*t.a), s.a->literal, t.a->literal);
-                const int hi = vbv::Compare(test, Eval(*t.b), s.a->literal, t.b->literal);
+                const int lo = vbv::Compare(test, Eval(*t.a), subjectLiteral, t.a->literal);
+                const int hi = vbv::Compare(test, Eval(*t.b), subjectLiteral, t.b->literal);
                 match = lo != 2 && hi != 2 && lo >= 0 && hi <= 0;
             } else if (t.kind == TVbNode::CaseIs) {
-                const int c = vbv::Compare(test, Eval(*t.a), s.a->literal, t.a->literal);
+                const int c = vbv::Compare(test, Eval(*t.a), subjectLiteral, t.a->literal);
                 if (c == 2) continue;
                 switch (t.op) {
                 case TVbOp::Eq: match = c == 0; break;
@@ -406,7 +441,7 @@ TVbInterpreter::TFlow TVbInterpreter::ExecSelect(const TVbAst &s)
             } else {
                 const TVbValue v = Eval(t);
                 if (test.IsObject() && v.IsObject()) match = vbv::StrictEqual(test, v);
-                else match = vbv::Compare(test, v, s.a->literal, t.literal) == 0;
+                else match = vbv::Compare(test, v, subjectLiteral, t.literal) == 0;
             }
         }
         if (match) return ExecBlock(clause->body);
@@ -707,6 +742,17 @@ void TVbInterpreter::Assign(const TVbAst &target, TVbValue value, bool isSet)
         BuildArgs(target.args, args);
         PushValue(args, std::move(value));
         obj->Invoke(*this, target.name, target.key, kind, args);
+        return;
+    }
+    case TVbNode::Index: {
+        // f(a)(b) = v: the default member of the object the first part gives.
+        const TVbValue held = Eval(*target.a);
+        if (!held.IsObject()) VbThrow(501);
+        if (!held.obj) VbThrow(91);
+        TVbArgs args;
+        BuildArgs(target.args, args);
+        PushValue(args, std::move(value));
+        held.obj->Invoke(*this, QString(), QString(), kind, args);
         return;
     }
     default:

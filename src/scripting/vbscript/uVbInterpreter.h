@@ -32,12 +32,16 @@ public:
     ~TVbInterpreter();
 
     IScriptSite *Site = nullptr;
+    // Without it CreateObject("Scripting.FileSystemObject") fails as an unknown class.
+    bool AllowFileSystem = true;
 
     // Declares a named global object (fetched from the site on first use).
     void AddNamedItem(const QString &name);
     // Registers the unit's procedures and classes, declares its globals and runs its global code.
     void Run(std::unique_ptr<TVbUnit> unit);
     bool HasProc(const QString &name) const;
+    // The global procedure of that name (any case), or null.
+    std::shared_ptr<TVbProc> FindProc(const QString &name) const;
     // Calls a global procedure by name with the given arguments.
     TVbValue CallByName(const QString &name, TVbArgs &args);
     // Evaluates an expression in the global scope (Eval).
@@ -50,6 +54,18 @@ public:
     std::atomic<bool> *InterruptFlag = nullptr;
     void StartClock(int limitMs);
     void CheckInterrupt();
+    // Held while the script waits for the user (MsgBox, InputBox): that time is not counted
+    // toward the time limit.
+    class TUserWait {
+    public:
+        explicit TUserWait(TVbInterpreter &vm);
+        ~TUserWait();
+        TUserWait(const TUserWait &) = delete;
+        TUserWait &operator=(const TUserWait &) = delete;
+
+    private:
+        TVbInterpreter &m_vm;
+    };
 
     // Runs Class_Terminate of the instances released since the last statement.
     void RunTerminates();
@@ -83,6 +99,24 @@ private:
     // Statements
     TFlow ExecBlock(const TVbBlock &block);
     TFlow Exec(const TVbAst &s);
+    // Evaluates a statement's header. Under On Error Resume Next a failure is recorded in Err
+    // and false returned: the native engine then goes on into the statement's body.
+    template <typename F>
+    bool TryHeader(F &&evaluate)
+    {
+        if (!m_frame->resumeNext) {
+            evaluate();
+            return true;
+        }
+        try {
+            evaluate();
+            return true;
+        } catch (const EVbError &e) {
+            if (e.Fatal) throw;
+            m_err->Set(e);
+            return false;
+        }
+    }
     TFlow ExecIf(const TVbAst &s);
     TFlow ExecSelect(const TVbAst &s);
     TFlow ExecFor(const TVbAst &s);
@@ -111,6 +145,8 @@ private:
     TVbValue *ElementRef(TVbArray &a, const TVbArgs &indexes);
     void Assign(const TVbAst &target, TVbValue value, bool isSet);
     TVbValue LetValue(TVbValue v); // the value a Let assignment stores (default member of objects)
+    // The default property's value of a class instance that has one; anything else unchanged.
+    TVbValue DefaultValue(TVbValue v);
     TVbValue &DeclareGlobal(const QString &name);
     TVbValue ItemObject(int index);
 
@@ -149,6 +185,9 @@ private:
 
     QElapsedTimer m_clock;
     int m_limitMs = 0;
+    qint64 m_waitedMs = 0;
+    qint64 m_waitStart = 0;
+    int m_waitDepth = 0;
     unsigned m_ticks = 0;
 
     friend class TVbInstance;

@@ -256,7 +256,7 @@ std::vector<TVbToken> VbTokenize(const QString &src)
         }
     op:
         {
-            static const char *two[] = {"<>", "<=", ">=", "=<", "=>"};
+            static const char *two[] = {"<>", "<=", ">=", "=<", "=>", "><"};
             QString op;
             if (i + 1 < n) {
                 const QString pair = src.mid(i, 2);
@@ -270,6 +270,7 @@ std::vector<TVbToken> VbTokenize(const QString &src)
             }
             if (op == QLatin1String("=<")) op = QStringLiteral("<=");
             if (op == QLatin1String("=>")) op = QStringLiteral(">=");
+            if (op == QLatin1String("><")) op = QStringLiteral("<>");
             TVbToken &t = push(TVbTok::Op, start);
             t.text = op;
             i += int(op.size());

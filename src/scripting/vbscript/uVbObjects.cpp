@@ -167,7 +167,12 @@ TVbValue TVbInstance::InvokeMember(TVbInterpreter &vm, const QString &name, cons
         }
         if (const std::shared_ptr<TVbProc> g = c.propGet.value(key)) {
             allowed(*g);
-            return vm.CallProc(*g, this, args);
+            if (!g->params.empty() || args.empty()) return vm.CallProc(*g, this, args);
+            // o.P(k) where P takes no arguments: the default member of what P gives.
+            TVbArgs none;
+            const TVbValue held = vm.CallProc(*g, this, none);
+            if (held.IsObject() && held.obj) return held.obj->Invoke(vm, QString(), QString(), kind, args);
+            VbThrow(450, name);
         }
         auto f = c.fieldIndex.constFind(key);
         if (f != c.fieldIndex.constEnd()) {
@@ -219,7 +224,20 @@ TVbValue TVbInstance::InvokeMember(TVbInterpreter &vm, const QString &name, cons
             keep->data[offset] = vbv::CopyForAssign(value);
             return {};
         }
+        // o.Field(k) = v: the object the field holds takes it through its default member.
+        if (v.IsObject() && v.obj) {
+            std::shared_ptr<TVbObject> keep = v.obj;
+            return keep->Invoke(vm, QString(), QString(), kind, args);
+        }
         VbThrow(13, name);
+    }
+    // The same through a Property Get without arguments that gives an object.
+    if (const std::shared_ptr<TVbProc> g = c.propGet.value(key); g && g->params.empty() && args.size() > 1) {
+        allowed(*g);
+        TVbArgs none;
+        const TVbValue held = vm.CallProc(*g, this, none);
+        if (held.IsObject() && held.obj) return held.obj->Invoke(vm, QString(), QString(), kind, args);
+        VbThrow(450, name);
     }
     if (c.propGet.contains(key) || c.methods.contains(key)) VbThrow(450, name);
     VbThrow(438, name);
@@ -230,7 +248,10 @@ TVbValue TVbInstance::InvokeMember(TVbInterpreter &vm, const QString &name, cons
 void TVbErrObject::Set(const EVbError &e)
 {
     Number = e.Number;
+    // The report names the culprit; Err.Description has the plain text.
     Description = e.Description;
+    if (!e.Name.isEmpty() && Description.endsWith(QStringLiteral(": '") + e.Name + u'\''))
+        Description.chop(e.Name.size() + 4);
     Source = e.Source.isEmpty() ? QStringLiteral("Microsoft VBScript runtime error") : e.Source;
 }
 
@@ -280,16 +301,20 @@ TVbValue TVbErrObject::Invoke(TVbInterpreter &, const QString &name, const QStri
     if (key == QLatin1String("raise") && get) {
         Count(args, 1, 5, name);
         EVbError e;
-        e.Number = vbv::ToLong(At(args, 0));
-        if (e.Number == 0) VbThrow(5);
-        e.Source = Missing(args, 1) ? QStringLiteral("Microsoft VBScript runtime error") : vbv::ToString(At(args, 1));
+        e.Number = VbErrorFromHResult(vbv::ToLong(At(args, 0)));
+        if (e.Number == 0 || e.Number > 65535) VbThrow(5);
+        // Without a source or description the ones of the error before stay, as the native
+        // engine keeps them; after Clear the standard ones are used.
+        if (!Missing(args, 1)) e.Source = vbv::ToString(At(args, 1));
+        else e.Source = Source.isEmpty() ? QStringLiteral("Microsoft VBScript runtime error") : Source;
         if (!Missing(args, 2)) e.Description = vbv::ToString(At(args, 2));
+        else if (!Description.isEmpty()) e.Description = Description;
         else {
             e.Description = VbErrorText(e.Number);
             if (e.Description.isEmpty()) e.Description = QStringLiteral("Unknown runtime error");
         }
-        if (!Missing(args, 3)) HelpFile = vbv::ToString(At(args, 3));
-        if (!Missing(args, 4)) HelpContext = vbv::ToLong(At(args, 4));
+        HelpFile = Missing(args, 3) ? QString() : vbv::ToString(At(args, 3));
+        HelpContext = Missing(args, 4) ? 0 : vbv::ToLong(At(args, 4));
         throw e;
     }
     VbThrow(438, name);

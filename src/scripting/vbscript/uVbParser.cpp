@@ -24,6 +24,16 @@ private:
     TVbProc *m_proc = nullptr;
     int m_loopDo = 0, m_loopFor = 0;
 
+    // Nested blocks and expressions recurse: both the nesting and the stack are limited.
+    void EnterNesting()
+    {
+        if (++m_depth > kMaxNesting) Fail(28);
+        try {
+            VbCheckStack();
+        } catch (const EVbError &) {
+            Fail(28);
+        }
+    }
     const TVbToken &Cur() const { return m_t[m_p]; }
     const TVbToken &Peek(size_t ahead = 1) const { return m_t[std::min(m_p + ahead, m_t.size() - 1)]; }
     void Next()
@@ -388,7 +398,7 @@ bool TParser::AtBlockEnd() const
 
 void TParser::ParseBlock(TVbBlock &out)
 {
-    if (++m_depth > kMaxNesting) Fail(28);
+    EnterNesting();
     SkipEnds();
     while (!AtBlockEnd()) {
         auto s = ParseStatement();
@@ -410,7 +420,13 @@ TVbAstP TParser::ParseStatement()
     case TVbKw::Do: return ParseDo();
     case TVbKw::While: return ParseWhile();
     case TVbKw::With: return ParseWith();
-    case TVbKw::Sub: case TVbKw::Function: case TVbKw::Class:
+    case TVbKw::Sub: case TVbKw::Function:
+        // Procedures may be declared inside blocks of the global code (If ... End If): they
+        // exist from the start like the others.
+        if (m_proc || m_class) Fail(1024);
+        ParseTopLevel();
+        return nullptr;
+    case TVbKw::Class:
         if (m_proc || m_class || m_depth > 0) Fail(1024);
         ParseTopLevel();
         return nullptr;
@@ -607,7 +623,7 @@ void TParser::ParseStatementsOnLine(TVbBlock &out)
         }
         auto s = ParseStatement();
         if (s) out.push_back(std::move(s));
-        if (!AtEnd() && !IsKw(TVbKw::Else)) Fail(1025);
+        if (!AtEnd() && !IsKw(TVbKw::Else) && !(IsKw(TVbKw::End) && Peek().kw == TVbKw::If)) Fail(1025);
     }
 }
 
@@ -619,6 +635,10 @@ TVbAstP TParser::ParseIf()
     auto first = Node(TVbNode::Clause, at);
     first->a = ParseExpr();
     ExpectKw(TVbKw::Then, 1017);
+    // "If c Then :" with nothing more on the line starts a block like a bare Then.
+    if (Cur().kind == TVbTok::EndStmt && Cur().text == QLatin1String(":") &&
+        (Peek().kind == TVbTok::Eof || (Peek().kind == TVbTok::EndStmt && Peek().text != QLatin1String(":"))))
+        Next();
     if (!AtLineEnd()) {
         // One line: If c Then a : b Else c : d
         if (Cur().kind == TVbTok::EndStmt) Next();
@@ -913,7 +933,7 @@ TVbAstP TParser::ParseWholeExpression()
 
 TVbAstP TParser::ParseExpr()
 {
-    if (++m_depth > kMaxNesting) Fail(28);
+    EnterNesting();
     auto e = ParseImp();
     --m_depth;
     return e;
@@ -979,7 +999,7 @@ TVbAstP TParser::ParseNot()
     if (IsKw(TVbKw::Not)) {
         const TVbToken &at = Cur();
         Next();
-        if (++m_depth > kMaxNesting) Fail(28);
+        EnterNesting();
         auto n = Node(TVbNode::Unary, at);
         n->op = TVbOp::Not;
         n->a = ParseNot();
@@ -1078,7 +1098,7 @@ TVbAstP TParser::ParseUnary()
         const TVbToken &at = Cur();
         const bool neg = IsOp("-");
         Next();
-        if (++m_depth > kMaxNesting) Fail(28);
+        EnterNesting();
         auto operand = ParseUnary();
         --m_depth;
         if (!neg) return operand;

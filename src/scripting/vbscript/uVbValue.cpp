@@ -9,6 +9,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include <pthread.h>
+
 namespace {
 const QDate kEpoch(1899, 12, 30);
 
@@ -143,7 +145,69 @@ void VbThrow(int number, const QString &name)
     e.Number = number;
     e.Description = VbErrorText(number);
     if (!name.isEmpty()) e.Description += QStringLiteral(": '") + name + QLatin1Char('\'');
+    e.Name = name;
     throw e;
+}
+
+int VbErrorFromHResult(int number)
+{
+    const quint32 code = quint32(number);
+    if ((code & 0xFFFF0000u) == 0x800A0000u) return int(code & 0xFFFFu);
+    static const std::pair<quint32, int> known[] = {
+        {0x8007000Eu, 7},   // E_OUTOFMEMORY
+        {0x80070005u, 70},  // E_ACCESSDENIED
+        {0x80070057u, 5},   // E_INVALIDARG
+        {0x80004001u, 445}, // E_NOTIMPL
+        {0x80004002u, 430}, // E_NOINTERFACE
+        {0x80020003u, 438}, // DISP_E_MEMBERNOTFOUND
+        {0x80020006u, 438}, // DISP_E_UNKNOWNNAME
+        {0x80020005u, 13},  // DISP_E_TYPEMISMATCH
+        {0x8002000Bu, 9},   // DISP_E_BADINDEX
+        {0x8002000Eu, 450}, // DISP_E_BADPARAMCOUNT
+        {0x8002000Au, 6},   // DISP_E_OVERFLOW
+        {0x80020012u, 11},  // DISP_E_DIVBYZERO
+        {0x80070002u, 53},  // file not found
+        {0x80070003u, 76},  // path not found
+    };
+    for (const auto &[hr, vb] : known)
+        if (code == hr) return vb;
+    return number;
+}
+
+namespace {
+
+// The lowest stack address script code may reach on this thread: a margin above the end of the
+// stack is kept for the built-in functions, the error report and the unwinding.
+const char *StackFloor()
+{
+    thread_local const char *floor = [] {
+        const char *result = nullptr;
+        pthread_attr_t attr;
+        if (pthread_getattr_np(pthread_self(), &attr) != 0) return result;
+        void *base = nullptr;
+        size_t size = 0;
+        if (pthread_attr_getstack(&attr, &base, &size) == 0 && base && size > 0) {
+#if defined(__SANITIZE_ADDRESS__)
+            constexpr size_t kMargin = 1024 * 1024;
+#else
+            constexpr size_t kMargin = 256 * 1024;
+#endif
+            const size_t margin = std::min(kMargin, size / 2);
+            result = static_cast<const char *>(base) + margin;
+        }
+        pthread_attr_destroy(&attr);
+        return result;
+    }();
+    return floor;
+}
+
+} // namespace
+
+void VbCheckStack()
+{
+    const char here = 0;
+    const char *floor = StackFloor();
+    if (floor && &here < floor) VbThrow(28);
 }
 
 void VbThrowText(int number, const QString &description)
@@ -225,7 +289,9 @@ bool ParseNumber(const QString &text, double &out)
 
 static bool ParseBoolText(const QString &s, bool &out)
 {
-    const QString t = s.trimmed();
+    QString t = s.trimmed();
+    // The native engine also reads the literal forms "#TRUE#" and "#FALSE#".
+    if (t.size() > 2 && t.startsWith(u'#') && t.endsWith(u'#')) t = t.mid(1, t.size() - 2);
     if (t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0) { out = true; return true; }
     if (t.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0) { out = false; return true; }
     return false;
@@ -241,9 +307,8 @@ double ToDouble(const TVbValue &v)
     case TVbType::Single: case TVbType::Double: case TVbType::Currency: case TVbType::Date: return v.d;
     case TVbType::String: {
         double d;
+        // "True" is no number: CInt("True") is a type mismatch as natively.
         if (ParseNumber(v.s, d)) return d;
-        bool b;
-        if (ParseBoolText(v.s, b)) return b ? -1 : 0;
         double dt;
         if (ParseDate(v.s, dt)) return dt;
         VbThrow(13);
@@ -315,14 +380,14 @@ QString ToString(const TVbValue &v)
 double ToDate(const TVbValue &v)
 {
     if (v.type == TVbType::Date) return v.d;
+    double d;
     if (v.type == TVbType::String) {
-        double d;
         if (ParseDate(v.s, d)) return d;
-        if (ParseNumber(v.s, d)) return d;
-        VbThrow(13);
+        if (!ParseNumber(v.s, d)) VbThrow(13);
+    } else {
+        d = ToDouble(v);
     }
-    const double d = ToDouble(v);
-    if (d < -657434.0 || d >= 2958466.0) VbThrow(6);
+    if (!(d > -657435.0 && d < 2958466.0)) VbThrow(6);
     return d;
 }
 
@@ -343,6 +408,8 @@ TVbValue ToNumeric(const TVbValue &v)
 
 int DayNumber(double date)
 {
+    // Out of the date range (and NaN): no day number fits an int safely.
+    if (!(date > -657435.0 && date < 2958466.0)) VbThrow(6);
     return int(std::trunc(date));
 }
 

@@ -148,6 +148,10 @@ constexpr size_t kVbMaxArrayElements = 8000000;
 
 // The longest string a script may build (in characters): beyond it "Out of string space".
 constexpr qsizetype kVbMaxString = qsizetype(1) << 28;
+// Raises "Out of stack space" (28) when the calling thread's stack is nearly used up, so that
+// deeply nested scripts end with a script error instead of overflowing the stack.
+void VbCheckStack();
+
 inline void VbCheckLength(qsizetype length);
 
 struct TVbArray {
@@ -192,7 +196,12 @@ struct EVbError {
     int Column = -1;
     bool Compile = false;
     bool Fatal = false; // interruption: On Error Resume Next does not swallow it
+    QString Name;       // the name the description ends with (": 'Name'"), if any
 };
+
+// The VBScript error number of an HRESULT (&h800A0000 + n is n; the common system codes have
+// their VBScript counterparts); other numbers are returned unchanged.
+int VbErrorFromHResult(int number);
 
 // The standard text of an error number ("Type mismatch"...), empty when unknown.
 QString VbErrorText(int number);

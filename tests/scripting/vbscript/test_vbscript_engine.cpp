@@ -2,7 +2,11 @@
 // error reports, named objects, the user interface and runaway scripts.
 #include "VbTestSite.h"
 
+#include "scripting/vbscript/uVbSandbox.h"
+
 #include <gtest/gtest.h>
+
+#include <QThread>
 
 #include <chrono>
 #include <future>
@@ -146,7 +150,7 @@ TEST(VbEngine, AnEndlessLoopStopsAtTheTimeLimit)
     // On Error Resume Next must not swallow the interruption.
     EXPECT_FALSE(f.Engine->ParseScriptText(QStringLiteral("On Error Resume Next\nDo\n  x = x + 1\nLoop\n")));
     ASSERT_EQ(f.Site.Errors.size(), 1);
-    EXPECT_TRUE(f.Site.Errors.first().Description.contains(QStringLiteral("time limit")));
+    EXPECT_TRUE(f.Site.Errors.first().Description.contains(QStringLiteral("ran longer than")));
     // The engine runs the next script normally.
     EXPECT_TRUE(f.Engine->ParseScriptText(QStringLiteral("T.Put \"next\"\n")));
     EXPECT_EQ(f.T->Texts(), QStringList{QStringLiteral("next")});
@@ -170,7 +174,7 @@ TEST(VbEngine, InterruptStopsARunningScriptFromAnotherThread)
     stopper.join();
     EXPECT_EQ(started.wait_for(std::chrono::seconds(0)), std::future_status::ready);
     ASSERT_EQ(f.Site.Errors.size(), 1);
-    EXPECT_TRUE(f.Site.Errors.first().Description.contains(QStringLiteral("interrupted")));
+    EXPECT_TRUE(f.Site.Errors.first().Description.startsWith(QStringLiteral("The script was stopped")));
 }
 
 TEST(VbEngine, RunawayRecursionIsAnErrorNotACrash)
@@ -179,6 +183,39 @@ TEST(VbEngine, RunawayRecursionIsAnErrorNotACrash)
     EXPECT_FALSE(f.Engine->ParseScriptText(QStringLiteral("Sub R(n)\n  R n + 1\nEnd Sub\nR 0\n")));
     ASSERT_EQ(f.Site.Errors.size(), 1);
     EXPECT_EQ(f.Site.Errors.first().Description, QStringLiteral("Out of stack space"));
+}
+
+// Valid scripts whose calls nest expressions deeply: on a small stack they end with "Out of
+// stack space" instead of overflowing it; on the main thread's stack they run.
+TEST(VbEngine, DeepNestingWithinTheCallLimitRaisesOutOfStackSpace)
+{
+    const auto script = [](int calls, int parens) {
+        return QStringLiteral("Function F(n)\n  If n <= 0 Then\n    F = 0\n  Else\n    F = F(%1n - 1%2) + 1\n"
+                              "  End If\nEnd Function\nT.Put F(%3)\n")
+            .arg(QString(parens, u'('), QString(parens, u')'))
+            .arg(calls);
+    };
+    const std::pair<int, int> shapes[] = {{990, 20}, {200, 150}};
+    for (const auto &[calls, parens] : shapes) {
+        SCOPED_TRACE(calls);
+        QStringList errors;
+        bool ran = false;
+        QThread *thread = QThread::create([&, calls = calls, parens = parens] {
+            TVbFixture f;
+            ran = f.Engine->ParseScriptText(script(calls, parens));
+            for (const TScriptErrorRecord &e : f.Site.Errors) errors << e.Description;
+        });
+        thread->setStackSize(512 * 1024);
+        thread->start();
+        ASSERT_TRUE(thread->wait(QDeadlineTimer(120000)));
+        delete thread;
+        EXPECT_FALSE(ran);
+        EXPECT_EQ(errors, QStringList{QStringLiteral("Out of stack space")});
+
+        TVbFixture f;
+        EXPECT_TRUE(f.Engine->ParseScriptText(script(calls, parens)));
+        EXPECT_EQ(f.T->Texts(), QStringList{QString::number(calls)});
+    }
 }
 
 TEST(VbEngine, MalformedTextIsRefusedWithoutACrash)
@@ -197,6 +234,36 @@ TEST(VbEngine, MalformedTextIsRefusedWithoutACrash)
         TVbFixture f;
         EXPECT_FALSE(f.Engine->ParseScriptText(text)) << text.left(40).toStdString();
         EXPECT_EQ(f.Site.Errors.size(), 1) << text.left(40).toStdString();
+    }
+}
+
+// The entry point of the fuzz target: no file system, no user, a time limit.
+TEST(VbSandbox, RunsTextWithoutFilesOrUserAndStopsAtItsLimit)
+{
+    struct Case {
+        QString Text;
+        bool Ok;
+        QString Error; // the start of the first error
+    };
+    const Case cases[] = {
+        {QStringLiteral("x = 1 + 2\nIf x <> 3 Then Err.Raise 5\n"), true, {}},
+        {QStringLiteral("Set f = CreateObject(\"Scripting.FileSystemObject\")\n"), false,
+         QStringLiteral("ActiveX component can't create object")},
+        {QStringLiteral("Do\nLoop\n"), false, QStringLiteral("The script was stopped because it ran longer")},
+        {QStringLiteral("a = MsgBox(\"?\") & InputBox(\"?\")\nIf a <> \"1\" Then Err.Raise 5\n"), true, {}},
+        {QStringLiteral("x = ") + QString(3000, u'(') + QStringLiteral("1"), false, QStringLiteral("Out of stack space")},
+        {QStringLiteral("If\n"), false, QStringLiteral("Expected expression")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Text.left(40).toStdString());
+        const TVbSandboxResult r = VbRunSandboxed(c.Text, 300);
+        EXPECT_EQ(r.Ok, c.Ok);
+        if (c.Error.isEmpty()) {
+            EXPECT_TRUE(r.Errors.isEmpty()) << r.Errors.join(u'\n').toStdString();
+        } else {
+            ASSERT_FALSE(r.Errors.isEmpty());
+            EXPECT_TRUE(r.Errors.first().startsWith(c.Error)) << r.Errors.first().toStdString();
+        }
     }
 }
 

@@ -1,0 +1,91 @@
+// Language checks as the Windows script host's JScript answers them. Each check prints nothing
+// when it holds and a FAIL line when it does not; the last line counts them.
+var passed = 0, total = 0;
+function check(name, actual, expected) {
+    total++;
+    if (typeof actual === typeof expected && String(actual) === String(expected)) { passed++; return; }
+    WScript.Echo("FAIL " + name + ": " + typeof actual + " " + String(actual));
+}
+// What a piece of script gives, or "!" and its error's name.
+function run(code) {
+    try { return eval(code); } catch (e) { return "!" + (e && e.name); }
+}
+// types and conversions
+check("parseInt", parseInt("12px"), 12);
+check("parseFloat", parseFloat("3.5e1x"), 35);
+check("Number empty", Number(""), 0);
+check("NaN", isNaN(0 / 0), true);
+check("typeof null", typeof null, "object");
+check("string plus number", "3" + 4, "34");
+check("string minus number", "7" - 2, 5);
+check("toFixed", (1.005).toFixed(2), "1.00");
+check("toString radix", (255).toString(16), "ff");
+check("equality", null == undefined, true);
+check("strict equality", null === undefined, false);
+// strings
+check("substr", "abcdef".substr(1, 3), "bcd");
+check("substring", "abcdef".substring(4, 1), "bcd");
+check("slice", "abcdef".slice(-2), "ef");
+check("indexOf", "abcabc".indexOf("c", 3), 5);
+check("lastIndexOf", "abcabc".lastIndexOf("b"), 4);
+check("split regexp", "a1b2c".split(/\d/).join("|"), "a|b|c");
+check("replace function", "a-b".replace(/(\w)/g, function (m) { return m.toUpperCase(); }), "A-B");
+check("charCodeAt", "A".charCodeAt(0), 65);
+check("fromCharCode", String.fromCharCode(72, 105), "Hi");
+check("toUpperCase", "ab".toUpperCase(), "AB");
+check("anchor", run('"x".anchor("n")'), '<a name="n">x</a>');
+check("bold", run('"x".bold()'), "<b>x</b>");
+// arrays
+var a = [3, 1, 2];
+check("sort", a.sort().join(","), "1,2,3");
+check("sort numbers", [10, 9, 1].sort(function (x, y) { return x - y; }).join(","), "1,9,10");
+check("reverse", [1, 2, 3].reverse().join(""), "321");
+check("splice", (function () { var b = [1, 2, 3, 4]; b.splice(1, 2, "x"); return b.join(""); })(), "1x4");
+check("concat", [1].concat([2, 3], 4).length, 4);
+check("join default", [1, 2].join(), "1,2");
+check("length set", (function () { var b = [1, 2, 3]; b.length = 1; return b.join(); })(), "1");
+check("push pop", (function () { var b = []; b.push(1, 2); return b.pop() + b.length; })(), 3);
+check("shift unshift", (function () { var b = [2]; b.unshift(1); return b.shift() + b[0]; })(), 3);
+// dates
+var d = new Date(2020, 1, 29, 13, 5, 0);
+check("Date parts", d.getFullYear() + "-" + (d.getMonth() + 1) + "-" + d.getDate(), "2020-2-29");
+check("Date day", d.getDay(), 6);
+check("Date setMonth overflow", (function () { var e = new Date(2021, 0, 31); e.setMonth(1); return e.getMonth(); })(), 2);
+check("Date UTC", Date.UTC(1970, 0, 2), 86400000);
+check("Date getTime diff", new Date(2020, 0, 2) - new Date(2020, 0, 1), 86400000);
+check("Date getYear", run("new Date(2020, 0, 1).getYear()"), 2020);
+// RegExp
+var re = /(\d+)-(\d+)/g;
+var m = re.exec("1-2 30-40");
+check("exec groups", m[2], "2");
+check("lastIndex", re.lastIndex, 3);
+check("test", /^a.c$/i.test("AbC"), true);
+check("RegExp.$1", run('/(b+)/.test("abbc"); RegExp.$1'), "bb");
+check("match global", "a1b22".match(/\d+/g).join(","), "1,22");
+// control flow, labels and exceptions
+var i = 0, out = "";
+outer: for (i = 0; i < 3; i++) { for (var j = 0; j < 3; j++) { if (j == 1) continue outer; out += i; } }
+check("labelled continue", out, "012");
+i = 0;
+while (true) { i++; lbl: break; }
+check("labelled break leaves the loop", i, 1);
+i = 0;
+while (true) { i++; lbl: { if (i > 2) break; } }
+check("labelled block break", i, 3);
+check("switch fallthrough", (function () { var r = ""; switch (2) { case 1: r += "a"; case 2: r += "b"; case 3: r += "c"; break; default: r += "d"; } return r; })(), "bc");
+check("try finally", (function () { var r = ""; try { r += "t"; throw new Error("x"); } catch (e) { r += "c" + e.message; } finally { r += "f"; } return r; })(), "tcxf");
+check("Error number", run("try { null.x; } catch (e) { e.number }"), -2146823281);
+check("Error description", run('try { throw new Error(5, "five"); } catch (e) { e.description }'), "five");
+check("TypeError name", run("try { undefined(); } catch (e) { e.name }"), "TypeError");
+check("call without this", Object.prototype.toString.call(), "[object Undefined]");
+check("arguments", (function () { return arguments.length; })(1, 2, 3), 3);
+check("closure", (function () { var n = 0; return function () { return ++n; }; })()(), 1);
+check("octal literal", 010 + 0777, 519);
+check("not octal", 0.5 + 08 + 0x10, 24.5);
+check("conditional compilation", run("/*@cc_on @*/ /*@if (@_jscript) 'jscript' @else @*/ 'other' /*@end @*/"), "jscript");
+// host objects
+check("ActiveXObject Dictionary", run('var dd = new ActiveXObject("Scripting.Dictionary"); dd.Add("a", 1); dd.Count'), 1);
+check("Enumerator", run("var en = new Enumerator([1, 2, 3]), sum = ''; for (; !en.atEnd(); en.moveNext()) sum += en.item(); sum"), "123");
+check("Enumerator of arguments", run("var ea = new Enumerator(WScript.Arguments); ea.atEnd()"), true);
+check("ScriptEngine", run("ScriptEngine()"), "JScript");
+WScript.Echo("passed " + passed + " of " + total);

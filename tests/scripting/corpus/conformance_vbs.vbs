@@ -1,0 +1,238 @@
+' Language checks as the Windows script host's VBScript answers them. Each check prints nothing
+' when it holds and a FAIL line when it does not; the last line counts them.
+Dim passed, total, last
+passed = 0 : total = 0 : last = "(start)"
+' A check whose arguments raised an error never runs: the next one reports it.
+On Error Resume Next
+Sub Check(name, actual, expected)
+  If Err.Number <> 0 Then WScript.Echo "FAIL after " & last & ": error " & Err.Number : Err.Clear
+  last = name
+  total = total + 1
+  ' Numbers compare by value; the type counts where the check names it.
+  If IsNumeric(expected) And Not IsEmpty(actual) And VarType(expected) <> vbString And VarType(expected) <> vbBoolean Then
+    If IsNumeric(actual) And VarType(actual) <> vbString And VarType(actual) <> vbBoolean Then
+      If actual = expected Then passed = passed + 1 : Exit Sub
+    End If
+  ElseIf TypeName(actual) = TypeName(expected) Then
+    If CStr(actual) = CStr(expected) Then passed = passed + 1 : Exit Sub
+  End If
+  WScript.Echo "FAIL " & name & ": " & TypeName(actual) & " " & CStr(actual)
+End Sub
+' The error number a statement raises (0 for none).
+' What a piece of script leaves in r, or "!" and the error number.
+Dim r
+Function Run(code)
+  On Error Resume Next
+  r = Empty
+  ExecuteGlobal code
+  If Err.Number <> 0 Then Run = "!" & Err.Number Else Run = r
+  Err.Clear
+End Function
+Function ErrOf(code)
+  On Error Resume Next
+  Execute code
+  ErrOf = Err.Number
+  Err.Clear
+End Function
+
+' types and conversions
+Check "CInt round half even", CInt(2.5), 2
+Check "CInt 3.5", CInt(3.5), 4
+Check "CLng string", CLng("12"), CLng(12)
+Check "CBool string", CBool("True"), True
+Check "CBool #TRUE#", CBool("#TRUE#"), True
+Check "CInt TRUE string", ErrOf("x = CInt(""TRUE"")"), 13
+Check "CDbl TRUE string", ErrOf("x = CDbl(""TRUE"")"), 13
+Check "CSng precision", CSng(1.1) = 1.1, False
+Check "CSng type", TypeName(CSng(1.1)), "Single"
+Check "Round(True) type", TypeName(Round(True)), "Integer"
+Check "Hex literal type", TypeName(&h10&), "Long"
+Check "Hex short literal", TypeName(&h10), "Integer"
+Check "><", Run("r = (1 >< 2)"), True
+Check "CStr Null", ErrOf("x = CStr(Null)"), 94
+Check "Empty + 1", Empty + 1, 1
+Check "string + number", "3" + 4, 7
+Check "string & number", "3" & 4, "34"
+Check "IsNumeric", IsNumeric("1e3"), True
+Check "Int negative", Int(-2.5), -3
+Check "Fix negative", Fix(-2.5), -2
+Check "Mod", 7 Mod 3, 1
+Check "integer div", 7 \ 2, 3
+Check "VarType", VarType("a"), 8
+Check "TypeName Nothing", TypeName(Nothing), "Nothing"
+Check "CByte overflow", ErrOf("x = CByte(300)"), 6
+' strings
+Check "Mid", Mid("abcdef", 2, 3), "bcd"
+Check "Mid Null length", ErrOf("x = Mid(""test"", 0, Null)"), 5
+Check "InStr", InStr(1, "abcabc", "c"), 3
+Check "InStrRev", InStrRev("abcabc", "c"), 6
+Check "Replace with count", Replace("aaaa", "a", "b", 1, 2), "bbaa"
+Check "Replace text compare", Replace("AbA", "a", "x", 1, -1, vbTextCompare), "xbx"
+Check "Split", Join(Split("a,b,,c", ","), "|"), "a|b||c"
+Check "StrReverse", StrReverse("abc"), "cba"
+Check "LCase/UCase", LCase("AbC") & UCase("aBc"), "abcABC"
+Check "Trim", "[" & Trim("  a  ") & "]", "[a]"
+Check "String()", String(3, "xy"), "xxx"
+Check "Space", Len(Space(4)), 4
+Check "StrComp", StrComp("a", "B", vbTextCompare), -1
+Check "Asc/Chr", Chr(Asc("A") + 1), "B"
+Check "Left/Right", Left("abc", 2) & Right("abc", 2), "abbc"
+Check "FormatNumber", FormatNumber(1234.567, 2), "1,234.57"
+Check "LenB", LenB("abc"), 6
+Check "Escape", Escape("a b&c"), "a%20b%26c"
+Check "Unescape", Unescape("a%20b%u0041"), "a bA"
+' dates
+Check "DateSerial", DateSerial(2020, 2, 30), #3/1/2020#
+Check "Year/Month/Day", Year(#2/29/2024#) & Month(#2/29/2024#) & Day(#2/29/2024#), "2024229"
+Check "DateAdd month end", DateAdd("m", 1, #1/31/2023#), #2/28/2023#
+Check "DateDiff days", DateDiff("d", #1/1/2023#, #3/1/2023#), 59
+Check "Weekday", Weekday(#1/1/2023#), 1
+Check "DateValue huge", ErrOf("x = DateValue(1e300)"), 6
+Check "DateValue huge string", ErrOf("x = DateValue(""1e300"")"), 6
+Check "CDate string", CDate("2023-05-06"), #5/6/2023#
+Check "TimeSerial", TimeSerial(25, 0, 0), #12/31/1899 1:00:00 AM#
+Check "MonthName", MonthName(2), "February"
+' math
+Check "Abs", Abs(-3), 3
+Check "Sgn", Sgn(-0.5), -1
+Check "Sqr", Sqr(16), 4
+Check "Round banker", Round(2.5), 2
+Check "Round digits", Round(1.2345, 2), 1.23
+Check "Hex", Hex(255), "FF"
+Check "Oct", Oct(8), "10"
+Check "division by zero", ErrOf("x = 1 / 0"), 11
+Check "overflow", ErrOf("x = CInt(40000)"), 6
+' errors and On Error
+Check "Err.Raise &h10000&", ErrOf("Err.Raise &h10000&"), 5
+Check "HRESULT out of memory", ErrOf("Err.Raise &h8007000E&"), 7
+Sub KeepSource
+  On Error Resume Next
+  Err.Raise 1000, "src", "desc"
+  Err.Raise 1001
+  Dim src, desc
+  src = Err.Source : desc = Err.Description
+  Err.Clear
+  Check "Raise keeps source", src, "src"
+  Check "Raise keeps description", desc, "desc"
+  Err.Clear
+End Sub
+KeepSource
+Sub HeaderError
+  Dim r
+  r = ""
+  On Error Resume Next
+  If 1 / 0 Then
+    r = r & "if-body "
+  End If
+  Select Case 1 / 0
+    Case 5: r = r & "case-body "
+  End Select
+  With CreateObject("No.Such")
+    r = r & "with-body "
+  End With
+  Err.Clear
+  Check "error in an If, Select or With header continues into the body", r, "if-body case-body with-body "
+  r = ""
+  For i = 1 To CInt("x")
+    r = r & "for-body "
+  Next
+  Err.Clear
+  Check "error in a For header continues into the body", r, "for-body "
+End Sub
+HeaderError
+Sub Description
+  On Error Resume Next
+  x = undefinedthing(1)
+  Dim text
+  text = Err.Description
+  Err.Clear
+  Check "description without name", text, "Type mismatch"
+  Err.Clear
+End Sub
+Description
+' control flow
+Dim sel
+Select Case 5
+  Case "five": sel = "string"
+  Case 5: sel = "number"
+End Select
+Check "Select Case numeric subject string case", sel, "number"
+Dim w : w = 0
+With Nothing
+End With
+Check "With Nothing empty body", w, 0
+Check "one-line If with End If", Run("If True Then r = 1 Else r = 2 End If"), 1
+Check "If Then colon", Run("If True Then :" & vbLf & "  r = 3" & vbLf & "End If"), 3
+Check "Sub inside If", Run("If True Then" & vbLf & "Sub InIf : r = 4 : End Sub" & vbLf & "End If" & vbLf & "InIf"), 4
+Check "Const in one-line If", Run("If True Then Const K = 5 : r = K"), 5
+Check "y = (f)(x)", Run("Function G(a) : G = a + 1 : End Function : r = (G)(1)"), 2
+Dim lp : lp = 0
+Do While lp < 5 : lp = lp + 1 : Loop
+Check "Do While", lp, 5
+For lp = 10 To 1 Step -3 : Next
+Check "For Step", lp, -2
+' procedures, ByRef, classes
+Sub Inc(ByRef n) : n = n + 1 : End Sub
+Sub IncVal(ByVal n) : n = n + 1 : End Sub
+Dim br : br = 1 : Inc br : IncVal br
+Check "ByRef/ByVal", br, 2
+Function Twice(x)
+  Twice = x * 2
+End Function
+Check "End Function on the statement line", Run("Function T3(x)" & vbLf & "  T3 = x * 3 : End Function" & vbLf & "r = T3(2)"), 6
+Class V
+  Public Value
+  Public Default Property Get Item
+    Item = Value
+  End Property
+End Class
+Dim dv : Set dv = New V : dv.Value = 5
+Check "default property in +", dv + 1, 6
+Check "default property in CInt", CInt(dv), 5
+Check "default property in =", dv = 5, True
+Class H
+  Public D
+  Private Sub Class_Initialize : Set D = CreateObject("Scripting.Dictionary") : End Sub
+End Class
+Dim hh : Set hh = New H
+hh.D("k") = 7
+Check "field default member assignment", hh.D("k"), 7
+Dim dd : Set dd = CreateObject("Scripting.Dictionary")
+dd.Add "a", CreateObject("Scripting.Dictionary")
+dd("a")("b") = 3
+Check "nested default member assignment", dd("a")("b"), 3
+Check "Call (New C).M()", ErrOf("Class C1 : Sub M : End Sub : End Class : Call (New C1).M()"), 0
+Check "GetRef", ErrOf("Set f = GetRef(""Twice"")"), 0
+' arrays
+Dim arr(2)
+arr(0) = 1
+Check "UBound", UBound(arr), 2
+Check "ReDim fixed", ErrOf("Dim fa(2) : ReDim fa(3)"), 10
+Dim dyn() : ReDim dyn(1) : dyn(1) = "x" : ReDim Preserve dyn(3)
+Check "ReDim Preserve", dyn(1) & UBound(dyn), "x3"
+Erase dyn
+Check "Array()", Join(Array(1, "b", 3), "-"), "1-b-3"
+Check "Filter", Join(Filter(Array("ab", "cd", "ae"), "a"), ","), "ab,ae"
+Check "subscript", ErrOf("Dim sa(1) : x = sa(5)"), 9
+' Dictionary and RegExp
+Dim dic : Set dic = CreateObject("Scripting.Dictionary")
+dic.Add "x", 1 : dic("y") = 2
+Check "Dictionary Count", dic.Count, 2
+Check "Dictionary Exists", dic.Exists("x"), True
+Check "Dictionary Keys", Join(dic.Keys, ","), "x,y"
+Check "Dictionary duplicate", ErrOf("Set d2 = CreateObject(""Scripting.Dictionary"") : d2.Add 1, 1 : d2.Add 1, 2"), 457
+Dim re : Set re = New RegExp
+re.Pattern = "(\d+)-(\d+)" : re.Global = True
+Dim ms : Set ms = re.Execute("1-2 and 30-40")
+Check "RegExp matches", ms.Count, 2
+Check "RegExp SubMatches", ms(1).SubMatches(1), "40"
+Check "RegExp Replace", re.Replace("1-2", "$2-$1"), "2-1"
+Check "CreateObject VBScript.RegExp", ErrOf("Set r2 = CreateObject(""VBScript.RegExp"")"), 0
+Check "vbMsgBoxSetForeground", vbMsgBoxSetForeground, 65536
+Check "(end)", 0, 0
+Dim checks, line
+checks = 0
+For Each line In Split(CreateObject("Scripting.FileSystemObject").OpenTextFile(WScript.ScriptFullName).ReadAll, vbLf)
+  If Left(LTrim(line), 6) = "Check " Then checks = checks + 1
+Next
+WScript.Echo "passed " & passed & " of " & checks
