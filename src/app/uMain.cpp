@@ -11,6 +11,8 @@
 #include "app/uHighlighterCommands.h"
 #include "app/uFiles.h"
 #include "app/uSingleInstance.h"
+#include "app/uTextToolCommands.h"
+#include "app/uWorkspaceCommands.h"
 #include "resources/uMessages.h"
 #include "settings/ui/uSettingsCommands.h"
 
@@ -360,12 +362,18 @@ void TfrmTavlen::CreateDocumentCommands()
     m_highlighterCommands = new THighlighterCommands(*this, *m_documents, *m_files, this);
     m_documents->SetHighlighterProvider(m_highlighterCommands);
     m_files->SetHighlighterProvider(m_highlighterCommands);
+    m_textToolCommands = new TTextToolCommands(*this, *m_documents, this);
+    m_workspaceCommands = new TWorkspaceCommands(*this, pcProject, tsWorkspace, this);
 }
 
 void TfrmTavlen::FreeDocumentCommands()
 {
     // The documents hand the editor environment to their edit controls: they go while it exists,
     // the commands that use them first.
+    delete m_workspaceCommands;
+    m_workspaceCommands = nullptr;
+    delete m_textToolCommands;
+    m_textToolCommands = nullptr;
     delete m_highlighterCommands;
     m_highlighterCommands = nullptr;
     delete m_encodingCommands;

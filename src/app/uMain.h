@@ -28,6 +28,8 @@ class THighlighterCommands;
 class TModifiedPanel;
 class TSingleInstance;
 class TSettingsCommands;
+class TTextToolCommands;
+class TWorkspaceCommands;
 
 class TfrmTavlen : public QMainWindow, public TSettingsHost, public TWindowServices {
     Q_OBJECT
@@ -69,6 +71,8 @@ public:
     TEncodingCommands *EncodingCommands() const { return m_encodingCommands; }
     THighlighterCommands *HighlighterCommands() const { return m_highlighterCommands; }
     TSettingsCommands *SettingsCommands() const { return m_settingsCommands.get(); }
+    TTextToolCommands *TextToolCommands() const { return m_textToolCommands; }
+    TWorkspaceCommands *WorkspaceCommands() const { return m_workspaceCommands; }
     QTabWidget *ProjectPanel() const { return pcProject; }     // left panel: "Project", "Computer"
     QTabWidget *ToolWindow() const { return pcEnhanced; }      // lower tool window: "Output", "Bookmarks"
     QWidget *OutputPage() const { return tsOutput; }
@@ -219,6 +223,8 @@ private:
     TEncodingCommands *m_encodingCommands = nullptr; // conversions and the encoding mode
     THighlighterCommands *m_highlighterCommands = nullptr; // highlighters of the documents, their menus
     std::unique_ptr<TSettingsCommands> m_settingsCommands; // "Save settings now"
+    TTextToolCommands *m_textToolCommands = nullptr; // converter, statistics, ASCII table, table wizard
+    TWorkspaceCommands *m_workspaceCommands = nullptr; // the "Computer" page of the left panel
 
     QLabel *m_posPanel = nullptr;
     TModifiedPanel *m_modifiedPanel = nullptr;

@@ -79,7 +79,7 @@ void TfrmFileStatistics::ShowStatistics(const QString &fileName, const QByteArra
     // Queued to this dialog: a result that arrives after the dialog is gone is dropped with it.
     connect(m_counter.get(), &TCharCount::Begin, this, [this] {
         if (!m_counting || m_busyCursor) return;
-        QApplication::setOverrideCursor(Qt::AppStartingCursor);
+        QApplication::setOverrideCursor(Qt::BusyCursor);
         m_busyCursor = true;
     });
     connect(m_counter.get(), &TCharCount::Done, this, [this](const TCharCounts &counts) { ShowCounts(counts); });
