@@ -16,6 +16,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
@@ -223,4 +224,34 @@ TEST(FileStatisticsDialog, ClosingDuringALongCountStopsItAndLeavesCountingInTheR
     dlg.reset();
     QApplication::processEvents();
     EXPECT_EQ(shown.count(), 0);
+}
+
+TEST_F(TextToolWindows, TableWizardKeepsBlanksQuotesAndBreaksOfItsTexts)
+{
+    const QString ini = AppPaths().TableWizIni;
+    const QString summary = QStringLiteral("two \"lines\"\nwith a \\n inside ");
+    {
+        TfrmTableWizard w({}, ini);
+        w.findChild<QLineEdit *>(QStringLiteral("edtTextMiddleMiddle"))->setText(QStringLiteral(" "));
+        w.edtHTMLTableCaption->setText(QStringLiteral("  padded  "));
+        w.mmSummary->setPlainText(summary);
+        w.rgTableType->SetItemIndex(int(TTableType::LaTeX));
+    }
+    TfrmTableWizard w({}, ini);
+    const TTableWizardOptions o = w.Options();
+    EXPECT_EQ(o.TextMiddleMiddle, QStringLiteral(" "));
+    EXPECT_EQ(o.HTMLCaption, QStringLiteral("  padded  "));
+    EXPECT_EQ(o.HTMLSummary, summary);
+    EXPECT_EQ(o.Type, TTableType::LaTeX);
+    // An HTML result gets the HTML highlighter; the wizard's edit control shows the table.
+    w.rgTableType->SetItemIndex(int(TTableType::HTML));
+    w.PrepareSources();
+    w.NextPage();
+    w.NextPage();
+    w.NextPage();
+    w.NextPage();
+    ASSERT_EQ(w.CurrentPage(), TfrmTableWizard::pgResult);
+    EXPECT_TRUE(w.ResultText().contains(QStringLiteral("<CAPTION>  padded  </CAPTION>")));
+    EXPECT_TRUE(w.ResultText().contains(QStringLiteral("summary=\"two &quot;lines&quot;")));
+    EXPECT_NE(w.seResult->Highlighter(), nullptr);
 }

@@ -42,6 +42,39 @@ int NextPageOf(int page)
     }
 }
 
+// A memo's text on one INI line: backslashes doubled, breaks written as "\n".
+QString memoToIni(const QString &text)
+{
+    QString out;
+    for (QChar c : text) {
+        if (c == QLatin1Char('\\')) out += QLatin1String("\\\\");
+        else if (c == QLatin1Char('\n')) out += QLatin1String("\\n");
+        else out += c;
+    }
+    return out;
+}
+
+QString memoFromIni(const QString &text)
+{
+    QString out;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == QLatin1Char('\\') && i + 1 < text.size()) {
+            ++i;
+            out += text[i] == QLatin1Char('n') ? QLatin1Char('\n') : text[i];
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+// The reader drops blanks around a value and one pair of enclosing quotes: a quoted value keeps
+// its blanks (a blank border character) and its own quotes.
+QString quoted(const QString &value)
+{
+    return QLatin1Char('"') + value + QLatin1Char('"');
+}
+
 class TLoading {
 public:
     explicit TLoading(bool &flag) : m_flag(flag) { m_flag = true; }
@@ -379,7 +412,7 @@ void TfrmTableWizard::LoadValues()
                 e->setText(ini.ReadString(e->property("labeled").toBool() ? QStringLiteral("LabeledEdits") : QStringLiteral("Edits"),
                                           key, e->text()));
             else if (auto *m = qobject_cast<QPlainTextEdit *>(w))
-                m->setPlainText(ini.ReadString(QStringLiteral("Memos"), key, m->toPlainText()).replace(QLatin1String("\\n"), QLatin1String("\n")));
+                m->setPlainText(memoFromIni(ini.ReadString(QStringLiteral("Memos"), key, memoToIni(m->toPlainText()))));
             else if (auto *s = qobject_cast<QSpinBox *>(w))
                 s->setValue(ini.ReadInteger(QStringLiteral("Spins"), key, s->value()));
             else if (auto *c = qobject_cast<QCheckBox *>(w))
@@ -401,10 +434,10 @@ void TfrmTableWizard::SaveValues() const
             if (auto *r = qobject_cast<TRadioGroup *>(w))
                 ini.WriteInteger(QStringLiteral("Radios"), key, r->ItemIndex());
             else if (auto *e = qobject_cast<QLineEdit *>(w))
-                ini.WriteString(e->property("labeled").toBool() ? QStringLiteral("LabeledEdits") : QStringLiteral("Edits"), key, e->text());
+                ini.WriteString(e->property("labeled").toBool() ? QStringLiteral("LabeledEdits") : QStringLiteral("Edits"), key,
+                                quoted(e->text()));
             else if (auto *m = qobject_cast<QPlainTextEdit *>(w))
-                // One INI line holds the memo: its breaks are kept as "\n".
-                ini.WriteString(QStringLiteral("Memos"), key, QString(m->toPlainText()).replace(QLatin1Char('\n'), QLatin1String("\\n")));
+                ini.WriteString(QStringLiteral("Memos"), key, quoted(memoToIni(m->toPlainText())));
             else if (auto *s = qobject_cast<QSpinBox *>(w))
                 ini.WriteInteger(QStringLiteral("Spins"), key, s->value());
             else if (auto *c = qobject_cast<QCheckBox *>(w))
