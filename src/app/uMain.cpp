@@ -12,6 +12,8 @@
 #include "app/uTemplateCommands.h"
 #include "app/uFiles.h"
 #include "app/uSingleInstance.h"
+#include "app/uTextToolCommands.h"
+#include "app/uWorkspaceCommands.h"
 #include "resources/uMessages.h"
 #include "settings/ui/uSettingsCommands.h"
 
@@ -362,6 +364,8 @@ void TfrmTavlen::CreateDocumentCommands()
     m_documents->SetHighlighterProvider(m_highlighterCommands);
     m_files->SetHighlighterProvider(m_highlighterCommands);
     m_templateCommands = new TTemplateCommands(*this, *m_documents, this);
+    m_textToolCommands = new TTextToolCommands(*this, *m_documents, this);
+    m_workspaceCommands = new TWorkspaceCommands(*this, pcProject, tsWorkspace, this);
 }
 
 void TfrmTavlen::FreeDocumentCommands()
@@ -370,6 +374,10 @@ void TfrmTavlen::FreeDocumentCommands()
     // the commands that use them first.
     delete m_templateCommands;
     m_templateCommands = nullptr;
+    delete m_workspaceCommands;
+    m_workspaceCommands = nullptr;
+    delete m_textToolCommands;
+    m_textToolCommands = nullptr;
     delete m_highlighterCommands;
     m_highlighterCommands = nullptr;
     delete m_encodingCommands;

@@ -29,6 +29,8 @@ class TModifiedPanel;
 class TSingleInstance;
 class TSettingsCommands;
 class TTemplateCommands;
+class TTextToolCommands;
+class TWorkspaceCommands;
 
 class TfrmTavlen : public QMainWindow, public TSettingsHost, public TWindowServices {
     Q_OBJECT
@@ -71,6 +73,8 @@ public:
     THighlighterCommands *HighlighterCommands() const { return m_highlighterCommands; }
     TTemplateCommands *TemplateCommands() const { return m_templateCommands; }
     TSettingsCommands *SettingsCommands() const { return m_settingsCommands.get(); }
+    TTextToolCommands *TextToolCommands() const { return m_textToolCommands; }
+    TWorkspaceCommands *WorkspaceCommands() const { return m_workspaceCommands; }
     QTabWidget *ProjectPanel() const { return pcProject; }     // left panel: "Project", "Computer"
     QTabWidget *ToolWindow() const { return pcEnhanced; }      // lower tool window: "Output", "Bookmarks"
     QWidget *OutputPage() const { return tsOutput; }
@@ -222,6 +226,8 @@ private:
     THighlighterCommands *m_highlighterCommands = nullptr; // highlighters of the documents, their menus
     TTemplateCommands *m_templateCommands = nullptr; // template expansion and the cached template sets
     std::unique_ptr<TSettingsCommands> m_settingsCommands; // "Save settings now"
+    TTextToolCommands *m_textToolCommands = nullptr; // converter, statistics, ASCII table, table wizard
+    TWorkspaceCommands *m_workspaceCommands = nullptr; // the "Computer" page of the left panel
 
     QLabel *m_posPanel = nullptr;
     TModifiedPanel *m_modifiedPanel = nullptr;

@@ -16,6 +16,7 @@ QString FormatMsg(const char *utf8, const QVariantList &args);
 #include "resources/messages/msgApp.h"
 #include "resources/messages/msgDocuments.h"
 #include "resources/messages/msgTextTools.h"
+#include "resources/messages/msgWorkspace.h"
 #include "resources/messages/msgSettings.h"
 #include "resources/messages/msgProjects.h"
 #include "resources/messages/msgEncoding.h"

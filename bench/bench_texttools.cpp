@@ -1,0 +1,121 @@
+// The text tools on large inputs, each beside the command-line tool that does the same work:
+// file statistics on 100 MB of text against `wc -m` on the same bytes, and the table wizard on a
+// 10,000-line selection against `column -t`.
+//
+//   ./build/bench/bench_texttools --benchmark_counters_tabular=true
+// TAVLEN_BENCH_MB sets another size for the statistics.
+#include "texttools/uFileStatistics.h"
+#include "texttools/uTableWizard.h"
+
+#include <QByteArray>
+#include <QProcess>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+
+namespace {
+
+qint64 megabytes()
+{
+    const int mb = qEnvironmentVariableIntValue("TAVLEN_BENCH_MB");
+    return mb > 0 ? mb : 100;
+}
+
+// Czech prose with some markup, repeated to the size asked.
+const QByteArray &statisticsText()
+{
+    static const QByteArray text = [] {
+        const QByteArray line = QByteArray("<p>Příliš žluťoučký kůň úpěl ďábelské ódy, <b>tučně</b> a \t tab.</p> 😀\n");
+        QByteArray t;
+        const qint64 size = megabytes() << 20;
+        t.reserve(size + line.size());
+        while (t.size() < size) t += line;
+        return t;
+    }();
+    return text;
+}
+
+QStringList wizardLines()
+{
+    QStringList lines;
+    for (int i = 0; i < 10000; ++i)
+        lines << QStringLiteral("item%1;%2;%3.5;name with blanks %1").arg(i).arg(i * 7).arg(i % 113);
+    return lines;
+}
+
+// Runs a command on a file and reports its wall time as the iteration's time.
+void runTool(benchmark::State &state, const QString &program, const QStringList &args, const QByteArray &input)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("input"));
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly)) {
+        state.SkipWithError("cannot write the input");
+        return;
+    }
+    f.write(input);
+    f.close();
+    for (auto _ : state) {
+        QProcess p;
+        p.setProcessEnvironment([] {
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+            return env;
+        }());
+        p.setStandardOutputFile(QProcess::nullDevice());
+        const auto start = std::chrono::steady_clock::now();
+        p.start(program, args + QStringList{path});
+        if (!p.waitForFinished(-1) || p.exitCode() != 0) {
+            state.SkipWithError("the tool failed");
+            return;
+        }
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    state.SetBytesProcessed(state.iterations() * input.size());
+}
+
+void BM_FileStatistics(benchmark::State &state)
+{
+    const QByteArray &text = statisticsText();
+    for (auto _ : state) {
+        const TTextSize size = MeasureText(text);
+        TCharCounts counts;
+        CountChars(text, counts);
+        benchmark::DoNotOptimize(size);
+        benchmark::DoNotOptimize(counts);
+    }
+    state.SetBytesProcessed(state.iterations() * text.size());
+}
+BENCHMARK(BM_FileStatistics)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_WcM(benchmark::State &state)
+{
+    runTool(state, QStringLiteral("wc"), {QStringLiteral("-m")}, statisticsText());
+}
+BENCHMARK(BM_WcM)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+void BM_TableWizardTextTable(benchmark::State &state)
+{
+    const QStringList lines = wizardLines();
+    TTableWizardOptions o;
+    o.Type = TTableType::Text;
+    for (auto _ : state) {
+        const TCellGrid grid = FillGrid(lines, QStringLiteral(";"), true);
+        benchmark::DoNotOptimize(GenerateTable(o, &grid, 2));
+    }
+}
+BENCHMARK(BM_TableWizardTextTable)->Unit(benchmark::kMillisecond);
+
+void BM_ColumnT(benchmark::State &state)
+{
+    runTool(state, QStringLiteral("column"), {QStringLiteral("-t"), QStringLiteral("-s"), QStringLiteral(";")},
+            wizardLines().join(QLatin1Char('\n')).toUtf8() + '\n');
+}
+BENCHMARK(BM_ColumnT)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+} // namespace
+
+BENCHMARK_MAIN();
