@@ -136,22 +136,22 @@ __attribute__((unused)) static void searchPattern(const TLines *lines, const cha
 static void analyse(const TLines *lines, TResult *r)
 {
     regex_t direct, header;
-    regcomp(&direct, "^(.+):([0-9]+):(([0-9]+):)? *(fatal error|error|Error|Fatal Error):", REG_EXTENDED);
-    regcomp(&header, "^(.+):([0-9]+):([0-9]+):$", REG_EXTENDED);
+    regcomp(&direct, "^([^:]*(:[^0-9][^:]*)*):([0-9]+):(([0-9]+):)? *(fatal error|error|Error|Fatal Error):", REG_EXTENDED);
+    regcomp(&header, "^([^:]*(:[^0-9][^:]*)*):([0-9]+):([0-9]+):$", REG_EXTENDED);
     char *buffer = NULL;
     size_t size = 0;
-    regmatch_t m[6];
+    regmatch_t m[7];
     int pendingY = -1, pendingX = -1;
     size_t pendingLine = 0;
     for (size_t i = 0; i < lines->Count && !r->Found; ++i) {
         const TLine *l = &lines->Items[i];
         if (l->Length == 0 || !memchr(l->Text, ':', l->Length)) continue;
         const char *text = lineText(l, &buffer, &size);
-        if (regexec(&direct, text, 6, m, 0) == 0) {
-            found(r, group(text, &m[4]), group(text, &m[2]), i);
-        } else if (regexec(&header, text, 6, m, 0) == 0) {
-            pendingY = group(text, &m[2]);
-            pendingX = group(text, &m[3]);
+        if (regexec(&direct, text, 7, m, 0) == 0) {
+            found(r, group(text, &m[5]), group(text, &m[3]), i);
+        } else if (regexec(&header, text, 7, m, 0) == 0) {
+            pendingY = group(text, &m[3]);
+            pendingX = group(text, &m[4]);
             pendingLine = i;
         } else if (pendingY > 0 && (strncmp(text, "Error:", 6) == 0 || strncmp(text, "Fatal Error:", 12) == 0)) {
             found(r, pendingX, pendingY, pendingLine);
