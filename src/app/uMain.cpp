@@ -366,6 +366,8 @@ void TfrmTavlen::FreeDocumentCommands()
 {
     // The documents hand the editor environment to their edit controls: they go while it exists,
     // the commands that use them first.
+    delete m_toolCommands;
+    m_toolCommands = nullptr;
     delete m_highlighterCommands;
     m_highlighterCommands = nullptr;
     delete m_encodingCommands;

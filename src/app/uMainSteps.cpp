@@ -2,10 +2,15 @@
 // tree, the command runner's analyzer modules, the clipboards, plug-ins, news, the script object
 // model and the tool windows. Each subsystem fills its step here.
 #include "app/uMain.h"
+#include "app/uToolCommands.h"
 
 void TfrmTavlen::CreateProjectGroup() {}
 
-void TfrmTavlen::CreateErrorLogAnalyzer() {}
+// The analyzer and the command runner's end event come with the tool commands.
+void TfrmTavlen::CreateErrorLogAnalyzer()
+{
+    if (!m_toolCommands) m_toolCommands = new TToolCommands(*this, *m_documents, *m_files, pcEnhanced, tsOutput, this);
+}
 
 void TfrmTavlen::CreateClipboards() {}
 

@@ -2,6 +2,8 @@
 
 #include "resources/uMessages.h"
 
+#include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryFile>
@@ -40,7 +42,7 @@ qint64 TCommandRunner::ProcessId() const
     return m_process ? m_process->processId() : 0;
 }
 
-bool TCommandRunner::Start(const TCommandLine &command)
+bool TCommandRunner::Start(const TCommandLine &command, const TAnalysisJob &job)
 {
     if (IsRunning()) {
         m_result = {};
@@ -48,6 +50,7 @@ bool TCommandRunner::Start(const TCommandLine &command)
         return false;
     }
     m_result = {};
+    m_result.Job = job;
     m_killTimer->stop();
     if (command.IsEmpty()) {
         m_result.Error = Msg(msg::EmptyCommandLine);
@@ -75,6 +78,7 @@ bool TCommandRunner::Start(const TCommandLine &command)
     p->setChildProcessModifier([] { ::setpgid(0, 0); });
 
     connect(p, &QProcess::finished, this, &TCommandRunner::onFinished);
+    m_result.StartedAtMs = QDateTime::currentMSecsSinceEpoch();
     p->start();
     if (!p->waitForStarted(-1)) {
         m_result.Error = p->errorString();
@@ -145,4 +149,11 @@ QByteArray TCommandRunner::ReadCapture(qint64 maxBytes, bool *cut) const
     QByteArray data = f.read(maxBytes);
     if (cut) *cut = !f.atEnd();
     return data;
+}
+
+TCommandRunner &CommandRunner()
+{
+    static QPointer<TCommandRunner> runner;
+    if (!runner) runner = new TCommandRunner(QCoreApplication::instance());
+    return *runner;
 }

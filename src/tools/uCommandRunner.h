@@ -15,6 +15,15 @@
 class QTemporaryFile;
 class QTimer;
 
+// The analysis a run asks for when it ends: the log it writes, the file the log speaks of and the
+// language's analyzer module. Empty for runs that are not analysed.
+struct TAnalysisJob {
+    QString SourceFileName;
+    QString LogFileName;
+    QString ModuleFileName;
+    bool IsEmpty() const { return SourceFileName.isEmpty() && LogFileName.isEmpty() && ModuleFileName.isEmpty(); }
+};
+
 // How a command ended, as its caller learns it.
 struct TRunResult {
     bool Started = false;     // the process started
@@ -24,6 +33,8 @@ struct TRunResult {
     int ExitCode = -1;        // exit status; -1 when it crashed, was killed or did not end
     QString Error;            // why it did not start
     QString CaptureFile;      // standard output and error together (valid until the next run)
+    TAnalysisJob Job;         // what to analyse when it ends
+    qint64 StartedAtMs = 0;   // when it started (milliseconds since the epoch)
 };
 
 class TCommandRunner : public QObject {
@@ -34,7 +45,7 @@ public:
 
     // Starts the command; false with Result().Error when it cannot start (an empty command line,
     // a missing program or folder, a command that still runs).
-    bool Start(const TCommandLine &command);
+    bool Start(const TCommandLine &command, const TAnalysisJob &job = {});
     bool IsRunning() const;
     qint64 ProcessId() const;
     // TERM to the command's process group, KILL to it a moment later if anything is left; Finished
@@ -66,3 +77,6 @@ private:
     // Commands the user stopped waiting for: kept (never killed) until they end.
     std::vector<std::unique_ptr<QProcess>> m_detached;
 };
+
+// The runner of the program: one for the whole run, owned by the application object.
+TCommandRunner &CommandRunner();

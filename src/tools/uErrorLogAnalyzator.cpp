@@ -15,6 +15,13 @@ void TErrorLogAnalyzator::ClearJob()
     ModuleFileName.clear();
 }
 
+void TErrorLogAnalyzator::SetJob(const TAnalysisJob &job)
+{
+    SourceFileName = job.SourceFileName;
+    LogFileName = job.LogFileName;
+    ModuleFileName = job.ModuleFileName;
+}
+
 QString TErrorLogAnalyzator::ModuleFor(const QString &dllsFolder, const QString &shortName)
 {
     const QString wanted = shortName + QStringLiteral(".so");

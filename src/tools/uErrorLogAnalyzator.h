@@ -2,6 +2,8 @@
 // The analysis job of the last analysed command and the talk with the language's analyzer module.
 // The module is asked in a helper process (tavlen-loganalyzer) with a time limit, so a module that
 // crashes or hangs costs a message, never the editor.
+#include "tools/uCommandRunner.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -13,14 +15,15 @@ struct TErrorPosition {
 
 class TErrorLogAnalyzator {
 public:
-    // The job: filled before a run that is to be analysed, cleared before any other.
+    // The job of the last analysed run (its log file name has environment variables replaced;
+    // placeholders are filled when it is loaded).
     QString SourceFileName;
-    QString LogFileName;    // environment variables replaced; placeholders filled when loaded
+    QString LogFileName;
     QString ModuleFileName;
     QStringList LogLines;   // the lines of the output page
 
     void ClearJob();
-    bool HasJob() const { return !ModuleFileName.isEmpty() || !LogFileName.isEmpty() || !SourceFileName.isEmpty(); }
+    void SetJob(const TAnalysisJob &job);
 
     // The module of a language: DLLs/<short name>.so, the name matched ignoring case (the
     // canonical spelling when none exists).
