@@ -9,6 +9,7 @@
 #include "texttools/ui/uBlockActions.h"
 #include "app/uEncodingCommands.h"
 #include "app/uHighlighterCommands.h"
+#include "app/uToolCommands.h"
 #include "app/uFiles.h"
 #include "app/uSingleInstance.h"
 #include "resources/uMessages.h"

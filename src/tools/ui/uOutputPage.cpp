@@ -37,7 +37,9 @@ void TOutputPage::LoadLog(const QStringList &lines)
 
 QStringList TOutputPage::LogLines() const
 {
-    const QString text = m_log->Text();
+    QString text = m_log->Text();
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    if (text.endsWith(u'\n')) text.chop(1);
     return text.isEmpty() ? QStringList() : text.split(u'\n');
 }
 
