@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QPushButton>
 #include <QTabWidget>
@@ -296,6 +297,25 @@ TEST_F(ToolCommands, NoCompilingDataAndFileNotOnDisk)
     ASSERT_EQ(Prompts->Messages().size(), 1);
     EXPECT_EQ(Prompts->Messages()[0], "No compiling data for this file type (.zzz).");
     EXPECT_EQ(Window->FileCheckState(), TFileCheckState::Ready);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ToolCommands, DefaultCommandsWorkOutOfTheBox)
+{
+    TEnhancedSynEdit *edit = Open("fresh.cpp", "#include <string>\nint main()\n{\n    std::string s = 5;\n}\n");
+    ASSERT_NE(edit, nullptr);
+    Execute("actCompile");
+    EXPECT_EQ(Tools->ErrorEditor(), edit);
+    EXPECT_EQ(edit->CaretY(), 4);
+    EXPECT_EQ(edit->CaretX(), 21);
+    Dir.Write("ok.cpp", "#include <cstdio>\nint main() { std::puts(\"hello\"); }\n");
+    Window->Files()->OpenOrSwitchFile(Dir.File("ok.cpp"));
+    Execute("actCompileAndRun");
+    EXPECT_TRUE(QFileInfo(Dir.File("ok")).isExecutable());
+    EXPECT_EQ(CommandRunner().ReadCapture(100), QByteArray("hello\n"));
 }
 
 } // namespace
