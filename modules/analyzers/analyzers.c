@@ -146,10 +146,15 @@ static void analyse(const TLines *lines, TResult *r)
     for (size_t i = 0; i < lines->Count && !r->Found; ++i) {
         const TLine *l = &lines->Items[i];
         if (l->Length == 0 || !memchr(l->Text, ':', l->Length)) continue;
+        /* Most lines of a long log are warnings and notes: only a line that can be an error, or
+         * a gfortran header (ending with ':'), or its kind line, goes through the expressions. */
+        const int maybeError = memmem(l->Text, l->Length, "rror", 4) != NULL;
+        const int endsWithColon = l->Text[l->Length - 1] == ':';
+        if (!maybeError && !endsWithColon && pendingY < 0) continue;
         const char *text = lineText(l, &buffer, &size);
-        if (regexec(&direct, text, 7, m, 0) == 0) {
+        if (maybeError && regexec(&direct, text, 7, m, 0) == 0) {
             found(r, group(text, &m[5]), group(text, &m[3]), i);
-        } else if (regexec(&header, text, 7, m, 0) == 0) {
+        } else if (endsWithColon && regexec(&header, text, 7, m, 0) == 0) {
             pendingY = group(text, &m[3]);
             pendingX = group(text, &m[4]);
             pendingLine = i;

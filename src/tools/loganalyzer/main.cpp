@@ -9,8 +9,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <iostream>
-#include <iterator>
 #include <string>
 
 namespace {
@@ -36,7 +34,9 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "usage: %s MODULE < log\n", argv[0]);
         return 2;
     }
-    std::string log((std::istreambuf_iterator<char>(std::cin)), std::istreambuf_iterator<char>());
+    std::string log;
+    char chunk[1 << 16];
+    for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, stdin)) > 0;) log.append(chunk, n);
 
     void *lib = dlopen(argv[1], RTLD_NOW | RTLD_LOCAL);
     if (!lib) return answerError(kCannotLoad);
