@@ -10,6 +10,7 @@
 #include "app/uEncodingCommands.h"
 #include "app/uHighlighterCommands.h"
 #include "app/uToolCommands.h"
+#include "app/uViewCommands.h"
 #include "app/uFiles.h"
 #include "app/uSingleInstance.h"
 #include "resources/uMessages.h"
@@ -367,6 +368,8 @@ void TfrmTavlen::FreeDocumentCommands()
 {
     // The documents hand the editor environment to their edit controls: they go while it exists,
     // the commands that use them first.
+    delete m_viewCommands;
+    m_viewCommands = nullptr;
     delete m_toolCommands;
     m_toolCommands = nullptr;
     delete m_highlighterCommands;

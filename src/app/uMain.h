@@ -29,6 +29,7 @@ class TModifiedPanel;
 class TSingleInstance;
 class TSettingsCommands;
 class TToolCommands;
+class TViewCommands;
 
 class TfrmTavlen : public QMainWindow, public TSettingsHost, public TWindowServices {
     Q_OBJECT
@@ -72,6 +73,7 @@ public:
     TSettingsCommands *SettingsCommands() const { return m_settingsCommands.get(); }
     // Compile menu, default file, output page (null before the first activation).
     TToolCommands *ToolCommands() const { return m_toolCommands; }
+    TViewCommands *ViewCommands() const { return m_viewCommands; }
     QTabWidget *ProjectPanel() const { return pcProject; }     // left panel: "Project", "Computer"
     QTabWidget *ToolWindow() const { return pcEnhanced; }      // lower tool window: "Output", "Bookmarks"
     QWidget *OutputPage() const { return tsOutput; }
@@ -223,6 +225,7 @@ private:
     THighlighterCommands *m_highlighterCommands = nullptr; // highlighters of the documents, their menus
     std::unique_ptr<TSettingsCommands> m_settingsCommands; // "Save settings now"
     TToolCommands *m_toolCommands = nullptr; // compile, run, user commands, output page
+    TViewCommands *m_viewCommands = nullptr; // next/previous window, window list, go to line, ruler
 
     QLabel *m_posPanel = nullptr;
     TModifiedPanel *m_modifiedPanel = nullptr;

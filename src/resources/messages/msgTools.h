@@ -41,4 +41,18 @@ inline constexpr const char *ListModeUnsupported =
 inline constexpr const char *AnalyzerCrashed = "The analyzer module %s failed while reading the log (%s).";
 inline constexpr const char *AnalyzerHelperMissing = "The analyzer helper program cannot be started: %s";
 
+// Window and view commands
+inline constexpr const char *ActNextWindow = "Next window";
+inline constexpr const char *ActPreviousWindow = "Previous window";
+inline constexpr const char *ActWindowList = "Window List...";
+inline constexpr const char *ActGoToLineNumber = "Go to line number...";
+inline constexpr const char *ActShowHideRuler = "Ruler";
+inline constexpr const char *ActShowSpecialChars = "Special chars";
+inline constexpr const char *NoOpenedFile = "There is no opened file.";
+inline constexpr const char *WindowListCaption = "Window List";
+inline constexpr const char *WindowListName = "Name";
+inline constexpr const char *WindowListPath = "File path";
+inline constexpr const char *GoToLineCaption = "Go to line number";
+inline constexpr const char *GoToLinePrompt = "Enter line number:";
+
 } // namespace msg
