@@ -15,7 +15,8 @@ TOutputPage::TOutputPage(QWidget *parent) : QWidget(parent)
     QFont font(QStringLiteral("Courier New"));
     font.setStyleHint(QFont::Monospace);
     font.setFixedPitch(true);
-    font.setPixelSize(13);
+    // 13 pixels at the usual 96 dots per inch; the control takes its font sizes in points.
+    font.setPointSize(10);
     m_log->SetFont(font);
     TSynGutter gutter = m_log->Gutter();
     gutter.Visible = false;
