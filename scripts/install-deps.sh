@@ -38,6 +38,17 @@ PACKAGES=(
 
 # Only the tests need these: one package per line, with what needs it.
 TEST_PACKAGES=(
+  # the compilers and tools whose logs the analyzer modules are tested on
+  build-essential
+  clang
+  fp-compiler
+  default-jdk-headless
+  python3
+  perl
+  php-cli
+  gfortran
+  libxml2-utils
+  nodejs
 )
 if [ "$WITH_TESTS" -eq 1 ]; then
   PACKAGES+=("${TEST_PACKAGES[@]}")

@@ -10,6 +10,8 @@
 #include "app/uEncodingCommands.h"
 #include "app/uHighlighterCommands.h"
 #include "app/uTemplateCommands.h"
+#include "app/uToolCommands.h"
+#include "app/uViewCommands.h"
 #include "app/uFiles.h"
 #include "app/uSingleInstance.h"
 #include "app/uTextToolCommands.h"
@@ -378,6 +380,10 @@ void TfrmTavlen::FreeDocumentCommands()
     m_workspaceCommands = nullptr;
     delete m_textToolCommands;
     m_textToolCommands = nullptr;
+    delete m_viewCommands;
+    m_viewCommands = nullptr;
+    delete m_toolCommands;
+    m_toolCommands = nullptr;
     delete m_highlighterCommands;
     m_highlighterCommands = nullptr;
     delete m_encodingCommands;

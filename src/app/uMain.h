@@ -31,6 +31,8 @@ class TSettingsCommands;
 class TTemplateCommands;
 class TTextToolCommands;
 class TWorkspaceCommands;
+class TToolCommands;
+class TViewCommands;
 
 class TfrmTavlen : public QMainWindow, public TSettingsHost, public TWindowServices {
     Q_OBJECT
@@ -75,6 +77,9 @@ public:
     TSettingsCommands *SettingsCommands() const { return m_settingsCommands.get(); }
     TTextToolCommands *TextToolCommands() const { return m_textToolCommands; }
     TWorkspaceCommands *WorkspaceCommands() const { return m_workspaceCommands; }
+    // Compile menu, default file, output page (null before the first activation).
+    TToolCommands *ToolCommands() const { return m_toolCommands; }
+    TViewCommands *ViewCommands() const { return m_viewCommands; }
     QTabWidget *ProjectPanel() const { return pcProject; }     // left panel: "Project", "Computer"
     QTabWidget *ToolWindow() const { return pcEnhanced; }      // lower tool window: "Output", "Bookmarks"
     QWidget *OutputPage() const { return tsOutput; }
@@ -228,6 +233,8 @@ private:
     std::unique_ptr<TSettingsCommands> m_settingsCommands; // "Save settings now"
     TTextToolCommands *m_textToolCommands = nullptr; // converter, statistics, ASCII table, table wizard
     TWorkspaceCommands *m_workspaceCommands = nullptr; // the "Computer" page of the left panel
+    TToolCommands *m_toolCommands = nullptr; // compile, run, user commands, output page
+    TViewCommands *m_viewCommands = nullptr; // next/previous window, window list, go to line, ruler
 
     QLabel *m_posPanel = nullptr;
     TModifiedPanel *m_modifiedPanel = nullptr;

@@ -2,10 +2,18 @@
 // tree, the command runner's analyzer modules, the clipboards, plug-ins, news, the script object
 // model and the tool windows. Each subsystem fills its step here.
 #include "app/uMain.h"
+#include "app/uToolCommands.h"
+#include "app/uViewCommands.h"
 
 void TfrmTavlen::CreateProjectGroup() {}
 
-void TfrmTavlen::CreateErrorLogAnalyzer() {}
+// The analyzer and the command runner's end event come with the tool commands; the view commands,
+// which paint the ruler made earlier in the first activation, come with them.
+void TfrmTavlen::CreateErrorLogAnalyzer()
+{
+    if (!m_toolCommands) m_toolCommands = new TToolCommands(*this, *m_documents, *m_files, pcEnhanced, tsOutput, this);
+    if (!m_viewCommands) m_viewCommands = new TViewCommands(*this, *m_documents, this);
+}
 
 void TfrmTavlen::CreateClipboards() {}
 

@@ -33,6 +33,35 @@ QString BuildFilter(const QString &filterName, const TExtensionArray &extensions
 }
 
 namespace {
+
+// Compile and run commands that work with Debian's compilers, so that Compile works for a new user;
+// the errors of each land where the language's analyzer module finds them.
+struct TDefaultCommands {
+    const char *ShortName, *Compile, *Run;
+};
+const TDefaultCommands kDefaultCommands[] = {
+    {"pascal", "fpc %FILENAME%%FILEEXT%", "./%FILENAME%"},
+    {"cpp", "g++ -fdiagnostics-column-unit=byte -Wall -o %FILENAME% %FILENAME%%FILEEXT%", "./%FILENAME%"},
+    {"csiemens", "gcc -fdiagnostics-column-unit=byte -Wall -o %FILENAME% %FILENAME%%FILEEXT%", "./%FILENAME%"},
+    {"java", "javac %FILENAME%%FILEEXT%", "java %FILENAME%"},
+    {"python", "python3 -m py_compile %FILENAME%%FILEEXT%", "python3 %FILENAME%%FILEEXT%"},
+    {"perl", "perl -c %FILENAME%%FILEEXT%", "perl %FILENAME%%FILEEXT%"},
+    {"php", "php -l %FILENAME%%FILEEXT%", "php %FILENAME%%FILEEXT%"},
+    {"fortran", "gfortran -fdiagnostics-column-unit=byte -Wall -o %FILENAME% %FILENAME%%FILEEXT%", "./%FILENAME%"},
+    {"asm", "as -o %FILENAME%.o %FILENAME%%FILEEXT%", ""},
+    {"xml", "xmllint --noout %FILENAME%%FILEEXT%", ""},
+    {"batch", "bash -n %FILENAME%%FILEEXT%", "bash %FILENAME%%FILEEXT%"},
+    {"jscript", "node --check %FILENAME%%FILEEXT%", "node %FILENAME%%FILEEXT%"},
+};
+
+void ApplyDefaultCommands(THighlightRecord &record)
+{
+    for (const TDefaultCommands &d : kDefaultCommands)
+        if (record.ShortName == QLatin1String(d.ShortName)) {
+            record.CompileCommand = QString::fromUtf8(d.Compile);
+            record.RunCommand = QString::fromUtf8(d.Run);
+        }
+}
 bool matchSet(QStringView mask, int &mi, QChar c, bool &ok)
 {
     // mask[mi] is '['; on return mi is after ']'.
@@ -263,6 +292,7 @@ void TdmHighlighters::add(TSynCustomHighlighter *h, bool canSmart, bool extended
     record->SmartHighlighting = false;
     record->IconIndex = icon;
     record->ShortName = entry->ShortName();
+    ApplyDefaultCommands(*record);
     record->ID = id;
     h->Tag = record.get();
     m_records.push_back(std::move(record));
