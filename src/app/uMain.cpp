@@ -9,6 +9,7 @@
 #include "texttools/ui/uBlockActions.h"
 #include "app/uEncodingCommands.h"
 #include "app/uHighlighterCommands.h"
+#include "app/uTemplateCommands.h"
 #include "app/uFiles.h"
 #include "app/uLookAndFeel.h"
 #include "app/uSingleInstance.h"
@@ -411,6 +412,7 @@ void TfrmTavlen::CreateDocumentCommands()
     m_highlighterCommands = new THighlighterCommands(*this, *m_documents, *m_files, this);
     m_documents->SetHighlighterProvider(m_highlighterCommands);
     m_files->SetHighlighterProvider(m_highlighterCommands);
+    m_templateCommands = new TTemplateCommands(*this, *m_documents, this);
     // A file dropped on a document opens like one dropped anywhere else on the window.
     connect(m_documents, &TDocuments::NewSynEditCreated, this,
             [this](TEnhancedSynEdit *edit, const QString &) { edit->viewport()->installEventFilter(this); });
@@ -425,6 +427,8 @@ void TfrmTavlen::FreeDocumentCommands()
 {
     // The documents hand the editor environment to their edit controls: they go while it exists,
     // the commands that use them first.
+    delete m_templateCommands;
+    m_templateCommands = nullptr;
     delete m_highlighterCommands;
     m_highlighterCommands = nullptr;
     delete m_encodingCommands;

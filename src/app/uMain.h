@@ -30,6 +30,7 @@ class TModifiedPanel;
 class TElidedLabel;
 class TSingleInstance;
 class TSettingsCommands;
+class TTemplateCommands;
 
 class TfrmTavlen : public QMainWindow, public TSettingsHost, public TWindowServices {
     Q_OBJECT
@@ -70,6 +71,7 @@ public:
     TFiles *Files() const { return m_files; }
     TEncodingCommands *EncodingCommands() const { return m_encodingCommands; }
     THighlighterCommands *HighlighterCommands() const { return m_highlighterCommands; }
+    TTemplateCommands *TemplateCommands() const { return m_templateCommands; }
     TSettingsCommands *SettingsCommands() const { return m_settingsCommands.get(); }
     QTabWidget *ProjectPanel() const { return pcProject; }     // left panel: "Project", "Computer"
     QTabWidget *ToolWindow() const { return pcEnhanced; }      // lower tool window: "Output", "Bookmarks"
@@ -222,6 +224,7 @@ private:
     TFiles *m_files = nullptr;          // opening, saving, reloading and closing files
     TEncodingCommands *m_encodingCommands = nullptr; // conversions and the encoding mode
     THighlighterCommands *m_highlighterCommands = nullptr; // highlighters of the documents, their menus
+    TTemplateCommands *m_templateCommands = nullptr; // template expansion and the cached template sets
     std::unique_ptr<TSettingsCommands> m_settingsCommands; // "Save settings now"
 
     QLabel *m_posPanel = nullptr;

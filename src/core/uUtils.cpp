@@ -188,8 +188,18 @@ QString fullYearDateFormat(const QLocale &loc)
     return f;
 }
 
+// Two-digit years mean the century in which the year lies within 50 years of today.
+QDate windowedYear(QDate d)
+{
+    const int now = QDate::currentDate().year();
+    while (d.year() < now - 50) d = d.addYears(100);
+    while (d.year() > now + 49) d = d.addYears(-100);
+    return d;
+}
+} // namespace
+
 // A time format without its time-zone part: a duration or a stored time has no zone.
-QString timeFormatWithoutZone(const QLocale &loc, QLocale::FormatType type)
+QString TimeFormatWithoutZone(const QLocale &loc, QLocale::FormatType type)
 {
     QString f = plainSpaces(loc.timeFormat(type));
     QString out;
@@ -202,16 +212,6 @@ QString timeFormatWithoutZone(const QLocale &loc, QLocale::FormatType type)
     }
     return out.simplified();
 }
-
-// Two-digit years mean the century in which the year lies within 50 years of today.
-QDate windowedYear(QDate d)
-{
-    const int now = QDate::currentDate().year();
-    while (d.year() < now - 50) d = d.addYears(100);
-    while (d.year() > now + 49) d = d.addYears(-100);
-    return d;
-}
-} // namespace
 
 double DateTimeToDouble(const QDateTime &dt)
 {
@@ -253,7 +253,7 @@ QString DateTimeToStr(double value)
     if (!date.isValid()) return {};
     QString s = loc.toString(date, fullYearDateFormat(loc));
     if (time.hour() != 0 || time.minute() != 0 || time.second() != 0)
-        s += u' ' + loc.toString(time, timeFormatWithoutZone(loc, QLocale::LongFormat));
+        s += u' ' + loc.toString(time, TimeFormatWithoutZone(loc, QLocale::LongFormat));
     return s;
 }
 
@@ -266,8 +266,8 @@ double StrToDateTimeDef(const QString &text, double defaultValue)
     const QString shortDate = plainSpaces(loc.dateFormat(QLocale::ShortFormat));
     const QString fullDate = fullYearDateFormat(loc);
     const bool twoDigitForm = shortDate != fullDate;
-    const QString timeFormats[] = {timeFormatWithoutZone(loc, QLocale::LongFormat),
-                                   timeFormatWithoutZone(loc, QLocale::ShortFormat)};
+    const QString timeFormats[] = {TimeFormatWithoutZone(loc, QLocale::LongFormat),
+                                   TimeFormatWithoutZone(loc, QLocale::ShortFormat)};
 
     auto parseDate = [&](const QString &s, QDate &d) {
         d = loc.toDate(s, fullDate);

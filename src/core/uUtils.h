@@ -44,6 +44,8 @@ double NowAsDouble();
 // (tests use it to write in a fixed locale); a null pointer goes back to the system's.
 QLocale DateTimeLocale();
 void SetDateTimeLocale(const QLocale *locale);
+// The locale's time format of that type without its time-zone part.
+QString TimeFormatWithoutZone(const QLocale &loc, QLocale::FormatType type);
 // The locale's short date with a four-digit year (so that 1899, the year of -1 and of durations,
 // survives), then a space and the long time without a time-zone name, unless the time of day is
 // midnight (hours, minutes and seconds all zero).

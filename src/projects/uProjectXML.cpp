@@ -1,6 +1,7 @@
 #include "projects/uProjectXML.h"
 
 #include "core/uErrors.h"
+#include "core/uSafeXml.h"
 #include "core/uSafeFile.h"
 #include "core/uUtils.h"
 #include "projects/uProject.h"
@@ -9,9 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <libxml/SAX2.h>
 #include <libxml/parser.h>
-#include <libxml/parserInternals.h>
 #include <libxml/tree.h>
 
 #include <cerrno>
@@ -32,111 +31,21 @@ constexpr const char *kWrittenVersion = "1.1";
 // ---------------------------------------------------------------------------------------------
 // libxml2 helpers
 
-struct DocDeleter {
-    void operator()(xmlDoc *doc) const { xmlFreeDoc(doc); }
-};
-using DocPtr = std::unique_ptr<xmlDoc, DocDeleter>;
-
-struct CtxtDeleter {
-    void operator()(xmlParserCtxt *ctxt) const { xmlFreeParserCtxt(ctxt); }
-};
+using DocPtr = TXmlDocPtr;
 
 const xmlChar *X(const char *s) { return reinterpret_cast<const xmlChar *>(s); }
 
-QString FromXml(const xmlChar *s)
-{
-    return s ? QString::fromUtf8(reinterpret_cast<const char *>(s)) : QString();
-}
-
-// What the parser met: the first error, and whether the document tried something we refuse.
-struct ParseState {
-    bool forbidden = false;
-    QString error;
-    int line = 0;
-    int column = 0;
-};
-
-ParseState &StateOf(void *ctx)
-{
-    return *static_cast<ParseState *>(static_cast<xmlParserCtxtPtr>(ctx)->_private);
-}
-
-void Refuse(void *ctx)
-{
-    StateOf(ctx).forbidden = true;
-    xmlStopParser(static_cast<xmlParserCtxtPtr>(ctx));
-}
-
-// Entities are the road to both entity bombs and external files: a project file has none.
-void OnEntityDecl(void *ctx, const xmlChar *, int, const xmlChar *, const xmlChar *, xmlChar *)
-{
-    Refuse(ctx);
-}
-
-void OnUnparsedEntityDecl(void *ctx, const xmlChar *, const xmlChar *, const xmlChar *, const xmlChar *)
-{
-    Refuse(ctx);
-}
-
-void OnInternalSubset(void *ctx, const xmlChar *name, const xmlChar *externalId, const xmlChar *systemId)
-{
-    if (externalId || systemId) {
-        Refuse(ctx);
-        return;
-    }
-    xmlSAX2InternalSubset(ctx, name, externalId, systemId);
-}
-
-void OnExternalSubset(void *ctx, const xmlChar *, const xmlChar *externalId, const xmlChar *systemId)
-{
-    if (externalId || systemId) Refuse(ctx);
-}
-
-void OnError(void *userData, xmlErrorPtr error)
-{
-    if (!error || error->level < XML_ERR_ERROR) return;
-    // The structured handler gets the parser context as its user data.
-    auto *ctxt = static_cast<xmlParserCtxtPtr>(userData);
-    if (!ctxt || !ctxt->_private) return;
-    ParseState &state = *static_cast<ParseState *>(ctxt->_private);
-    if (!state.error.isEmpty()) return;
-    state.error = QString::fromUtf8(error->message ? error->message : "").trimmed();
-    state.line = error->line;
-    state.column = error->int2;
-}
-
 DocPtr ParseProjectXml(const QByteArray &data, const QString &fileName)
 {
-    xmlInitParser();
-    std::unique_ptr<xmlParserCtxt, CtxtDeleter> ctxt(xmlNewParserCtxt());
-    if (!ctxt || !ctxt->sax) throw ETavlenError(Msg(msg::ProjectXmlUnknownError));
-    ParseState state;
-    ctxt->_private = &state;
-    ctxt->sax->entityDecl = OnEntityDecl;
-    ctxt->sax->unparsedEntityDecl = OnUnparsedEntityDecl;
-    ctxt->sax->internalSubset = OnInternalSubset;
-    ctxt->sax->externalSubset = OnExternalSubset;
-    ctxt->sax->serror = OnError;
-
-    // No NOENT (references stay references), no DTD loading, no network, no huge-document mode.
-    const int options = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
-    const QByteArray url = QFile::encodeName(fileName);
-    DocPtr doc(xmlCtxtReadMemory(ctxt.get(), data.constData(), int(data.size()), url.constData(), nullptr, options));
-    if (state.forbidden) throw ETavlenError(Msg(msg::ProjectForbiddenDtd));
-    if (!doc || !ctxt->wellFormed) {
-        if (state.error.isEmpty()) {
-            if (const xmlError *last = xmlCtxtGetLastError(ctxt.get()); last && last->message) {
-                state.error = QString::fromUtf8(last->message).trimmed();
-                state.line = last->line;
-                state.column = last->int2;
-            }
-        }
-        if (state.error.isEmpty()) throw ETavlenError(Msg(msg::ProjectXmlUnknownError));
+    TXmlReadResult r = ReadXmlSafely(data, fileName, TXmlDtdPolicy::RefuseEntities);
+    if (r.Forbidden) throw ETavlenError(Msg(msg::ProjectForbiddenDtd));
+    if (!r.Doc) {
+        if (r.Error.isEmpty()) throw ETavlenError(Msg(msg::ProjectXmlUnknownError));
         // Some messages name their line already.
-        if (state.error.contains(QLatin1String(" line "))) throw ETavlenError(state.error);
-        throw ETavlenError(FormatMsg(msg::ProjectXmlError, {state.error, state.line, state.column}));
+        if (r.Error.contains(QLatin1String(" line "))) throw ETavlenError(r.Error);
+        throw ETavlenError(FormatMsg(msg::ProjectXmlError, {r.Error, r.Line, r.Column}));
     }
-    return doc;
+    return std::move(r.Doc);
 }
 
 xmlNode *Child(const xmlNode *parent, const char *name)
@@ -165,11 +74,7 @@ QString ChildText(const xmlNode *parent, const char *name)
 
 QString Attr(const xmlNode *node, const char *name)
 {
-    if (!node) return {};
-    xmlChar *value = xmlGetNoNsProp(node, X(name));
-    const QString s = FromXml(value);
-    xmlFree(value);
-    return s;
+    return XmlAttr(node, name);
 }
 
 int ToInt(const QString &text, int defaultValue)
