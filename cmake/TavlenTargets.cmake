@@ -130,3 +130,23 @@ function(tavlen_check_layers)
     tavlen_check_core_links(${target})
   endforeach()
 endfunction()
+
+# What the editor needs to run from the program folder build/dist (the program, tavlen-script,
+# the modules and the help), without the tests and benchmarks: the target tavlen_dist builds only
+# these, and ./tavlen.sh builds only that. A folder that adds such a part registers it with
+# tavlen_dist_part(target...).
+define_property(GLOBAL PROPERTY TAVLEN_DIST_PARTS BRIEF_DOCS "program folder parts" FULL_DOCS "targets tavlen_dist builds")
+function(tavlen_dist_part)
+  set_property(GLOBAL APPEND PROPERTY TAVLEN_DIST_PARTS ${ARGN})
+endfunction()
+
+# After every folder was added: the target of the parts that exist.
+function(tavlen_dist_target)
+  get_property(parts GLOBAL PROPERTY TAVLEN_DIST_PARTS)
+  add_custom_target(tavlen_dist)
+  foreach(part IN LISTS parts)
+    if(TARGET ${part})
+      add_dependencies(tavlen_dist ${part})
+    endif()
+  endforeach()
+endfunction()

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Configures (when needed) and builds. Arguments: the build type (Release by default), then the
-# targets to build (everything by default).
+# targets to build (everything by default; tavlen_dist is what the editor needs to run: the
+# program, tavlen-script, the modules and the help, without the tests and benchmarks).
 # Environment: TAVLEN_BUILD_DIR the build folder (build); TAVLEN_WERROR=1 compiler warnings are
 # errors; TAVLEN_SANITIZE=1 AddressSanitizer and UndefinedBehaviorSanitizer.
 set -euo pipefail

@@ -32,8 +32,9 @@ PACKAGES=(
   libbenchmark-dev
   # headless runs and screenshots of the running program
   xvfb xauth x11-utils xdotool imagemagick
-  # fonts so that the offscreen platform can render text
-  fonts-dejavu-core
+  # fonts: DejaVu (the editor's default monospace font, with the Central European letters; also
+  # what the offscreen platform renders with) and colour emoji for text that holds them
+  fonts-dejavu-core fonts-noto-color-emoji
 )
 
 # Only the tests need these: one package per line, with what needs it.

@@ -40,6 +40,13 @@ void TDocument::ChangeFinalLineBreak(int style)
     if (m_format.FromFile && m_format.FinalLineBreak != flbNone) m_format.FinalLineBreak = style;
 }
 
+void TDocument::SetOwnEncoding(int mode)
+{
+    if (mode == m_ownEncoding) return;
+    m_ownEncoding = mode;
+    Q_EMIT OwnEncodingChanged();
+}
+
 void TDocument::RecordFileState()
 {
     TSearchRec rec;

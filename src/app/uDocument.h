@@ -61,6 +61,15 @@ public:
     // one of the new style.
     void ChangeFinalLineBreak(int style);
 
+    // --- the document's own encoding ---
+    // Documents are read and written in the window's encoding mode, except a file that the UTF-8
+    // mode read as Windows-1250 because it was not UTF-8: it keeps that mode (0) until it is read
+    // again. -1: the window's mode.
+    int OwnEncoding() const { return m_ownEncoding; }
+    void SetOwnEncoding(int mode);
+    // The mode the document's file is written in while the window is in `windowMode`.
+    int EncodingModeFor(int windowMode) const { return m_ownEncoding >= 0 ? m_ownEncoding : windowMode; }
+
     // --- the file's state on disk ---
     const TDocumentFileState &FileState() const { return m_fileState; }
     bool FileReadOnly() const { return m_fileState.ReadOnly; }
@@ -89,11 +98,13 @@ Q_SIGNALS:
     // The recorded state of the file changed (its read-only attribute among it).
     void FileStateChanged();
     void HighlighterIconChanged(int icon);
+    void OwnEncodingChanged();
 
 private:
     QString m_fileName;
     TDocumentFormat m_format;
     TDocumentFileState m_fileState;
+    int m_ownEncoding = -1;
     TSynCustomHighlighter *m_highlighter = nullptr;
     int m_highlighterIcon = 0;
     bool m_plainSQLChosen = false;

@@ -54,9 +54,10 @@ void TDocuments::createActions()
         .OnUpdate([this](TAction &a) { a.setEnabled(m_active != nullptr); });
     column.setShortcuts({QKeySequence(QStringLiteral("Shift+F7")), QKeySequence(QStringLiteral("Ctrl+F8"))});
 
-    list.Add(QStringLiteral("actUndo"), Msg(msg::ActUndo), edit)
-        .SetShortcutText(QStringLiteral("Alt+Backspace"))
-        .OnExecute([this](TAction &) {
+    TAction &undo = list.Add(QStringLiteral("actUndo"), Msg(msg::ActUndo), edit);
+    // The menu shows the first key: the one Linux users press, with the classic one beside it.
+    undo.setShortcuts({QKeySequence(QStringLiteral("Ctrl+Z")), QKeySequence(QStringLiteral("Alt+Backspace"))});
+    undo.OnExecute([this](TAction &) {
             TWaitCursor wait;
             if (m_active) m_active->Undo();
         })

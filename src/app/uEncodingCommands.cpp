@@ -9,8 +9,11 @@
 #include "encoding/uFileText.h"
 #include "resources/uMessages.h"
 
+#include "app/uLookAndFeel.h"
+
 #include <QApplication>
 #include <QMenu>
+#include <QToolButton>
 
 TConvertingWait::TConvertingWait(bool show, QWidget *window)
 {
@@ -46,7 +49,7 @@ TEncodingCommands::TEncodingCommands(TWindowServices &window, TDocuments &docume
     QMenu *specialMenu = window.Menu(TMainMenu::Special);
     auto *convertMenu = new QMenu(Msg(msg::MenuConvertText), specialMenu);
     convertMenu->setObjectName(QStringLiteral("miConvertText"));
-    auto *modeMenu = new QMenu(Msg(msg::MenuLoadedFiles), specialMenu);
+    auto *modeMenu = m_modeMenu = new QMenu(Msg(msg::MenuLoadedFiles), specialMenu);
     modeMenu->setObjectName(QStringLiteral("miLoadedFiles"));
     for (const TConvertCommand &c : ConvertCommands) {
         TAction &a = list.Add(QLatin1String(c.ActionName), Msg(c.Caption), special);
@@ -57,16 +60,47 @@ TEncodingCommands::TEncodingCommands(TWindowServices &window, TDocuments &docume
         });
         convertMenu->addAction(&a);
     }
+    QList<QAction *> modes;
     for (const TEncodingModeCommand &c : EncodingModeCommands) {
         TAction &a = list.Add(QLatin1String(c.ActionName), Msg(c.Caption), special);
         a.Tag = c.Mode;
         a.SetCheckable(true).OnExecute([this](TAction &act) { actWhatWithLoadedFilesExecute(act); });
         modeMenu->addAction(&a);
+        modes << &a;
     }
+    // One mode is in force: a radio group (an unknown mode read from the settings checks none).
+    MakeRadioGroup(this, modes, true);
     for (QMenu *menu : {convertMenu, modeMenu}) {
         connect(menu, &QMenu::aboutToShow, &list, &TActionList::UpdateAll);
         specialMenu->addMenu(menu);
     }
+
+    m_statusPanel = new QToolButton(window.Window());
+    m_statusPanel->setObjectName(QStringLiteral("StatusPanelEncoding"));
+    m_statusPanel->setAutoRaise(true);
+    m_statusPanel->setPopupMode(QToolButton::InstantPopup);
+    m_statusPanel->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    m_statusPanel->setMenu(modeMenu);
+    watchDocuments();
+    UpdateStatusPanel();
+}
+
+void TEncodingCommands::watchDocuments()
+{
+    connect(&m_documents, &TDocuments::CurrentDocumentChanged, this, &TEncodingCommands::UpdateStatusPanel);
+    connect(&m_documents, &TDocuments::NewSynEditCreated, this, [this](TEnhancedSynEdit *edit, const QString &) {
+        if (TDocument *document = m_documents.DocumentOf(edit))
+            connect(document, &TDocument::OwnEncodingChanged, this, &TEncodingCommands::UpdateStatusPanel);
+    });
+}
+
+void TEncodingCommands::UpdateStatusPanel()
+{
+    const TDocument *document = m_documents.ActiveDocument();
+    const int mode = document ? document->EncodingModeFor(m_window.EncodingMode()) : m_window.EncodingMode();
+    m_statusPanel->setText(EncodingShortName(mode));
+    m_statusPanel->setToolTip(document && document->OwnEncoding() >= 0 ? Msg(msg::EncodingOwnTip)
+                                                                         : EncodingModeName(mode));
 }
 
 void TEncodingCommands::actConvertExecute(TAction &action)
@@ -74,7 +108,9 @@ void TEncodingCommands::actConvertExecute(TAction &action)
     TEnhancedSynEdit *edit = m_documents.ActiveEditor();
     if (!edit || edit->ReadOnly()) return;
     // The tables convert Windows-1250 text: a file read in another mode is asked about.
-    if (m_window.EncodingMode() != 0 && Prompter().Confirm(Msg(msg::AskConvertWithCodePage), mbYesNoCancel) != mrYes)
+    const TDocument *document = m_documents.DocumentOf(edit);
+    const int mode = document ? document->EncodingModeFor(m_window.EncodingMode()) : m_window.EncodingMode();
+    if (mode != 0 && Prompter().Confirm(Msg(msg::AskConvertWithCodePage), mbYesNoCancel) != mrYes)
         return;
     if (!edit->SelAvail()) {
         if (Prompter().Confirm(Msg(msg::AskConvertWholeText), mbYesNoCancel) != mrYes) return;
@@ -113,6 +149,7 @@ void TEncodingCommands::actWhatWithLoadedFilesExecute(TAction &action)
     }
     m_window.SetEncodingMode(mode);
     UpdateModeChecks();
+    UpdateStatusPanel();
 }
 
 void TEncodingCommands::UpdateModeChecks()
@@ -125,6 +162,7 @@ void TEncodingCommands::UpdateModeChecks()
 void TEncodingCommands::CheckEncodingMode()
 {
     UpdateModeChecks();
+    UpdateStatusPanel();
     if (m_window.EncodingMode() < 0 || m_window.EncodingMode() >= EncodingModeCount)
         Prompter().ShowMessage(Msg(msg::BadEncodingMode));
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The sixteen commands that convert the selected text (or the whole document) between the Czech
-// character sets, and the six commands that choose the encoding mode by which files are read and
-// written (the window's encoding mode and the one pending for the next start).
+// character sets, the six commands that choose the encoding mode by which files are read and
+// written (the window's encoding mode and the one pending for the next start), and the status bar
+// panel that shows the encoding of the current document and offers the six commands.
 #include <QObject>
 
 #include <memory>
@@ -10,6 +11,8 @@ class TAction;
 class TDocuments;
 class TfrmSortWait;
 class TWindowServices;
+class QMenu;
+class QToolButton;
 class QWidget;
 
 // The wait window "Converting" of whole-text conversions: shown (with the main window disabled
@@ -41,7 +44,17 @@ public:
     // Checks the action of the encoding mode (none for an unknown mode).
     void UpdateModeChecks();
 
+    // The status bar panel: the encoding the current document is read and written in (the
+    // window's mode without a document); a click opens the menu of the six modes.
+    QToolButton *StatusPanel() const { return m_statusPanel; }
+    void UpdateStatusPanel();
+    QMenu *miLoadedFiles() const { return m_modeMenu; }
+
 private:
+    void watchDocuments();
+    QMenu *m_modeMenu = nullptr;
+    QToolButton *m_statusPanel = nullptr;
+
     TWindowServices &m_window;
     TDocuments &m_documents;
 };

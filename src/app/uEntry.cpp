@@ -8,11 +8,13 @@
 #include "app/uMain.h"
 #include "app/uSingleInstance.h"
 #include "app/ufrmSplash.h"
+#include "app/uLookAndFeel.h"
 #include "resources/uMessages.h"
 #include "settings/uIniFile.h"
 #include "ui/uQtPrompter.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QPointer>
 
@@ -28,9 +30,10 @@ void SwitchLogFromSettings(const TAppPaths &paths)
     LogSetFile(paths.LogFile);
 }
 
-// A running instance captioned "Tavlen 4.7" takes over the command line, or only comes to the
-// front when there is none. A project file named alone always starts a new instance. True when the
-// running instance took over and this start ends.
+// A running instance captioned "Tavlen 4.7" on this display takes over the command line, or only
+// comes to the front when there is none. A project file named alone always starts a new instance.
+// The running instance has a folder of its own, so relative names are made absolute here. True
+// when the running instance took over and this start ends.
 bool HandedToRunningInstance(TSingleInstance &instance, const QStringList &params, const QString &entryIni)
 {
     if (!ReadBoolFromIni(entryIni, QStringLiteral("Main"), QStringLiteral("OneInstance"), true)) return false;
@@ -38,7 +41,7 @@ bool HandedToRunningInstance(TSingleInstance &instance, const QStringList &param
     if (projectAlone || instance.FindRunning(Msg(msg::MainCaption)) != TSingleInstance::TFindResult::Found)
         return false;
     if (!params.isEmpty())
-        instance.SendParams(params);
+        instance.SendParams(TSingleInstance::ForwardedArguments(params, QDir::currentPath()));
     else
         instance.Raise();
     WriteLog(QStringLiteral("Tavlen handed its command line to the running instance and ends."));
@@ -47,7 +50,8 @@ bool HandedToRunningInstance(TSingleInstance &instance, const QStringList &param
 
 // Shows the splash window, creates the main window (which runs its creation) and runs the message
 // loop until the main window has closed. The splash window goes when the window's start sequence
-// says so, or at the end at the latest.
+// says so, when the first dialog shows (a question must not sit under it), or at the end at the
+// latest.
 int RunMainWindow(QApplication &app, const QStringList &params, double startTime, TSingleInstance &instance)
 {
     auto *splash = new TfrmSplayScreen;
@@ -66,7 +70,7 @@ int RunMainWindow(QApplication &app, const QStringList &params, double startTime
     WriteLog(QStringLiteral("CALL Application.Run"));
     window->show();
     // The splash window stays above the main window while the start sequence runs.
-    splash->raise();
+    if (splashGuard) splashGuard->raise();
     const int rc = app.exec();
     window->SetSingleInstance(nullptr);
     window.reset();
@@ -78,7 +82,10 @@ int RunMainWindow(QApplication &app, const QStringList &params, double startTime
 
 int TavlenMain(int argc, char **argv)
 {
+    // Before Qt looks the runtime folder up for the first time.
+    TSingleInstance::EnsureRuntimeDir();
     QApplication app(argc, argv);
+    ApplyLookAndFeel(app);
     InstallPrompter(std::make_unique<TQtPrompter>());
     QApplication::setApplicationName(Msg(msg::AppTitle));
     QApplication::setApplicationVersion(QStringLiteral("4.7"));

@@ -158,10 +158,11 @@ bool TFiles::OpenFile(const QString &fileName, TEnhancedSynEdit *edit, bool from
         const int mode = m_window.EncodingMode();
         const bool knownMode = mode >= 0 && mode < EncodingModeCount;
         TFileText text;
+        int fileMode = mode;
         {
             QByteArray bytes = ReadFileBytes(full);
             TConvertingWait converting(knownMode && mode >= emLatin2 && mode <= emISO8859_2, m_window.Window());
-            text = DecodeFileText(std::move(bytes), knownMode ? mode : int(emNone));
+            text = decodeForDocument(std::move(bytes), knownMode ? mode : int(emNone), fileMode);
         }
         // The model takes the file, the views follow.
         edit->LoadUtf8Text(text.Text, text.LineBreakStyle);
@@ -175,6 +176,7 @@ bool TFiles::OpenFile(const QString &fileName, TEnhancedSynEdit *edit, bool from
         edit->SetReadOnly(document.FileReadOnly());
         if (sheet) m_documents.UpdateTabIcon(sheet);
         if (!fromReload && projectOpen()) m_documents.NotifyDocumentsChanged();
+        takeFileEncoding(document, knownMode ? fileMode : -1, mode, fromReload);
         // Bytes the mode cannot decode are kept; the user hears of them once, when the file opens.
         if (text.HasInvalidBytes && !fromReload)
             Prompter().ShowMessage(FormatMsg(msg::InvalidBytesKept, {full, EncodingModeName(knownMode ? mode : 0)}));
@@ -193,9 +195,9 @@ bool TFiles::OpenFile(const QString &fileName, TEnhancedSynEdit *edit, bool from
 void TFiles::writeDocument(TEnhancedSynEdit *edit, const QString &fileName)
 {
     TFilesBusy busy(this);
-    const int mode = m_window.EncodingMode();
-    if (mode < 0 || mode >= EncodingModeCount) throw ETavlenError(Msg(msg::FileWasNotSaved));
     TDocument &document = documentOf(edit);
+    const int mode = saveModeOf(document);
+    if (mode < 0 || mode >= EncodingModeCount) throw ETavlenError(Msg(msg::FileWasNotSaved));
     TFileText text = document.FileTextForSave(mode);
     text.LineBreakStyle = edit->Lines().LineBreakStyle();
     // The text is encoded straight from the edit control's buffer (no copy of a large document);
@@ -214,7 +216,7 @@ void TFiles::writeDocument(TEnhancedSynEdit *edit, const QString &fileName)
             bytes = QByteArray();
             converting.Close();
             const QString question =
-                FormatMsg(msg::AskSaveUnencodable, {EncodingModeName(mode), unencodable.Count,
+                FormatMsg(msg::AskSaveUnencodable, {saveEncodingName(document), unencodable.Count,
                                                     UnencodableDescription(unencodable), ReplacementOf(mode)});
             if (Prompter().Confirm(question, mbYesNo) != mrYes) throw TSaveDeclined();
             // Encoded again after the question: events ran while it was open.
@@ -481,4 +483,32 @@ int TFiles::GetDefaultFilter(const QString &extension) const
             if (at >= 0 && at + ext.size() == m.size()) return i + 1;
         }
     return FilterEntryCount();
+}
+
+// ---------------------------------------------------------------------------------------------
+// The per-document encoding: in the UTF-8 mode a file that is not UTF-8 is read and written as
+// Windows-1250; every other document follows the window's mode.
+
+TFileText TFiles::decodeForDocument(QByteArray bytes, int mode, int &usedMode) const
+{
+    return DecodeFileTextOrCp1250(std::move(bytes), mode, &usedMode);
+}
+
+void TFiles::takeFileEncoding(TDocument &document, int usedMode, int windowMode, bool fromReload)
+{
+    const bool own = usedMode >= 0 && usedMode != windowMode;
+    document.SetOwnEncoding(own ? usedMode : -1);
+    // Told when the file opens; a reload of the same document says nothing new.
+    if (own && !fromReload) Prompter().ShowMessage(FormatMsg(msg::OpenedAsWindows1250, {document.FileName()}));
+}
+
+int TFiles::saveModeOf(const TDocument &document) const
+{
+    return document.EncodingModeFor(m_window.EncodingMode());
+}
+
+QString TFiles::saveEncodingName(const TDocument &document) const
+{
+    const int mode = saveModeOf(document);
+    return document.OwnEncoding() >= 0 ? EncodingShortName(mode) : EncodingModeName(mode);
 }

@@ -96,6 +96,11 @@ private:
     void closeOtherDocumentsOf(TEnhancedSynEdit *edit, const QString &fileName);
     void writeDocument(TEnhancedSynEdit *edit, const QString &fileName);
     void showError(const QString &message) const;
+    // The per-document encoding (uFiles.cpp, at the end).
+    TFileText decodeForDocument(QByteArray bytes, int mode, int &usedMode) const;
+    void takeFileEncoding(TDocument &document, int usedMode, int windowMode, bool fromReload);
+    int saveModeOf(const TDocument &document) const;
+    QString saveEncodingName(const TDocument &document) const;
     bool projectOpen() const { return m_projects && m_projects->IsOpen(); }
     QString captionOf(TEnhancedSynEdit *edit) const;
     TDocument &documentOf(TEnhancedSynEdit *edit) const;

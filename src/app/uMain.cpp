@@ -13,6 +13,7 @@
 #include "app/uToolCommands.h"
 #include "app/uViewCommands.h"
 #include "app/uFiles.h"
+#include "app/uLookAndFeel.h"
 #include "app/uSingleInstance.h"
 #include "app/uTextToolCommands.h"
 #include "app/uWorkspaceCommands.h"
@@ -35,6 +36,7 @@
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTimer>
+#include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -77,9 +79,10 @@ TfrmTavlen::TfrmTavlen(const QStringList &params, QWidget *parent) : QMainWindow
     setObjectName(QStringLiteral("frmTavlen"));
     MainImages = BuildMainImageList();
     ActionList = new TActionList(this);
-    resize(583, 437);
-    if (QScreen *screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - QPoint(583 / 2, 437 / 2));
+    // A window never placed before: three quarters of the screen, centred.
+    const QRect first = FirstStartGeometry(PrimaryScreenArea());
+    resize(first.size());
+    move(first.topLeft());
     BuildPanels();
     BuildStatusBar();
     CreateShellActions();
@@ -158,15 +161,17 @@ void TfrmTavlen::BuildStatusBar()
     bar->setSizeGripEnabled(true);
     m_posPanel = new QLabel(bar);
     m_posPanel->setObjectName(QStringLiteral("StatusPanel0"));
-    m_posPanel->setFixedWidth(60);
+    // Room for line 1,234,567 at column 12,345.
+    m_posPanel->setFixedWidth(m_posPanel->fontMetrics().horizontalAdvance(QStringLiteral("0000000:00000")) + 16);
     m_posPanel->setAlignment(Qt::AlignCenter);
     m_modifiedPanel = new TModifiedPanel(MainImages, bar);
     m_pluginPanels = new QWidget(bar);
     auto *pl = new QHBoxLayout(m_pluginPanels);
     pl->setContentsMargins(0, 0, 0, 0);
-    m_fileNamePanel = new QLabel(bar);
+    // A long path is shortened in the middle (the whole of it is the tool tip), so that it never
+    // widens the window.
+    m_fileNamePanel = new TElidedLabel(bar);
     m_fileNamePanel->setObjectName(QStringLiteral("StatusPanelFileName"));
-    m_fileNamePanel->setMinimumWidth(50);
     bar->addWidget(m_posPanel);
     bar->addWidget(m_modifiedPanel);
     bar->addWidget(m_pluginPanels);
@@ -182,7 +187,10 @@ void TfrmTavlen::SetStatusText(int panel, const QString &text)
 {
     if (panel == 0) m_posPanel->setText(text);
     else if (panel == 1) m_modifiedPanel->SetText(text);
-    else if (panel == StatusPanelCount() - 1) m_fileNamePanel->setText(text);
+    else if (panel == StatusPanelCount() - 1) {
+        m_fileNamePanel->setText(text);
+        m_fileNamePanel->setToolTip(text);
+    }
     else if (panel - 2 < m_pluginLabels.size()) m_pluginLabels[panel - 2]->setText(text);
 }
 
@@ -321,19 +329,61 @@ void TfrmTavlen::closeEvent(QCloseEvent *e)
     }
 }
 
+namespace {
+
+// The local files a drag carries (none for a text drag).
+QStringList droppedFiles(const QMimeData *data)
+{
+    QStringList files;
+    if (!data || !data->hasUrls()) return files;
+    for (const QUrl &url : data->urls())
+        if (url.isLocalFile()) files << url.toLocalFile();
+    return files;
+}
+
+} // namespace
+
 void TfrmTavlen::dragEnterEvent(QDragEnterEvent *e)
 {
-    if (e->mimeData()->hasUrls()) e->acceptProposedAction();
+    if (!droppedFiles(e->mimeData()).isEmpty()) e->acceptProposedAction();
 }
 
 void TfrmTavlen::dropEvent(QDropEvent *e)
 {
-    QStringList files;
-    for (const QUrl &url : e->mimeData()->urls())
-        if (url.isLocalFile()) files << url.toLocalFile();
+    const QStringList files = droppedFiles(e->mimeData());
     if (files.isEmpty()) return;
     e->acceptProposedAction();
     WMDropFiles(files);
+}
+
+bool TfrmTavlen::eventFilter(QObject *watched, QEvent *e)
+{
+    // A document's text area takes text drags itself; files go to the window.
+    switch (e->type()) {
+    case QEvent::DragEnter:
+    case QEvent::DragMove: {
+        auto *drag = static_cast<QDragMoveEvent *>(e);
+        if (droppedFiles(drag->mimeData()).isEmpty()) break;
+        drag->acceptProposedAction();
+        return true;
+    }
+    case QEvent::Drop: {
+        auto *drop = static_cast<QDropEvent *>(e);
+        const QStringList files = droppedFiles(drop->mimeData());
+        if (files.isEmpty()) break;
+        drop->acceptProposedAction();
+        WMDropFiles(files);
+        return true;
+    }
+    default: break;
+    }
+    return QMainWindow::eventFilter(watched, e);
+}
+
+QRect PrimaryScreenArea()
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
 }
 
 QMenu *TfrmTavlen::Menu(TMainMenu menu)
@@ -362,12 +412,21 @@ void TfrmTavlen::CreateDocumentCommands()
     BuildBlockOperations();
     m_files = new TFiles(*this, *m_documents, this);
     m_encodingCommands = new TEncodingCommands(*this, *m_documents, this);
+    statusBar()->addPermanentWidget(m_encodingCommands->StatusPanel());
     m_highlighterCommands = new THighlighterCommands(*this, *m_documents, *m_files, this);
     m_documents->SetHighlighterProvider(m_highlighterCommands);
     m_files->SetHighlighterProvider(m_highlighterCommands);
     m_templateCommands = new TTemplateCommands(*this, *m_documents, this);
     m_textToolCommands = new TTextToolCommands(*this, *m_documents, this);
     m_workspaceCommands = new TWorkspaceCommands(*this, pcProject, tsWorkspace, this);
+    // A file dropped on a document opens like one dropped anywhere else on the window.
+    connect(m_documents, &TDocuments::NewSynEditCreated, this,
+            [this](TEnhancedSynEdit *edit, const QString &) { edit->viewport()->installEventFilter(this); });
+    // One line-break style per document: radio items.
+    MakeRadioGroup(this,
+                   {ActionList->Find(QStringLiteral("actWindowsLineBreak")), ActionList->Find(QStringLiteral("actUNIXLineBreak")),
+                    ActionList->Find(QStringLiteral("actMacLineBreak"))},
+                   true);
 }
 
 void TfrmTavlen::FreeDocumentCommands()

@@ -9,6 +9,7 @@
 
 #include <QByteArray>
 #include <QMainWindow>
+#include <QRect>
 #include <QStringList>
 
 #include <memory>
@@ -26,6 +27,7 @@ class TEncodingCommands;
 class TFiles;
 class THighlighterCommands;
 class TModifiedPanel;
+class TElidedLabel;
 class TSingleInstance;
 class TSettingsCommands;
 class TTemplateCommands;
@@ -133,6 +135,8 @@ protected:
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dropEvent(QDropEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
+    // Drops of files on the documents' text areas.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void BuildMenus();
@@ -239,13 +243,16 @@ private:
     QLabel *m_posPanel = nullptr;
     TModifiedPanel *m_modifiedPanel = nullptr;
     QWidget *m_pluginPanels = nullptr;
-    QLabel *m_fileNamePanel = nullptr;
+    TElidedLabel *m_fileNamePanel = nullptr;
     QList<QLabel *> m_pluginLabels;
     TSingleInstance *m_singleInstance = nullptr;
     bool m_closing = false;
     std::unique_ptr<TDocumentBlockTarget> m_blockTarget;
     bool m_closeAccepted = false;
 };
+
+// The available area of the primary screen (where a window without saved bounds goes).
+QRect PrimaryScreenArea();
 
 // The running main window (null before it exists and after it is gone).
 extern TfrmTavlen *frmTavlen;

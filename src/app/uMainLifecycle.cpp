@@ -11,6 +11,7 @@
 #include "app/uDocuments.h"
 #include "app/uEncodingCommands.h"
 #include "app/uFiles.h"
+#include "app/uLookAndFeel.h"
 #include "app/uSingleInstance.h"
 #include "highlighters/ui/uHighlighterImages.h"
 #include "highlighters/udmHighlighters.h"
@@ -212,8 +213,12 @@ void TfrmTavlen::CollectSettings(TSettings &s)
 
 void TfrmTavlen::ApplySettings(const TSettings &s)
 {
-    move(s.Main.Left, s.Main.Top);
-    resize(s.Main.Width, s.Main.Height);
+    // Bounds from another screen setup are brought onto the screen they belong to now.
+    const QRect stored(s.Main.Left, s.Main.Top, std::max(1, s.Main.Width), std::max(1, s.Main.Height));
+    const QScreen *screen = QGuiApplication::screenAt(stored.topLeft() + QPoint(40, 10));
+    const QRect bounds = VisibleGeometry(stored, screen ? screen->availableGeometry() : PrimaryScreenArea());
+    move(bounds.topLeft());
+    resize(bounds.size());
     // The lower tool window: its height first, then its visibility (the splitter handle follows).
     const int total = std::max(splEnhanced->height(), s.EnhancedWindow.Height + 100);
     splEnhanced->setSizes({total - s.EnhancedWindow.Height, s.EnhancedWindow.Height});

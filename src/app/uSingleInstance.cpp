@@ -1,14 +1,18 @@
 #include "app/uSingleInstance.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QStandardPaths>
 
+#include <pwd.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
 
@@ -32,9 +36,40 @@ bool peerIsSameUser(QLocalSocket *socket)
     return cred.uid == getuid();
 }
 
+// A folder of the user's own, private to them: created when missing, made 0700 when it is theirs.
+bool usablePrivateDir(const QString &path)
+{
+    const QByteArray native = QFile::encodeName(path);
+    ::mkdir(native.constData(), 0700);
+    struct stat st{};
+    if (::lstat(native.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid()) return false;
+    if ((st.st_mode & 0777) != 0700 && ::chmod(native.constData(), 0700) != 0) return false;
+    return true;
+}
+
+QString userName()
+{
+    if (const passwd *pw = ::getpwuid(::getuid()); pw && pw->pw_name && *pw->pw_name)
+        return QString::fromLocal8Bit(pw->pw_name);
+    return QString::number(::getuid());
+}
+
 constexpr qsizetype kMaxPayload = 16 * 1024 * 1024;
 
 } // namespace
+
+// One second start's connection. It outlives the socket's closing while a handler runs for it,
+// so that the handler's return finds it and leaves it without an answer.
+class TInstanceConnection : public QObject {
+public:
+    TInstanceConnection(QLocalSocket *socket, QObject *parent) : QObject(parent), Socket(socket)
+    {
+        socket->setParent(this);
+    }
+    QLocalSocket *Socket;
+    bool Busy = false;   // a handler runs for it (its dialogs run nested event loops)
+    bool Closed = false; // the peer went away or the request was refused
+};
 
 TSingleInstance::TSingleInstance(QObject *parent) : QObject(parent) {}
 
@@ -43,14 +78,57 @@ TSingleInstance::~TSingleInstance()
     if (m_client) m_client->abort();
 }
 
+QString TSingleInstance::DisplayKey()
+{
+    QString display = qEnvironmentVariable("WAYLAND_DISPLAY");
+    if (display.isEmpty()) {
+        display = qEnvironmentVariable("DISPLAY");
+        // [host]:display[.screen]: the screens of one X display share one instance.
+        static const QRegularExpression screen(QStringLiteral("^(.*:\\d+)\\.\\d+$"));
+        const QRegularExpressionMatch m = screen.match(display);
+        if (m.hasMatch()) display = m.captured(1);
+    }
+    if (display.isEmpty()) return QStringLiteral("none");
+    QString key = display;
+    static const QRegularExpression unsafe(QStringLiteral("[^A-Za-z0-9_-]"));
+    key.replace(unsafe, QStringLiteral("_"));
+    // A socket path has room for about a hundred bytes: a long name (a Wayland socket's full
+    // path) is replaced by its hash.
+    if (key.size() > 40)
+        key = QString::fromLatin1(QCryptographicHash::hash(display.toUtf8(), QCryptographicHash::Sha1).toHex().left(16));
+    return key;
+}
+
 QString TSingleInstance::SocketPath()
 {
-    return runtimeDir() + QStringLiteral("/tavlen-%1.socket").arg(getuid());
+    return runtimeDir() + QStringLiteral("/tavlen-%1-%2.socket").arg(getuid()).arg(DisplayKey());
 }
 
 QString TSingleInstance::LockPath()
 {
-    return runtimeDir() + QStringLiteral("/tavlen-%1.lock").arg(getuid());
+    return runtimeDir() + QStringLiteral("/tavlen-%1-%2.lock").arg(getuid()).arg(DisplayKey());
+}
+
+void TSingleInstance::EnsureRuntimeDir()
+{
+    if (!qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) return;
+    // The folder Qt would fall back to, else one in the user's cache folder.
+    const QStringList candidates = {QDir::tempPath() + QStringLiteral("/runtime-") + userName(),
+                                    QDir::homePath() + QStringLiteral("/.cache/tavlen-runtime-%1").arg(getuid())};
+    for (const QString &dir : candidates)
+        if (usablePrivateDir(dir)) {
+            qputenv("XDG_RUNTIME_DIR", QFile::encodeName(dir));
+            return;
+        }
+}
+
+QStringList TSingleInstance::ForwardedArguments(const QStringList &args, const QString &currentDir)
+{
+    const QDir dir(currentDir);
+    QStringList out;
+    out.reserve(args.size());
+    for (const QString &a : args) out << (a.isEmpty() ? a : QDir::cleanPath(dir.absoluteFilePath(a)));
+    return out;
 }
 
 QByteArray TSingleInstance::BuildPayload(const QStringList &args)
@@ -166,19 +244,46 @@ void TSingleInstance::onNewConnection()
             socket->deleteLater();
             continue;
         }
-        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        connect(socket, &QLocalSocket::readyRead, this, [this, socket] { onReadyRead(socket); });
+        auto *connection = new TInstanceConnection(socket, this);
+        ++m_connections;
+        // The connection goes with its socket, unless a handler still runs for it: then the
+        // handler's return lets it go.
+        connect(socket, &QLocalSocket::disconnected, connection, [this, connection] {
+            if (connection->Closed) return;
+            connection->Closed = true;
+            --m_connections;
+            if (!connection->Busy) connection->deleteLater();
+            Q_EMIT ConnectionClosed();
+        });
+        connect(socket, &QLocalSocket::readyRead, connection, [this, connection] { serve(connection->Socket); });
         const QString caption = CaptionProvider ? CaptionProvider() : QString();
         socket->write("CAPTION " + caption.toUtf8() + "\n");
         socket->flush();
     }
 }
 
-void TSingleInstance::onReadyRead(QLocalSocket *socket)
+void TSingleInstance::serve(QLocalSocket *socket)
 {
+    auto *connection = static_cast<TInstanceConnection *>(socket->parent());
+    // A request that arrives while a handler runs waits for it: the loop below takes it up.
+    if (connection->Busy || connection->Closed) return;
+    // Runs a handler that may open dialogs; false when the connection (or the instance) is gone
+    // by the time it returns, and nothing may be answered.
+    auto handle = [&](const std::function<void()> &handler) {
+        const QPointer<TInstanceConnection> alive(connection);
+        connection->Busy = true;
+        if (handler) handler();
+        if (!alive) return false;
+        connection->Busy = false;
+        if (connection->Closed || socket->state() != QLocalSocket::ConnectedState) {
+            connection->deleteLater();
+            return false;
+        }
+        return true;
+    };
     for (;;) {
         // Requests are a header line and, for OPEN, the payload that follows it.
-        QByteArray buffered = socket->peek(socket->bytesAvailable());
+        const QByteArray buffered = socket->peek(socket->bytesAvailable());
         const qsizetype nl = buffered.indexOf('\n');
         if (nl < 0) {
             if (buffered.size() > 64) socket->abort();
@@ -187,12 +292,8 @@ void TSingleInstance::onReadyRead(QLocalSocket *socket)
         const QByteArray header = buffered.left(nl).trimmed();
         if (header == "RAISE") {
             socket->read(nl + 1);
-            if (OnRaise) OnRaise();
-            socket->write("DONE\n");
-            socket->flush();
-            continue;
-        }
-        if (header.startsWith("OPEN ")) {
+            if (!handle(OnRaise)) return;
+        } else if (header.startsWith("OPEN ")) {
             bool ok = false;
             const qsizetype size = header.mid(5).toLongLong(&ok);
             if (!ok || size < 0 || size > kMaxPayload) {
@@ -202,12 +303,15 @@ void TSingleInstance::onReadyRead(QLocalSocket *socket)
             if (buffered.size() < nl + 1 + size) return; // wait for the rest
             socket->read(nl + 1);
             const QByteArray payload = socket->read(size);
-            if (OnOpen) OnOpen(payload);
-            socket->write("DONE\n");
-            socket->flush();
-            continue;
+            if (!handle([this, &payload] {
+                    if (OnOpen) OnOpen(payload);
+                }))
+                return;
+        } else {
+            socket->abort();
+            return;
         }
-        socket->abort();
-        return;
+        socket->write("DONE\n");
+        socket->flush();
     }
 }

@@ -1,13 +1,18 @@
 #pragma once
-// One running instance per user. The first full instance listens on a per-user local socket in
-// the runtime folder; a later start connects, learns the running window's caption, and hands its
-// command line over (the arguments, each followed by CR LF). The sender waits until the receiver
-// has opened every file.
+// One running instance per user and display. The first full instance listens on a local socket in
+// the runtime folder, named by the user and the display (X11 or Wayland) it shows its window on,
+// so that a start on another display gets a window of its own. A later start on the same display
+// connects, learns the running window's caption, and hands its command line over: every argument
+// made absolute against the sender's folder, each followed by CR LF. The sender waits until the
+// receiver has opened every file.
 //
 // Wire protocol (UTF-8 lines):
 //   server -> client on connect:   "CAPTION <caption>\n"
 //   client -> server:              "OPEN <byte count>\n" + payload   or   "RAISE\n"
 //   server -> client when done:    "DONE\n"
+//
+// The receiver's handlers may run modal dialogs (a missing file is reported), and the sender may
+// be gone by the time they return: a connection is answered only while it is still there.
 #include <QByteArray>
 #include <QObject>
 #include <QString>
@@ -24,10 +29,20 @@ public:
     explicit TSingleInstance(QObject *parent = nullptr);
     ~TSingleInstance() override;
 
-    // The socket and lock file paths (in the runtime folder, per user).
+    // The socket and lock file paths (in the runtime folder, per user and display).
     static QString SocketPath();
     static QString LockPath();
+    // The display part of those names, from WAYLAND_DISPLAY, else DISPLAY (without the X screen
+    // number: ":0" and ":0.0" are one display); "none" without either.
+    static QString DisplayKey();
 
+    // Without XDG_RUNTIME_DIR (containers, xvfb-run, su) Qt warns on every runtime-folder lookup:
+    // this sets it to a private per-user folder (0700) first. Call before anything looks it up.
+    static void EnsureRuntimeDir();
+
+    // The arguments as the running instance gets them: each made absolute against `currentDir`
+    // (the running instance has a folder of its own).
+    static QStringList ForwardedArguments(const QStringList &args, const QString &currentDir);
     // The command-line text sent to a running instance: every argument followed by CR LF.
     static QByteArray BuildPayload(const QStringList &args);
     // Splits a received payload at CR LF, CR or LF into its non-empty lines.
@@ -46,6 +61,8 @@ public:
     // removes a stale socket left by a crashed instance). Returns true when listening.
     bool Listen();
     bool IsListening() const;
+    // Connections of second starts that are open now.
+    int ConnectionCount() const { return m_connections; }
 
     // The receiver's handlers: CaptionProvider answers the caption; OnOpen gets the payload and
     // returns when every file is open; OnRaise brings the window to the front.
@@ -53,11 +70,16 @@ public:
     std::function<void(const QByteArray &)> OnOpen;
     std::function<void()> OnRaise;
 
+Q_SIGNALS:
+    // A second start's connection closed (also while a handler was still running for it).
+    void ConnectionClosed();
+
 private:
     void onNewConnection();
-    void onReadyRead(QLocalSocket *socket);
+    void serve(QLocalSocket *socket);
     bool waitForLine(QByteArray &line, int timeoutMs);
 
     QLocalServer *m_server = nullptr;
     QLocalSocket *m_client = nullptr;
+    int m_connections = 0;
 };

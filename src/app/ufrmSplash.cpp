@@ -3,6 +3,7 @@
 #include "resources/uMessages.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QScreen>
@@ -21,9 +22,30 @@ void TfrmSplayScreen::ShowNow()
         const QRect r = screen->availableGeometry();
         move(r.center() - QPoint(width() / 2, height() / 2));
     }
+    // Every window shown passes here, before it reaches the screen.
+    qApp->installEventFilter(this);
     show();
     repaint();
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+bool TfrmSplayScreen::IsDialogWindow(const QWidget *window)
+{
+    if (!window || !window->isWindow()) return false;
+    const Qt::WindowType type = window->windowType();
+    if (type == Qt::Popup || type == Qt::ToolTip || type == Qt::SplashScreen) return false;
+    return type == Qt::Dialog || type == Qt::Sheet || window->isModal() || qobject_cast<const QDialog *>(window);
+}
+
+bool TfrmSplayScreen::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Show && watched != this && watched->isWidgetType() &&
+        IsDialogWindow(static_cast<QWidget *>(watched))) {
+        qApp->removeEventFilter(this);
+        hide();
+        deleteLater();
+    }
+    return false;
 }
 
 void TfrmSplayScreen::paintEvent(QPaintEvent *)

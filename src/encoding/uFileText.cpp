@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <cstring>
+#include <langinfo.h>
 
 namespace {
 
@@ -255,6 +256,20 @@ TFileText DecodeFileText(QByteArray fileBytes, int mode)
     return t;
 }
 
+TFileText DecodeFileTextOrCp1250(QByteArray fileBytes, int mode, int *usedMode)
+{
+    *usedMode = mode;
+    if (mode != emUTF8 || fileBytes.startsWith(QByteArrayView(Utf8Bom, 3))) return DecodeFileText(std::move(fileBytes), mode);
+    if (FirstInvalidUtf8(fileBytes) < 0) {
+        TFileText t;
+        t.Text = std::move(fileBytes);
+        splitFinalBreak(t);
+        return t;
+    }
+    *usedMode = emNone;
+    return DecodeFileText(std::move(fileBytes), emNone);
+}
+
 TFileText NewFileText(int mode)
 {
     TFileText t;
@@ -337,6 +352,32 @@ QString EncodingModeName(int mode)
     case emUTF8: return Msg(msg::SourceFilesInUTF8);
     default: return QString::number(mode);
     }
+}
+
+QString EncodingShortName(int mode)
+{
+    switch (mode) {
+    case emNone: return Msg(msg::EncodingWindows1250);
+    case emLatin2: return Msg(msg::EncodingLatin2);
+    case emKamenicky: return Msg(msg::EncodingKamenicky);
+    case emISO8859_2: return Msg(msg::EncodingISO8859_2);
+    case emUnicode: return Msg(msg::EncodingUTF16);
+    case emUTF8: return Msg(msg::EncodingUTF8);
+    default: return QString::number(mode);
+    }
+}
+
+int EncodingModeForCodeset(const QByteArray &codeset)
+{
+    const QByteArray c = codeset.toUpper();
+    return c == "UTF-8" || c == "UTF8" ? emUTF8 : emNone;
+}
+
+int SystemEncodingMode()
+{
+    // The codeset of LC_CTYPE as the application object set it from the environment.
+    const char *codeset = nl_langinfo(CODESET);
+    return EncodingModeForCodeset(codeset ? QByteArray(codeset) : QByteArray());
 }
 
 QString ReplacementOf(int mode)

@@ -53,6 +53,13 @@ QByteArrayView LineBreakOf(int style);
 // Decodes file bytes in an encoding mode. Throws ETavlenError for an unknown mode.
 TFileText DecodeFileText(QByteArray fileBytes, int mode);
 
+// Decodes file bytes in the window's encoding mode, except that in UTF-8 mode bytes that are not
+// UTF-8 (and do not begin with the UTF-8 mark) are decoded as Windows-1250 (mode 0), whose bytes
+// all come back unchanged when the text is encoded again: a file from a Central European Windows
+// system opens readable on a UTF-8 desktop. `*usedMode` gets the mode the bytes were decoded in.
+// Valid UTF-8 is scanned once. Throws ETavlenError for an unknown mode.
+TFileText DecodeFileTextOrCp1250(QByteArray fileBytes, int mode, int *usedMode);
+
 // The properties of a new document saved in an encoding mode: Windows line breaks, no final break,
 // and the byte-order mark in the Unicode modes.
 TFileText NewFileText(int mode);
@@ -80,5 +87,12 @@ QByteArray EncodeFileText(const TFileText &text, int mode, TUnencodable *unencod
 QString UnencodableDescription(const TUnencodable &u);
 // The caption of an encoding mode's action ("Loaded files are in UTF-8"...).
 QString EncodingModeName(int mode);
+// The short name of the encoding of a mode for the status bar ("UTF-8", "Windows-1250"...).
+QString EncodingShortName(int mode);
+// The encoding mode that suits the system's text encoding (the locale's codeset): UTF-8 (mode 5)
+// on a UTF-8 system, else Windows-1250 (mode 0).
+int EncodingModeForCodeset(const QByteArray &codeset);
+// The same for the codeset of the running program's locale (LC_CTYPE).
+int SystemEncodingMode();
 // The character that replaces what a mode cannot hold.
 QString ReplacementOf(int mode);

@@ -2,6 +2,7 @@
 
 #include "core/uErrors.h"
 #include "core/uLog.h"
+#include "encoding/uFileText.h"
 #include "settings/uProxyPassword.h"
 #include "settings/uIniFile.h"
 #include "settings/uIniTransfer.h"
@@ -41,8 +42,9 @@ void transferMain(TIniTransfer &io, TSettings &s)
     io.Value("EnhancedWindow", "Visible", s.EnhancedWindow.Visible);
     io.Value("EnhancedWindow", "Height", s.EnhancedWindow.Height);
     // A code page chosen in the settings dialog takes effect at the next start: the file holds the
-    // chosen one, and at start it is the one in force.
-    io.Value("Czech", "CodePage", io.IsReading() ? s.EncodingMode : s.PendingEncodingMode, 0);
+    // chosen one, and at start it is the one in force. A file that has none yet (a first start)
+    // gets the one of the system's text encoding: UTF-8 on a UTF-8 desktop.
+    io.Value("Czech", "CodePage", io.IsReading() ? s.EncodingMode : s.PendingEncodingMode, SystemEncodingMode());
     if (io.IsReading()) s.PendingEncodingMode = s.EncodingMode;
 }
 

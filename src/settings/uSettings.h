@@ -58,7 +58,9 @@ struct TEditorRecord {
     int InsertCaret = 0;    // 0 vertical line, 1 horizontal line, 2 half block, 3 block
     int OverwriteCaret = 3;
     int RightEdge = 80;     // Editor/CharsPerLine
-    QString FontName = QStringLiteral("Courier New");
+    // A monospace font every Debian desktop has (fonts-dejavu-core), with the Central European
+    // letters.
+    QString FontName = QStringLiteral("DejaVu Sans Mono");
     int FontSize = 10;
     int FontCharset = 1;
     TColor SelectedBack = clHighlight;
@@ -181,7 +183,7 @@ inline constexpr std::uint16_t NoHighlighterID = 65535;
 struct TSettings {
     TMainWindowSettings Main;
     TEnhancedWindowSettings EnhancedWindow;
-    int EncodingMode = 0;        // Czech/CodePage as read (in force)
+    int EncodingMode = 0;        // Czech/CodePage as read (in force); a missing key: the system's (uFileText.h)
     int PendingEncodingMode = 0; // Czech/CodePage as written
     QStringList FileHistory;     // Files/File<n>, in list order
     QString LastOpenedFile;      // Files/LastOpenedFile

@@ -3,6 +3,9 @@
 #include <QApplication>
 #include <QPainter>
 #include <QStyle>
+#include <QtMath>
+
+#include <algorithm>
 
 int TImageList::Add(const QPixmap &image)
 {
@@ -28,17 +31,29 @@ QPixmap TImageList::Image(int index) const
 
 QPixmap TImageList::scaled(const QPixmap &image) const
 {
-    if (image.isNull() || (image.width() == m_width && image.height() == m_height)) return image;
-    return image.scaled(m_width, m_height, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    // Sizes compare in logical pixels: an image drawn for a dense screen has more pixels.
+    if (image.isNull() || image.deviceIndependentSize().toSize() == QSize(m_width, m_height)) return image;
+    const qreal ratio = image.devicePixelRatio();
+    QPixmap p = image.scaled(qRound(m_width * ratio), qRound(m_height * ratio), Qt::KeepAspectRatio,
+                             Qt::SmoothTransformation);
+    p.setDevicePixelRatio(ratio);
+    return p;
+}
+
+QPixmap NewImage(int width, int height)
+{
+    const qreal ratio = std::clamp(qApp ? qApp->devicePixelRatio() : 1.0, 1.0, 4.0);
+    QPixmap p(qCeil(width * ratio), qCeil(height * ratio));
+    p.setDevicePixelRatio(ratio);
+    p.fill(Qt::transparent);
+    return p;
 }
 
 namespace {
 
 QPixmap blank()
 {
-    QPixmap p(16, 16);
-    p.fill(Qt::transparent);
-    return p;
+    return NewImage(16, 16);
 }
 
 // A small badge in the lower right corner, drawn over a highlighter icon for the tab icons.

@@ -25,6 +25,11 @@ private:
     QVector<QPixmap> m_images;
 };
 
+// A transparent image of a list's logical size, with as many pixels as the sharpest screen shows
+// (QT_SCALE_FACTOR, high-density monitors), so that what is drawn into it stays crisp there.
+// Painters draw into it in logical coordinates.
+QPixmap NewImage(int width = 16, int height = 16);
+
 // The main image list of the window: tool bar, menu, tab and marker images at fixed indexes.
 // Index 22 is the modified marker of the status bar, 33/34/35 the saved, modified and read-only
 // badges of the tab icons.

@@ -376,7 +376,9 @@ TEST_F(Documents, EditCommandsAndTheirEnabling)
     EXPECT_FALSE(enabled("actUndo"));
     EXPECT_FALSE(enabled("actDelete"));
     // Shortcuts and menus.
-    EXPECT_EQ(Action("actUndo").shortcut(), QKeySequence(QStringLiteral("Alt+Backspace")));
+    // The menu shows the first key: Ctrl+Z, with the classic key beside it.
+    EXPECT_EQ(Action("actUndo").shortcuts(),
+              (QList<QKeySequence>{QKeySequence(QStringLiteral("Ctrl+Z")), QKeySequence(QStringLiteral("Alt+Backspace"))}));
     EXPECT_EQ(Action("actColumnBlock").shortcuts().size(), 2);
     EXPECT_TRUE(Window->Menu(TMainMenu::Edit)->actions().contains(&Action("actPaste")));
     EXPECT_TRUE(Window->Menu(TMainMenu::File)->actions().contains(&Action("actEnhancedNew")));

@@ -161,8 +161,11 @@ TEST_F(Files, UneditedRoundTripInEveryModeGivesTheSameBytes)
 TEST_F(Files, EditorHoldsNulAndInvalidBytesAndSavesThemBack)
 {
     Window->SetEncodingMode(emUTF8);
+    // The UTF-8 mark says the file is UTF-8 even though some bytes are not (without it the file
+    // would open as Windows-1250).
+    const QByteArray mark("\xef\xbb\xbf");
     const QByteArray bytes("a\xff" "b\0c\xc3(\n", 8);
-    const QString path = Write(QStringLiteral("bad.txt"), bytes);
+    const QString path = Write(QStringLiteral("bad.txt"), mark + bytes);
     TEnhancedSynEdit *edit = Open(path);
     ASSERT_NE(edit, nullptr);
     // The user hears once that the file holds bytes that are not UTF-8.
@@ -171,7 +174,7 @@ TEST_F(Files, EditorHoldsNulAndInvalidBytesAndSavesThemBack)
     EXPECT_EQ(edit->Utf8Text(), QByteArray("a\xff" "b\0c\xc3(", 7));
     Type(edit, QStringLiteral("š"));
     ASSERT_TRUE(F->SaveFile(false, edit));
-    EXPECT_EQ(Dir.Read(QStringLiteral("bad.txt")), QByteArray("\xc5\xa1") + bytes);
+    EXPECT_EQ(Dir.Read(QStringLiteral("bad.txt")), mark + QByteArray("\xc5\xa1") + bytes);
     // A reload does not tell it again.
     ASSERT_TRUE(F->ReloadFile(Docs->SheetOf(edit), false));
     EXPECT_EQ(Prompts->Messages().size(), 1);

@@ -180,3 +180,49 @@ TEST(FileText, UnknownModes)
         }
     }
 }
+
+TEST(FileText, Utf8ModeReadsWhatIsNotUtf8AsWindows1250)
+{
+    const QByteArray czech = QByteArray::fromHex("8a8d8e9a9d9ee8") + "\r\n"; // ŠŤŽšťžč in Windows-1250
+    const struct {
+        QByteArray bytes;
+        int mode;
+        int used;
+        QByteArray text; // as the editor holds it (UTF-8, without the final break)
+    } cases[] = {
+        {"plain ascii\n", emUTF8, emUTF8, "plain ascii"},
+        {"\xc5\xa0kola \xf0\x9f\x98\x80\n", emUTF8, emUTF8, "\xc5\xa0kola \xf0\x9f\x98\x80"},
+        {czech, emUTF8, emNone, "\xc5\xa0\xc5\xa4\xc5\xbd\xc5\xa1\xc5\xa5\xc5\xbe\xc4\x8d"},
+        // With the UTF-8 mark the file says it is UTF-8: its stray bytes are kept as they are.
+        {QByteArray("\xef\xbb\xbf") + "a\xff", emUTF8, emUTF8, "a\xff"},
+        // Other modes never fall back.
+        {czech, emNone, emNone, "\xc5\xa0\xc5\xa4\xc5\xbd\xc5\xa1\xc5\xa5\xc5\xbe\xc4\x8d"},
+        {QByteArray("a\0", 2), emUnicode, emUnicode, "a"},
+    };
+    for (const auto &c : cases) {
+        int used = -1;
+        const TFileText t = DecodeFileTextOrCp1250(c.bytes, c.mode, &used);
+        EXPECT_EQ(used, c.used) << c.bytes.toHex().constData();
+        EXPECT_EQ(t.Text, c.text) << c.bytes.toHex().constData();
+        // Written back in the mode it was read in: the same bytes.
+        EXPECT_EQ(EncodeFileText(t, used), c.bytes) << c.bytes.toHex().constData();
+    }
+    // Every byte comes back, the five Windows-1250 leaves unassigned among them.
+    QByteArray all;
+    for (int b = 1; b < 256; ++b) all.append(char(b));
+    int used = -1;
+    const TFileText t = DecodeFileTextOrCp1250(all, emUTF8, &used);
+    EXPECT_EQ(used, emNone);
+    EXPECT_EQ(EncodeFileText(t, used), all);
+}
+
+TEST(FileText, ModeOfTheSystemsCodeset)
+{
+    EXPECT_EQ(EncodingModeForCodeset("UTF-8"), emUTF8);
+    EXPECT_EQ(EncodingModeForCodeset("utf8"), emUTF8);
+    EXPECT_EQ(EncodingModeForCodeset("ANSI_X3.4-1968"), emNone);
+    EXPECT_EQ(EncodingModeForCodeset("ISO-8859-2"), emNone);
+    EXPECT_EQ(EncodingModeForCodeset(QByteArray()), emNone);
+    EXPECT_EQ(EncodingShortName(emUTF8), QStringLiteral("UTF-8"));
+    EXPECT_EQ(EncodingShortName(emNone), QStringLiteral("Windows-1250"));
+}

@@ -1,5 +1,6 @@
 #include "core/uErrors.h"
 #include "settings/uIniFile.h"
+#include "encoding/uFileText.h"
 #include "settings/uSettings.h"
 #include "support/TempProgramDir.h"
 
@@ -58,7 +59,7 @@ TEST(SettingsFile, MissingFileGivesTheDefaults)
     const TSettings d;
     EXPECT_EQ(s.Editor.TabWidth, 2);
     EXPECT_EQ(s.Editor.MaxLeftChar, 1024);
-    EXPECT_EQ(s.Editor.FontName, QStringLiteral("Courier New"));
+    EXPECT_EQ(s.Editor.FontName, QStringLiteral("DejaVu Sans Mono"));
     EXPECT_EQ(s.Editor.Gutter.Color, -2147483633);
     EXPECT_EQ(s.Editor.DefaultBack, -2147483643);
     EXPECT_EQ(s.DefaultID, NoHighlighterID);
@@ -127,8 +128,9 @@ TEST(SettingsFile, SomeKeysReadFromFixedDefaultsAndTheChosenCodePageIsWritten)
     EXPECT_EQ(s.LastOpenedFile, QString());
     EXPECT_EQ(s.LastOpenedProject, QString());
     EXPECT_EQ(s.MainFile, QString());
-    EXPECT_EQ(s.EncodingMode, 0);
-    EXPECT_EQ(s.PendingEncodingMode, 0);
+    // (the code page's default is the system's: UTF-8 on a UTF-8 locale)
+    EXPECT_EQ(s.EncodingMode, SystemEncodingMode());
+    EXPECT_EQ(s.PendingEncodingMode, SystemEncodingMode());
     // ... the others keep the record's value.
     EXPECT_EQ(s.Editor.TabWidth, 6);
     EXPECT_EQ(s.Main.Width, 700);

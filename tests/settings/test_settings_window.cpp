@@ -133,8 +133,10 @@ class DefaultStart : public MainWindowFixture {};
 
 TEST_F(DefaultStart, WindowWithoutSavedBoundsStartsCentred)
 {
+    // Three quarters of the available area, centred in it.
     const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
-    EXPECT_EQ(Window->size(), QSize(583, 437));
-    EXPECT_EQ(Window->x(), area.x() + (area.width() - 583) / 2);
-    EXPECT_EQ(Window->y(), area.y() + (area.height() - 437) / 2);
+    const QSize size(area.width() * 3 / 4, area.height() * 3 / 4);
+    EXPECT_EQ(Window->size(), size);
+    EXPECT_EQ(Window->x(), area.x() + (area.width() - size.width()) / 2);
+    EXPECT_EQ(Window->y(), area.y() + (area.height() - size.height()) / 2);
 }

@@ -4,7 +4,8 @@
 
 QStringList MainWindowFixture::InitialSettings() const
 {
-    return {QStringLiteral("System/AskForProjReg=0"), QStringLiteral("News/FirstTime=0")};
+    // The code page is fixed too: without it the first start takes the test machine's locale.
+    return {QStringLiteral("System/AskForProjReg=0"), QStringLiteral("News/FirstTime=0"), QStringLiteral("Czech/CodePage=0")};
 }
 
 void MainWindowFixture::SetUp()

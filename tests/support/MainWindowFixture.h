@@ -15,7 +15,8 @@ protected:
     void TearDown() override;
 
     // Settings written before the window exists ("Section/Key=Value"). By default the first-start
-    // questions are switched off; a test that wants them clears this list or overrides it.
+    // questions are switched off and the code page is 0; a test that wants otherwise clears this
+    // list or overrides it.
     virtual QStringList InitialSettings() const;
     // Arguments of the command line.
     virtual QStringList Params() const { return {}; }

@@ -19,8 +19,7 @@ TImageList BuildHighlighterImageList()
     };
     TImageList list(16, 16);
     for (const Look &l : looks) {
-        QPixmap p(16, 16);
-        p.fill(Qt::transparent);
+        QPixmap p = NewImage(16, 16); // drawn for the sharpest screen
         QPainter g(&p);
         g.setRenderHint(QPainter::Antialiasing);
         // A page with a folded corner.

@@ -50,6 +50,20 @@ inline constexpr const char *InvalidBytesKept =
 inline constexpr const char *AskSaveUnencodable =
     "The chosen encoding (%s) cannot hold %d character(s) of the text: %s. They will be saved as "
     "\"%s\". Save anyway?";
+inline constexpr const char *OpenedAsWindows1250 =
+    "File %s is not valid UTF-8. It was opened as Windows-1250 and will be saved as Windows-1250; "
+    "the other files keep UTF-8.";
+
+// Short names of the encodings (status bar)
+inline constexpr const char *EncodingWindows1250 = "Windows-1250";
+inline constexpr const char *EncodingLatin2 = "Latin2 (IBM 852)";
+inline constexpr const char *EncodingKamenicky = "Kamenický";
+inline constexpr const char *EncodingISO8859_2 = "ISO 8859-2";
+inline constexpr const char *EncodingUTF16 = "UTF-16";
+inline constexpr const char *EncodingUTF8 = "UTF-8";
+inline constexpr const char *EncodingOwnTip =
+    "This file is not valid UTF-8: it was opened as Windows-1250 and is saved as Windows-1250.";
+
 inline constexpr const char *UnencodableCharName = "„%s“ (U+%s)";
 inline constexpr const char *RawByteName = "byte 0x%2.2x";
 
