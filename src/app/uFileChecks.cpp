@@ -6,6 +6,7 @@
 #include "core/uErrors.h"
 #include "core/uLog.h"
 #include "core/uPrompter.h"
+#include "core/uSafeFile.h"
 #include "core/uUtils.h"
 #include "app/uDocuments.h"
 #include "app/uWindowServices.h"
@@ -75,4 +76,16 @@ void TFiles::checkDocument(QWidget *sheet, QList<QPointer<QWidget>> &toClose)
         // No leaves the recorded values as they are, so the question comes again next time.
         if (Prompter().Confirm(question, mbYesNo) == mrYes && guard) ReloadFile(guard, false);
     }
+}
+
+bool TFiles::CheckOpenable(const QString &fileName) const
+{
+    try {
+        CheckRegularFile(fileName);
+    } catch (const std::exception &e) {
+        showError(ExceptionMessage(e));
+        return false;
+    }
+    RemoveStaleTemporaries(fileName);
+    return true;
 }
