@@ -9,6 +9,7 @@
 #include "texttools/ui/uBlockActions.h"
 #include "app/uEncodingCommands.h"
 #include "app/uHighlighterCommands.h"
+#include "app/uRecovery.h"
 #include "app/uFiles.h"
 #include "app/uSingleInstance.h"
 #include "resources/uMessages.h"
@@ -360,12 +361,16 @@ void TfrmTavlen::CreateDocumentCommands()
     m_highlighterCommands = new THighlighterCommands(*this, *m_documents, *m_files, this);
     m_documents->SetHighlighterProvider(m_highlighterCommands);
     m_files->SetHighlighterProvider(m_highlighterCommands);
+    m_recovery = new TRecovery(*this, *m_documents, this);
 }
 
 void TfrmTavlen::FreeDocumentCommands()
 {
     // The documents hand the editor environment to their edit controls: they go while it exists,
-    // the commands that use them first.
+    // the commands that use them first. Going first, the recovery removes its copies: this is
+    // the clean shut-down.
+    delete m_recovery;
+    m_recovery = nullptr;
     delete m_highlighterCommands;
     m_highlighterCommands = nullptr;
     delete m_encodingCommands;

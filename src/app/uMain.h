@@ -25,6 +25,7 @@ class TBlockOperations;
 class TEncodingCommands;
 class TFiles;
 class THighlighterCommands;
+class TRecovery;
 class TModifiedPanel;
 class TSingleInstance;
 class TSettingsCommands;
@@ -68,6 +69,7 @@ public:
     TFiles *Files() const { return m_files; }
     TEncodingCommands *EncodingCommands() const { return m_encodingCommands; }
     THighlighterCommands *HighlighterCommands() const { return m_highlighterCommands; }
+    TRecovery *Recovery() const { return m_recovery; }
     TSettingsCommands *SettingsCommands() const { return m_settingsCommands.get(); }
     QTabWidget *ProjectPanel() const { return pcProject; }     // left panel: "Project", "Computer"
     QTabWidget *ToolWindow() const { return pcEnhanced; }      // lower tool window: "Output", "Bookmarks"
@@ -218,6 +220,7 @@ private:
     TFiles *m_files = nullptr;          // opening, saving, reloading and closing files
     TEncodingCommands *m_encodingCommands = nullptr; // conversions and the encoding mode
     THighlighterCommands *m_highlighterCommands = nullptr; // highlighters of the documents, their menus
+    TRecovery *m_recovery = nullptr;    // copies of modified documents for a restart after a crash
     std::unique_ptr<TSettingsCommands> m_settingsCommands; // "Save settings now"
 
     QLabel *m_posPanel = nullptr;

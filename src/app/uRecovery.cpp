@@ -104,7 +104,7 @@ TRecovery::TRecovery(TWindowServices &window, TDocuments &documents, QObject *pa
     // The lock tells a later start that this session is alive; a killed session leaves it stale.
     m_lock = std::make_unique<QLockFile>(Folder() + m_session + QStringLiteral(".lock"));
     m_lock->setStaleLockTime(0);
-    if (!m_lock->tryLock(0)) WriteLog(QStringLiteral("Recovery: cannot lock ") + m_lock->error());
+    if (!m_lock->tryLock(0)) WriteLog(QStringLiteral("Recovery: cannot lock ") + m_lock->fileName());
     m_timer.setInterval(DefaultIntervalMs);
     connect(&m_timer, &QTimer::timeout, this, &TRecovery::WriteCopies);
     m_timer.start();
