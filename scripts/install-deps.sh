@@ -38,6 +38,8 @@ PACKAGES=(
 
 # Only the tests need these: one package per line, with what needs it.
 TEST_PACKAGES=(
+  clang-14        # fuzz/run.sh: libFuzzer targets (the CI smoke run)
+  libclang-rt-14-dev
 )
 if [ "$WITH_TESTS" -eq 1 ]; then
   PACKAGES+=("${TEST_PACKAGES[@]}")

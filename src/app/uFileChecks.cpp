@@ -12,7 +12,11 @@
 #include "app/uWindowServices.h"
 #include "resources/uMessages.h"
 
+#include <QFile>
+#include <QLocale>
 #include <QWidget>
+
+#include <algorithm>
 
 void TFiles::ApplicationActivated()
 {
@@ -78,6 +82,37 @@ void TFiles::checkDocument(QWidget *sheet, QList<QPointer<QWidget>> &toClose)
     }
 }
 
+namespace {
+// The edit control lays out a whole line before it shows any part of it: a line of 1 MB takes
+// seconds, one of 150 MB minutes, with the window frozen all the while. Longer lines than this are
+// asked about before the file is opened.
+constexpr qint64 kLongLine = 200000;
+
+// The length in bytes of the file's longest line (CR and LF end lines); only read for files
+// that could hold such a line at all.
+qint64 longestLine(const QString &fileName)
+{
+    QFile f(fileName);
+    if (f.size() <= kLongLine || !f.open(QIODevice::ReadOnly)) return 0;
+    QByteArray buf(1 << 20, Qt::Uninitialized);
+    qint64 longest = 0, current = 0;
+    for (;;) {
+        const qint64 n = f.read(buf.data(), buf.size());
+        if (n <= 0) break;
+        const char *p = buf.constData();
+        for (qint64 i = 0; i < n; ++i) {
+            if (p[i] == '\n' || p[i] == '\r') {
+                longest = std::max(longest, current);
+                current = 0;
+            } else {
+                ++current;
+            }
+        }
+    }
+    return std::max(longest, current);
+}
+} // namespace
+
 bool TFiles::CheckOpenable(const QString &fileName) const
 {
     try {
@@ -87,5 +122,9 @@ bool TFiles::CheckOpenable(const QString &fileName) const
         return false;
     }
     RemoveStaleTemporaries(fileName);
+    if (const qint64 longest = longestLine(fileName); longest > kLongLine) {
+        const QString question = FormatMsg(msg::AskOpenLongLine, {fileName, QLocale().toString(longest)});
+        if (Prompter().Confirm(question, mbYesNo) != mrYes) return false;
+    }
     return true;
 }

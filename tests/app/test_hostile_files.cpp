@@ -6,6 +6,7 @@
 #include "support/MainWindowFixture.h"
 
 #include <QFile>
+#include <QLocale>
 #include <QTabWidget>
 #include <QTemporaryDir>
 
@@ -65,4 +66,33 @@ TEST_F(HostileFiles, OpeningAFileClearsTheTemporaryFileOfAKilledSave)
     l.close();
     EXPECT_TRUE(Window->Files()->OpenOrSwitchFile(file));
     EXPECT_FALSE(QFile::exists(leftover));
+}
+
+TEST_F(HostileFiles, AFileWithAHugeLineIsAskedAboutBeforeItFreezesTheWindow)
+{
+    const QString file = Temp.filePath(QStringLiteral("one-line.txt"));
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("short line\n");
+    f.write(QByteArray(300000, 'x'));
+    f.close();
+    // No: nothing is opened, the window never lays the line out.
+    Prompts->AnswerQuestion(mrNo);
+    EXPECT_FALSE(Window->Files()->OpenOrSwitchFile(file));
+    ASSERT_EQ(Prompts->Questions().size(), 1);
+    EXPECT_TRUE(Prompts->Questions().first().contains(QLocale().toString(300000))) << Prompts->Questions().first().toStdString();
+    EXPECT_EQ(Window->DocumentTabs()->count(), 0);
+    // Yes opens it.
+    Prompts->AnswerQuestion(mrYes);
+    EXPECT_TRUE(Window->Files()->OpenOrSwitchFile(file));
+    EXPECT_EQ(Window->DocumentTabs()->count(), 1);
+    // A large file of ordinary lines is not asked about.
+    Prompts->Clear();
+    const QString lines = Temp.filePath(QStringLiteral("many-lines.txt"));
+    QFile g(lines);
+    ASSERT_TRUE(g.open(QIODevice::WriteOnly));
+    for (int i = 0; i < 20000; ++i) g.write("an ordinary line of some forty characters\r\n");
+    g.close();
+    EXPECT_TRUE(Window->Files()->OpenOrSwitchFile(lines));
+    EXPECT_TRUE(Prompts->Questions().isEmpty());
 }
