@@ -243,7 +243,11 @@ void TSafeFileWriter::Open()
         m_uid = st.st_uid;
         m_gid = st.st_gid;
     } else {
-        if (!folderWritable) failFolder(folder, folderError);
+        // A folder that is there but refuses is named; a missing one makes the file unwritable.
+        if (!folderWritable) {
+            if (folderError == ENOENT || folderError == ENOTDIR) fail(folderError);
+            failFolder(folder, folderError);
+        }
         const mode_t mask = ::umask(0);
         ::umask(mask);
         m_mode = 0666 & ~mask;
