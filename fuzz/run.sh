@@ -14,7 +14,12 @@ if [ ! -f "$dir/build.ninja" ]; then
   CC=clang-14 CXX=clang++-14 cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DTAVLEN_FUZZ=ON -DTAVLEN_BUILD_TESTS=OFF -DTAVLEN_BUILD_BENCH=OFF >/dev/null
 fi
-cmake --build "$dir" -j"${TAVLEN_FUZZ_JOBS:-2}" --target tavlen_fuzz
+# Only the named targets are built when some are named.
+if [ $# -gt 0 ]; then
+  cmake --build "$dir" -j"${TAVLEN_FUZZ_JOBS:-2}" --target "$@"
+else
+  cmake --build "$dir" -j"${TAVLEN_FUZZ_JOBS:-2}" --target tavlen_fuzz
+fi
 
 # Seeds: the fixtures each reader meets in the tests.
 seed() { # target, then files or folders
