@@ -50,6 +50,8 @@ TEST_PACKAGES=(
   gfortran
   libxml2-utils
   nodejs
+  clang-14        # fuzz/run.sh: libFuzzer targets (the CI smoke run)
+  libclang-rt-14-dev
 )
 if [ "$WITH_TESTS" -eq 1 ]; then
   PACKAGES+=("${TEST_PACKAGES[@]}")

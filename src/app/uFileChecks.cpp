@@ -6,12 +6,17 @@
 #include "core/uErrors.h"
 #include "core/uLog.h"
 #include "core/uPrompter.h"
+#include "core/uSafeFile.h"
 #include "core/uUtils.h"
 #include "app/uDocuments.h"
 #include "app/uWindowServices.h"
 #include "resources/uMessages.h"
 
+#include <QFile>
+#include <QLocale>
 #include <QWidget>
+
+#include <algorithm>
 
 void TFiles::ApplicationActivated()
 {
@@ -75,4 +80,51 @@ void TFiles::checkDocument(QWidget *sheet, QList<QPointer<QWidget>> &toClose)
         // No leaves the recorded values as they are, so the question comes again next time.
         if (Prompter().Confirm(question, mbYesNo) == mrYes && guard) ReloadFile(guard, false);
     }
+}
+
+namespace {
+// The edit control lays out a whole line before it shows any part of it: a line of 1 MB takes
+// seconds, one of 150 MB minutes, with the window frozen all the while. Longer lines than this are
+// asked about before the file is opened.
+constexpr qint64 kLongLine = 200000;
+
+// The length in bytes of the file's longest line (CR and LF end lines); only read for files
+// that could hold such a line at all.
+qint64 longestLine(const QString &fileName)
+{
+    QFile f(fileName);
+    if (f.size() <= kLongLine || !f.open(QIODevice::ReadOnly)) return 0;
+    QByteArray buf(1 << 20, Qt::Uninitialized);
+    qint64 longest = 0, current = 0;
+    for (;;) {
+        const qint64 n = f.read(buf.data(), buf.size());
+        if (n <= 0) break;
+        const char *p = buf.constData();
+        for (qint64 i = 0; i < n; ++i) {
+            if (p[i] == '\n' || p[i] == '\r') {
+                longest = std::max(longest, current);
+                current = 0;
+            } else {
+                ++current;
+            }
+        }
+    }
+    return std::max(longest, current);
+}
+} // namespace
+
+bool TFiles::CheckOpenable(const QString &fileName) const
+{
+    try {
+        CheckRegularFile(fileName);
+    } catch (const std::exception &e) {
+        showError(ExceptionMessage(e));
+        return false;
+    }
+    RemoveStaleTemporaries(fileName);
+    if (const qint64 longest = longestLine(fileName); longest > kLongLine) {
+        const QString question = FormatMsg(msg::AskOpenLongLine, {fileName, QLocale().toString(longest)});
+        if (Prompter().Confirm(question, mbYesNo) != mrYes) return false;
+    }
+    return true;
 }

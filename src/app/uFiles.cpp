@@ -142,6 +142,7 @@ bool TFiles::OpenOrSwitchFile(const QString &fileName)
         m_documents.pcMainChange();
         return true;
     }
+    if (!CheckOpenable(full)) return false;
     QWidget *sheet = m_documents.NewTabSheet(full, -1);
     return OpenFile(full, TDocuments::EditorOf(sheet), false);
 }

@@ -38,6 +38,10 @@ public:
     // Loads a file into a document whose tab exists; on failure the document is gone.
     bool OpenFile(const QString &fileName, TEnhancedSynEdit *edit, bool fromReload);
     bool OpenOrSwitchFile(const QString &fileName);
+    // Before a tab is made for a file: refuses, with its message, what is no regular file (a pipe,
+    // a device, a folder) or too large; asks before a file with a line too long to show quickly;
+    // clears what an interrupted save left beside the file.
+    bool CheckOpenable(const QString &fileName) const;
     // The first tab whose document is the given file (SameFile), or null.
     QWidget *IsOpened(const QString &fileName) const;
     bool SaveFile(bool showDialog, TEnhancedSynEdit *edit);

@@ -12,6 +12,7 @@
 #include "app/uTemplateCommands.h"
 #include "app/uToolCommands.h"
 #include "app/uViewCommands.h"
+#include "app/uRecovery.h"
 #include "app/uFiles.h"
 #include "app/uLookAndFeel.h"
 #include "app/uSingleInstance.h"
@@ -427,12 +428,16 @@ void TfrmTavlen::CreateDocumentCommands()
                    {ActionList->Find(QStringLiteral("actWindowsLineBreak")), ActionList->Find(QStringLiteral("actUNIXLineBreak")),
                     ActionList->Find(QStringLiteral("actMacLineBreak"))},
                    true);
+    m_recovery = new TRecovery(*this, *m_documents, this);
 }
 
 void TfrmTavlen::FreeDocumentCommands()
 {
     // The documents hand the editor environment to their edit controls: they go while it exists,
-    // the commands that use them first.
+    // the commands that use them first. Going first, the recovery removes its copies: this is
+    // the clean shut-down.
+    delete m_recovery;
+    m_recovery = nullptr;
     delete m_templateCommands;
     m_templateCommands = nullptr;
     delete m_workspaceCommands;

@@ -26,6 +26,7 @@ class TBlockOperations;
 class TEncodingCommands;
 class TFiles;
 class THighlighterCommands;
+class TRecovery;
 class TModifiedPanel;
 class TElidedLabel;
 class TSingleInstance;
@@ -76,6 +77,7 @@ public:
     TEncodingCommands *EncodingCommands() const { return m_encodingCommands; }
     THighlighterCommands *HighlighterCommands() const { return m_highlighterCommands; }
     TTemplateCommands *TemplateCommands() const { return m_templateCommands; }
+    TRecovery *Recovery() const { return m_recovery; }
     TSettingsCommands *SettingsCommands() const { return m_settingsCommands.get(); }
     TTextToolCommands *TextToolCommands() const { return m_textToolCommands; }
     TWorkspaceCommands *WorkspaceCommands() const { return m_workspaceCommands; }
@@ -234,6 +236,7 @@ private:
     TEncodingCommands *m_encodingCommands = nullptr; // conversions and the encoding mode
     THighlighterCommands *m_highlighterCommands = nullptr; // highlighters of the documents, their menus
     TTemplateCommands *m_templateCommands = nullptr; // template expansion and the cached template sets
+    TRecovery *m_recovery = nullptr;    // copies of modified documents for a restart after a crash
     std::unique_ptr<TSettingsCommands> m_settingsCommands; // "Save settings now"
     TTextToolCommands *m_textToolCommands = nullptr; // converter, statistics, ASCII table, table wizard
     TWorkspaceCommands *m_workspaceCommands = nullptr; // the "Computer" page of the left panel

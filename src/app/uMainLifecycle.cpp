@@ -1,6 +1,7 @@
 // The main window's life cycle: creation, the start sequence of the first activation, the
 // shut-down questions and writes, and the documents handed over by a second start or a drop.
 #include "app/uMain.h"
+#include "app/uRecovery.h"
 
 #include "core/uAppPaths.h"
 #include "core/uErrors.h"
@@ -103,6 +104,7 @@ void TfrmTavlen::FormActivate()
     ReadStoredSettings();
     WriteLog(QStringLiteral("Checking for params, last opened files, ..."));
     OpenStartupDocuments();
+    if (m_recovery) m_recovery->OfferRestore();
     ReadPrintSettingsAtStart();
     CreateErrorLogAnalyzer();
     WriteLog(QStringLiteral("Clipboards"));

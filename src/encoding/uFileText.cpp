@@ -189,6 +189,8 @@ struct ByteSink {
     qsizetype *o;
     void ascii(const unsigned char *p, qsizetype n)
     {
+        // An empty text may have no data at all: memcpy must not see its null pointer.
+        if (n <= 0) return;
         std::memcpy(d + *o, p, static_cast<size_t>(n));
         *o += n;
     }
@@ -310,7 +312,8 @@ QByteArray EncodeFileText(const TFileText &text, int mode, TUnencodable *unencod
         }
         walkUtf16(text.Text, Reporter{unencodable}, Utf16Sink{out.data(), &o});
         walkUtf16(lineBreak, Reporter{nullptr}, Utf16Sink{out.data(), &o});
-        std::memcpy(out.data() + o, text.Tail.constData(), static_cast<size_t>(text.Tail.size()));
+        if (!text.Tail.isEmpty())
+            std::memcpy(out.data() + o, text.Tail.constData(), static_cast<size_t>(text.Tail.size()));
         o += text.Tail.size();
         out.truncate(o);
         return out;

@@ -5,6 +5,7 @@
 #include "settings/uSettings.h" // NoHighlighterID
 
 #include <QByteArray>
+#include <QHash>
 #include <QMap>
 #include <QString>
 
@@ -35,7 +36,8 @@ public:
     void DeleteTheOldest();
     void DeleteAll();
 
-    // Throws ETavlenError; entries read before a failure stay.
+    // Throws ETavlenError; entries read before a failure stay. At most Capacity entries are kept,
+    // the newest; stamps in the future or not a number count as the oldest.
     void LoadFromFile(const QString &path);
     // Writes a temporary file and renames it over the old one; throws ETavlenError.
     void SaveToFile(const QString &path) const;
@@ -44,6 +46,8 @@ public:
     static QString NormalizeName(const QString &fileName) { return fileName.toUpper(); }
 
 private:
+    // Takes the given entries, keeping the newest within the capacity.
+    void keepNewest(QHash<QString, TFileHighlighterEntry> entries);
     int m_capacity;
     QMap<QString, TFileHighlighterEntry> m_entries; // upper-case names: sorted as the list is
 };

@@ -26,3 +26,4 @@ QString FormatMsg(const char *utf8, const QVariantList &args);
 #include "resources/messages/msgHighlighterCommands.h"
 #include "resources/messages/msgTemplates.h"
 #include "resources/messages/msgTools.h"
+#include "resources/messages/msgRecovery.h"

@@ -103,6 +103,17 @@ QString TIniFile::cleanValue(const QString &raw)
     return v.left(kMaxValue);
 }
 
+QString TIniFile::valueAsWritten(const QString &value)
+{
+    QString v = value;
+    v.replace(u'\r', u' ').replace(u'\n', u' '); // one line per key
+    // Reading drops the blanks around a value and one pair of enclosing quotes: a value that
+    // has either is put in double quotes, so that it reads back as it was written.
+    const bool enclosed = v.size() >= 2 && (v.front() == u'"' || v.front() == u'\'') && v.back() == v.front();
+    if (enclosed || v.trimmed().size() != v.size()) v = u'"' + v + u'"';
+    return v;
+}
+
 QString TIniFile::ReadString(const QString &section, const QString &key, const QString &defaultValue) const
 {
     load();
@@ -127,7 +138,9 @@ bool TIniFile::ParseInteger(const QString &text, int &value)
         v = qint64(body.mid(2).toUInt(&ok, 16));
     } else {
         v = body.toLongLong(&ok, 10);
-        if (ok && (v > qint64(INT_MAX) + (negative ? 1 : 0))) ok = false;
+        // A second sign ("--5") is no number; the range check also keeps the negation below
+        // from overflowing on the lowest 64-bit value.
+        if (ok && (v < 0 || body.startsWith(u'+') || v > qint64(INT_MAX) + (negative ? 1 : 0))) ok = false;
     }
     if (!ok || body.isEmpty()) return false;
     // Hexadecimal values take all 32 bits (0x80000005 is a negative integer).
@@ -169,8 +182,7 @@ void TIniFile::WriteString(const QString &section, const QString &key, const QSt
         m_sections.push_back(ns);
         s = &m_sections.last();
     }
-    QString v = value;
-    v.replace(u'\r', u' ').replace(u'\n', u' '); // one line per key
+    const QString v = valueAsWritten(value);
     for (Line &l : s->lines) {
         if (!l.key.isEmpty() && l.key.compare(key, Qt::CaseInsensitive) == 0) {
             l.value = v;

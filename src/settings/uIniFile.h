@@ -67,6 +67,7 @@ private:
     const Section *findSection(const QString &name) const;
     Section *findSection(const QString &name);
     static QString cleanValue(const QString &raw);
+    static QString valueAsWritten(const QString &value);
 
     QString m_fileName;
     mutable QVector<Section> m_sections;

@@ -66,12 +66,12 @@ TEST_F(FileDB, TheOldestIsEvictedAndStampsSurviveARoundTrip)
     EXPECT_FALSE(loaded.GetFilesProperty(QStringLiteral("/f050")).has_value());
     EXPECT_TRUE(loaded.GetFilesProperty(QStringLiteral("/f000")).has_value());
     EXPECT_EQ(loaded.GetFilesProperty(QStringLiteral("/new"))->ID, 2);
-    // Stamps in the future beyond one day never qualify as the oldest.
+    // Stamps more than a day in the future count as the oldest: they go first.
     TFileHighlighterDB future(2);
     future.AddFileInternal(QStringLiteral("/a"), 1, now + 5, 1, 0);
-    future.AddFileInternal(QStringLiteral("/b"), 1, now + 6, 1, 0);
+    future.AddFileInternal(QStringLiteral("/b"), 1, now - 6, 1, 0);
     future.DeleteTheOldest();
-    EXPECT_EQ(future.Count(), 2);
+    EXPECT_EQ(future.FileNames(), QStringList{QStringLiteral("/B")});
 }
 
 TEST_F(FileDB, FileLayout)

@@ -56,6 +56,9 @@ inline constexpr const char *SortWaitLabel = "Sorting...";
 inline constexpr const char *CannotReadFile = "Cannot read file %s: %s";
 inline constexpr const char *CannotWriteFile = "Cannot write to file %s: %s";
 inline constexpr const char *FileTooLarge = "File %s is too large to be opened.";
+inline constexpr const char *NotRegularFile = "%s is not a regular file (a folder, device or pipe): it cannot be opened.";
+inline constexpr const char *CannotWriteFolder = "Cannot write to folder %s: %s";
+inline constexpr const char *PreviousContentKept = "Cannot write to file %s: %s. Its previous content is kept in %s.";
 
 // Action log
 inline constexpr const char *ActionLogPrefix = "Application.OnActionExecute: ";

@@ -41,6 +41,9 @@ inline constexpr const char *CannotOpenFileProperties = "Cannot open File proper
 inline constexpr const char *WasDeletedSuffix = " was deleted. Close edit window?";
 inline constexpr const char *WasChangedSuffix1 = " was changed. Reaload (all undo/redo ";
 inline constexpr const char *WasChangedSuffix2 = "informations will be lost)?";
+inline constexpr const char *AskOpenLongLine =
+    "File %s has a line of %s characters. The editor shows lines this long very slowly: the window "
+    "may stop answering for a long time (minutes for tens of megabytes). Open it anyway?";
 
 // File properties window
 inline constexpr const char *FilePropertiesCaption = "File properties";

@@ -1,0 +1,98 @@
+// Names that are no regular files reach the window from every door (the open dialog, the command
+// line, a second start): each is refused at once with its message, and no tab is left behind.
+#include "app/uDocuments.h"
+#include "app/uFiles.h"
+#include "app/uSingleInstance.h"
+#include "support/MainWindowFixture.h"
+
+#include <QFile>
+#include <QLocale>
+#include <QTabWidget>
+#include <QTemporaryDir>
+
+#include <sys/stat.h>
+
+namespace {
+class HostileFiles : public MainWindowFixture {
+protected:
+    void SetUp() override
+    {
+        MainWindowFixture::SetUp();
+        while (Window->Documents()->Count() > 0) Window->Documents()->CloseSheet(Window->Documents()->Sheet(0));
+        Prompts->Clear();
+    }
+    void TearDown() override
+    {
+        while (Window->Documents()->Count() > 0) Window->Documents()->CloseSheet(Window->Documents()->Sheet(0));
+        MainWindowFixture::TearDown();
+    }
+    static QString refusal(const QString &name)
+    {
+        return QStringLiteral("An error occurs (") + name +
+               QStringLiteral(" is not a regular file (a folder, device or pipe): it cannot be opened.).");
+    }
+    QTemporaryDir Temp;
+};
+} // namespace
+
+TEST_F(HostileFiles, APipeOrADeviceIsRefusedAtOnceWithItsMessage)
+{
+    const QString fifo = Temp.filePath(QStringLiteral("pipe"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    // No writer ever comes: opening the pipe the ordinary way would block this test forever.
+    for (const QString &name : {fifo, QStringLiteral("/dev/zero")}) {
+        Prompts->Clear();
+        EXPECT_FALSE(Window->Files()->OpenOrSwitchFile(name));
+        EXPECT_EQ(Prompts->Messages(), QStringList{refusal(name)});
+        EXPECT_EQ(Window->DocumentTabs()->count(), 0);
+    }
+    // The same name sent by a second start.
+    Prompts->Clear();
+    Window->WMCopyData(TSingleInstance::BuildPayload({fifo}));
+    EXPECT_EQ(Prompts->Messages(), QStringList{refusal(fifo)});
+    EXPECT_EQ(Window->DocumentTabs()->count(), 0);
+}
+
+TEST_F(HostileFiles, OpeningAFileClearsTheTemporaryFileOfAKilledSave)
+{
+    const QString file = Temp.filePath(QStringLiteral("doc.txt"));
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("text");
+    f.close();
+    const QString leftover = Temp.filePath(QStringLiteral(".doc.txt.a1B2c3"));
+    QFile l(leftover);
+    ASSERT_TRUE(l.open(QIODevice::WriteOnly));
+    l.close();
+    EXPECT_TRUE(Window->Files()->OpenOrSwitchFile(file));
+    EXPECT_FALSE(QFile::exists(leftover));
+}
+
+TEST_F(HostileFiles, AFileWithAHugeLineIsAskedAboutBeforeItFreezesTheWindow)
+{
+    const QString file = Temp.filePath(QStringLiteral("one-line.txt"));
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("short line\n");
+    f.write(QByteArray(300000, 'x'));
+    f.close();
+    // No: nothing is opened, the window never lays the line out.
+    Prompts->AnswerQuestion(mrNo);
+    EXPECT_FALSE(Window->Files()->OpenOrSwitchFile(file));
+    ASSERT_EQ(Prompts->Questions().size(), 1);
+    EXPECT_TRUE(Prompts->Questions().first().contains(QLocale().toString(300000))) << Prompts->Questions().first().toStdString();
+    EXPECT_EQ(Window->DocumentTabs()->count(), 0);
+    // Yes opens it.
+    Prompts->AnswerQuestion(mrYes);
+    EXPECT_TRUE(Window->Files()->OpenOrSwitchFile(file));
+    EXPECT_EQ(Window->DocumentTabs()->count(), 1);
+    // A large file of ordinary lines is not asked about.
+    Prompts->Clear();
+    const QString lines = Temp.filePath(QStringLiteral("many-lines.txt"));
+    QFile g(lines);
+    ASSERT_TRUE(g.open(QIODevice::WriteOnly));
+    for (int i = 0; i < 20000; ++i) g.write("an ordinary line of some forty characters\r\n");
+    g.close();
+    EXPECT_TRUE(Window->Files()->OpenOrSwitchFile(lines));
+    EXPECT_TRUE(Prompts->Questions().isEmpty());
+}
