@@ -116,9 +116,11 @@ TEST_F(Recovery, KilledProcessGetsItsTextsBack)
     QList<QByteArray> texts = {restored[0]->Utf8Text(), restored[1]->Utf8Text()};
     EXPECT_TRUE(texts.contains(kUntitledText));
     EXPECT_TRUE(texts.contains(kTitledText));
-    for (TEnhancedSynEdit *edit : restored)
-        if (edit->Utf8Text() == kTitledText)
+    for (TEnhancedSynEdit *edit : restored) {
+        if (edit->Utf8Text() == kTitledText) {
             EXPECT_EQ(docs->DocumentOf(edit)->FileName(), Dir.Path() + QStringLiteral("titled.txt"));
+        }
+    }
     // The file itself was never touched; the old copies are gone.
     EXPECT_EQ(Dir.Read(QStringLiteral("titled.txt")), "saved content\n");
     Window->Recovery()->WaitForWrites();

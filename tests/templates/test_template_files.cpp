@@ -202,9 +202,11 @@ TEST(ShippedTemplates, EveryFileLoadsAndEveryTemplateExpands)
             EXPECT_FALSE(shortcuts.contains(t.Shortcut)) << what;
             shortcuts << t.Shortcut;
             // Every input the text asks for has its prompt.
-            for (int n = 1; n <= 10; ++n)
-                if (t.Text.contains(QStringLiteral("%input%1%").arg(n), Qt::CaseInsensitive))
+            for (int n = 1; n <= 10; ++n) {
+                if (t.Text.contains(QStringLiteral("%input%1%").arg(n), Qt::CaseInsensitive)) {
                     EXPECT_FALSE(t.InputDescs[size_t(n - 1)].isEmpty()) << what << " input " << n;
+                }
+            }
             const QString text = ProcessVariables(t.Text, values);
             EXPECT_FALSE(text.contains(QLatin1String("%input"), Qt::CaseInsensitive)) << what;
             const TCompletion c = PrepareCompletion(text, 5, 1, QStringLiteral("    "));
