@@ -10,6 +10,7 @@
 #include "app/uEncodingCommands.h"
 #include "app/uHighlighterCommands.h"
 #include "app/uFiles.h"
+#include "app/uSearchCommands.h"
 #include "app/uSingleInstance.h"
 #include "resources/uMessages.h"
 #include "settings/ui/uSettingsCommands.h"
@@ -360,12 +361,15 @@ void TfrmTavlen::CreateDocumentCommands()
     m_highlighterCommands = new THighlighterCommands(*this, *m_documents, *m_files, this);
     m_documents->SetHighlighterProvider(m_highlighterCommands);
     m_files->SetHighlighterProvider(m_highlighterCommands);
+    m_searchCommands = new TSearchCommands(*this, *m_documents, this);
 }
 
 void TfrmTavlen::FreeDocumentCommands()
 {
     // The documents hand the editor environment to their edit controls: they go while it exists,
     // the commands that use them first.
+    delete m_searchCommands;
+    m_searchCommands = nullptr;
     delete m_highlighterCommands;
     m_highlighterCommands = nullptr;
     delete m_encodingCommands;

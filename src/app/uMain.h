@@ -28,6 +28,7 @@ class THighlighterCommands;
 class TModifiedPanel;
 class TSingleInstance;
 class TSettingsCommands;
+class TSearchCommands;
 
 class TfrmTavlen : public QMainWindow, public TSettingsHost, public TWindowServices {
     Q_OBJECT
@@ -69,6 +70,7 @@ public:
     TEncodingCommands *EncodingCommands() const { return m_encodingCommands; }
     THighlighterCommands *HighlighterCommands() const { return m_highlighterCommands; }
     TSettingsCommands *SettingsCommands() const { return m_settingsCommands.get(); }
+    TSearchCommands *SearchCommands() const { return m_searchCommands; }
     QTabWidget *ProjectPanel() const { return pcProject; }     // left panel: "Project", "Computer"
     QTabWidget *ToolWindow() const { return pcEnhanced; }      // lower tool window: "Output", "Bookmarks"
     QWidget *OutputPage() const { return tsOutput; }
@@ -219,6 +221,7 @@ private:
     TEncodingCommands *m_encodingCommands = nullptr; // conversions and the encoding mode
     THighlighterCommands *m_highlighterCommands = nullptr; // highlighters of the documents, their menus
     std::unique_ptr<TSettingsCommands> m_settingsCommands; // "Save settings now"
+    TSearchCommands *m_searchCommands = nullptr; // search and replace, the Search menu
 
     QLabel *m_posPanel = nullptr;
     TModifiedPanel *m_modifiedPanel = nullptr;

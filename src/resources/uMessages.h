@@ -23,3 +23,4 @@ QString FormatMsg(const char *utf8, const QVariantList &args);
 #include "resources/messages/msgFiles.h"
 #include "resources/messages/msgHighlighters.h"
 #include "resources/messages/msgHighlighterCommands.h"
+#include "resources/messages/msgSearch.h"
