@@ -7,6 +7,7 @@
 #include "editor/uEditorEnvironment.h"
 #include "settings/uStringSaving.h"
 #include "texttools/ui/uBlockActions.h"
+#include "texttools/ui/ufrmSortCommand.h"
 #include "app/uEncodingCommands.h"
 #include "app/uHighlighterCommands.h"
 #include "app/uFiles.h"
@@ -391,6 +392,8 @@ void TfrmTavlen::BuildBlockOperations()
     connect(block, &QMenu::aboutToShow, ActionList, &TActionList::UpdateAll);
     for (const char *name : {"actBlockUpperCase", "actBlockLowerCase", "actIndentBlock", "actUnindentBlock"})
         block->addAction(&(*ActionList)[QLatin1String(name)]);
+    new TSortCommand(*ActionList, *m_blockTarget, this);
+    block->addAction(&(*ActionList)[QStringLiteral("actSort")]);
     miEdit->addSeparator();
     for (const char *name : {"actInsertDate", "actInsertTime", "actInsertGUID"})
         miEdit->addAction(&(*ActionList)[QLatin1String(name)]);
