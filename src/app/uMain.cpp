@@ -11,6 +11,7 @@
 #include "app/uEncodingCommands.h"
 #include "app/uHighlighterCommands.h"
 #include "app/uFiles.h"
+#include "app/uClipboardCommands.h"
 #include "app/uSearchCommands.h"
 #include "app/uSingleInstance.h"
 #include "resources/uMessages.h"
@@ -363,12 +364,15 @@ void TfrmTavlen::CreateDocumentCommands()
     m_documents->SetHighlighterProvider(m_highlighterCommands);
     m_files->SetHighlighterProvider(m_highlighterCommands);
     m_searchCommands = new TSearchCommands(*this, *m_documents, this);
+    m_clipboardCommands = new TClipboardCommands(*this, *m_documents, this);
 }
 
 void TfrmTavlen::FreeDocumentCommands()
 {
     // The documents hand the editor environment to their edit controls: they go while it exists,
     // the commands that use them first.
+    delete m_clipboardCommands;
+    m_clipboardCommands = nullptr;
     delete m_searchCommands;
     m_searchCommands = nullptr;
     delete m_highlighterCommands;

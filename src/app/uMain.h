@@ -29,6 +29,7 @@ class TModifiedPanel;
 class TSingleInstance;
 class TSettingsCommands;
 class TSearchCommands;
+class TClipboardCommands;
 
 class TfrmTavlen : public QMainWindow, public TSettingsHost, public TWindowServices {
     Q_OBJECT
@@ -71,6 +72,7 @@ public:
     THighlighterCommands *HighlighterCommands() const { return m_highlighterCommands; }
     TSettingsCommands *SettingsCommands() const { return m_settingsCommands.get(); }
     TSearchCommands *SearchCommands() const { return m_searchCommands; }
+    TClipboardCommands *ClipboardCommands() const { return m_clipboardCommands; }
     QTabWidget *ProjectPanel() const { return pcProject; }     // left panel: "Project", "Computer"
     QTabWidget *ToolWindow() const { return pcEnhanced; }      // lower tool window: "Output", "Bookmarks"
     QWidget *OutputPage() const { return tsOutput; }
@@ -222,6 +224,7 @@ private:
     THighlighterCommands *m_highlighterCommands = nullptr; // highlighters of the documents, their menus
     std::unique_ptr<TSettingsCommands> m_settingsCommands; // "Save settings now"
     TSearchCommands *m_searchCommands = nullptr; // search and replace, the Search menu
+    TClipboardCommands *m_clipboardCommands = nullptr; // the numbered clipboards and their viewer
 
     QLabel *m_posPanel = nullptr;
     TModifiedPanel *m_modifiedPanel = nullptr;

@@ -3,11 +3,16 @@
 // model and the tool windows. Each subsystem fills its step here.
 #include "app/uMain.h"
 
+#include "app/uClipboardCommands.h"
+
 void TfrmTavlen::CreateProjectGroup() {}
 
 void TfrmTavlen::CreateErrorLogAnalyzer() {}
 
-void TfrmTavlen::CreateClipboards() {}
+void TfrmTavlen::CreateClipboards()
+{
+    m_clipboardCommands->CreateClipboards();
+}
 
 void TfrmTavlen::LoadPlugins() {}
 

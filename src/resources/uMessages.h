@@ -25,3 +25,4 @@ QString FormatMsg(const char *utf8, const QVariantList &args);
 #include "resources/messages/msgHighlighterCommands.h"
 #include "resources/messages/msgSearch.h"
 #include "resources/messages/msgSortLines.h"
+#include "resources/messages/msgClipboard.h"

@@ -1,6 +1,19 @@
 // Line sorting: the orders and keys, the stable order of equal keys, Czech collation, the whole
 // lines a selection takes, and the command on a document.
+#include "app/uDocuments.h"
+#include "core/uPrompter.h"
+#include "editor/uEnhancedSynEdit.h"
+#include "resources/uMessages.h"
+#include "support/MainWindowFixture.h"
 #include "texttools/uSortLines.h"
+#include "texttools/ui/ufrmSort.h"
+#include "texttools/ui/ufrmSortCommand.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -80,4 +93,87 @@ TEST(SortLines, WholeLinesOfASelection)
         EXPECT_EQ(r.From, c.from) << c.name;
         EXPECT_EQ(r.To, c.to) << c.name;
     }
+}
+
+class SortCommand : public MainWindowFixture {
+protected:
+    void SetUp() override
+    {
+        m_settings = Settings();
+        MainWindowFixture::SetUp();
+        Command = Window->findChild<TSortCommand *>();
+        ASSERT_NE(Command, nullptr);
+        Edit = Window->Documents()->ActiveEditor();
+        Command->AskSort = [this](TSortingRecord &s) {
+            s = Answer;
+            return true;
+        };
+    }
+    void TearDown() override
+    {
+        MainWindowFixture::TearDown();
+        Settings() = m_settings;
+    }
+    void Run() { Window->Actions()[QStringLiteral("actSort")].Execute(); }
+
+    TSortCommand *Command = nullptr;
+    TEnhancedSynEdit *Edit = nullptr;
+    TSortingRecord Answer;
+
+private:
+    TSettings m_settings;
+};
+
+TEST_F(SortCommand, SortsTheWholeLinesOfTheSelectionAsOneUndoStep)
+{
+    Edit->Lines().SetLineBreakStyle(lbsUnix);
+    Edit->Lines().SetText(QStringLiteral("zeta\nd\nb\nc\na\nomega"));
+    const QByteArray before = Edit->Utf8Text();
+    // From inside line 2 to column 1 of line 5: lines 2 to 4.
+    Edit->SetCaretXY({1, 2});
+    Edit->SetBlockEnd({1, 5});
+    Answer = simple(1, false);
+    Run();
+    EXPECT_EQ(Edit->Utf8Text(), QByteArray("zeta\nd\nc\nb\na\nomega")) << "LF stays LF";
+    EXPECT_EQ(Settings().Sorting.SimpleOrder, 1);
+    Edit->Undo();
+    EXPECT_EQ(Edit->Utf8Text(), before);
+    // An end in the middle of the last line takes all of it.
+    Edit->SetCaretXY({2, 5});
+    Edit->SetBlockEnd({3, 6});
+    Answer = simple(0, false);
+    Run();
+    EXPECT_EQ(Edit->Utf8Text(), QByteArray("zeta\nd\nb\nc\na\nomega\n"));
+}
+
+TEST_F(SortCommand, WithoutASelectionAsksFirst)
+{
+    Edit->Lines().SetText(QStringLiteral("b\na"));
+    Prompts->AnswerQuestion(mrNo);
+    Run();
+    EXPECT_EQ(Prompts->Questions(), QStringList{Msg(msg::AskSortWholeText)});
+    EXPECT_EQ(Edit->Lines()[0], QStringLiteral("b"));
+    Prompts->AnswerQuestion(mrYes);
+    Run();
+    EXPECT_EQ(Edit->Text(), QStringLiteral("a\r\nb\r\n\r\n"));
+}
+
+TEST_F(SortCommand, TheDialogOnASelection)
+{
+    Command->AskSort = nullptr;
+    Edit->Lines().SetText(QStringLiteral("x3b\nx1a\nx2c"));
+    Edit->SetCaretXY({1, 1});
+    Edit->SetBlockEnd({2, 3});
+    QTimer::singleShot(0, [] {
+        auto *dialog = qobject_cast<TfrmSort *>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        // The end column cannot fall below the begin column + 1.
+        dialog->pcSort->setCurrentIndex(1);
+        dialog->Primary.BeginColumn->setValue(3);
+        EXPECT_EQ(dialog->Primary.EndColumn->value(), 4);
+        dialog->btnOK->click();
+    });
+    Run();
+    EXPECT_EQ(Edit->Text(), QStringLiteral("x1a\r\nx3b\r\nx2c\r\n\r\n"));
+    EXPECT_FALSE(Settings().Sorting.SimpleSort);
 }
