@@ -20,6 +20,8 @@ protected:
         m_settings = Settings();
         EditorSettings().ClipboardViewer.UseThisFeature = true;
         MainWindowFixture::SetUp();
+        // The settings file read at the first activation gives the defaults: the feature is on here.
+        EditorSettings().ClipboardViewer.UseThisFeature = true;
         Commands = Window->ClipboardCommands();
         Edit = Window->Documents()->ActiveEditor();
         ASSERT_NE(Commands->Clipboards(), nullptr);
@@ -35,8 +37,12 @@ protected:
     {
         Edit->Lines().SetText(text);
         Edit->SelectAll();
+        Window->show();
+        QApplication::setActiveWindow(Window.get());
         Edit->setFocus();
-        Action(QStringLiteral("actCopy")).Execute();
+        TAction &copy = Action(QStringLiteral("actCopy"));
+        copy.Update();
+        ASSERT_TRUE(copy.Execute());
     }
 
     TClipboardCommands *Commands = nullptr;
@@ -76,7 +82,16 @@ TEST_F(ClipboardCommands, WithoutTheSystemClipboardOnlyTheEditorsCopiesCount)
     QApplication::clipboard()->setText(QStringLiteral("from another program"));
     QApplication::processEvents();
     EXPECT_EQ(Commands->Clipboards()->GetActualStringsCount(), 0);
-    CopyInEditor(QStringLiteral("whole line\n"));
+    // A whole line with its break.
+    Edit->Lines().SetText(QStringLiteral("whole line\nnext"));
+    Edit->SetCaretXY({1, 1});
+    Edit->SetBlockEnd({1, 2});
+    TAction &copy = Action(QStringLiteral("actCopy"));
+    Window->show();
+    QApplication::setActiveWindow(Window.get());
+    Edit->setFocus();
+    copy.Update();
+    ASSERT_TRUE(copy.Execute());
     ASSERT_EQ(Commands->Clipboards()->GetActualStringsCount(), 1);
     // Kept as copied, the final line break included, and inserted with the document's breaks.
     EXPECT_EQ(Commands->Clipboards()->GetClipboardString(0), QStringLiteral("whole line\r\n"));
