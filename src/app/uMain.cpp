@@ -7,6 +7,7 @@
 #include "editor/uEditorEnvironment.h"
 #include "settings/uStringSaving.h"
 #include "texttools/ui/uBlockActions.h"
+#include "texttools/ui/ufrmSortCommand.h"
 #include "app/uEncodingCommands.h"
 #include "app/uHighlighterCommands.h"
 #include "app/uTemplateCommands.h"
@@ -15,6 +16,8 @@
 #include "app/uRecovery.h"
 #include "app/uFiles.h"
 #include "app/uLookAndFeel.h"
+#include "app/uClipboardCommands.h"
+#include "app/uSearchCommands.h"
 #include "app/uSingleInstance.h"
 #include "app/uTextToolCommands.h"
 #include "app/uWorkspaceCommands.h"
@@ -429,6 +432,8 @@ void TfrmTavlen::CreateDocumentCommands()
                     ActionList->Find(QStringLiteral("actMacLineBreak"))},
                    true);
     m_recovery = new TRecovery(*this, *m_documents, this);
+    m_searchCommands = new TSearchCommands(*this, *m_documents, this);
+    m_clipboardCommands = new TClipboardCommands(*this, *m_documents, this);
 }
 
 void TfrmTavlen::FreeDocumentCommands()
@@ -448,6 +453,10 @@ void TfrmTavlen::FreeDocumentCommands()
     m_viewCommands = nullptr;
     delete m_toolCommands;
     m_toolCommands = nullptr;
+    delete m_clipboardCommands;
+    m_clipboardCommands = nullptr;
+    delete m_searchCommands;
+    m_searchCommands = nullptr;
     delete m_highlighterCommands;
     m_highlighterCommands = nullptr;
     delete m_encodingCommands;
@@ -469,6 +478,8 @@ void TfrmTavlen::BuildBlockOperations()
     connect(block, &QMenu::aboutToShow, ActionList, &TActionList::UpdateAll);
     for (const char *name : {"actBlockUpperCase", "actBlockLowerCase", "actIndentBlock", "actUnindentBlock"})
         block->addAction(&(*ActionList)[QLatin1String(name)]);
+    new TSortCommand(*ActionList, *m_blockTarget, this);
+    block->addAction(&(*ActionList)[QStringLiteral("actSort")]);
     miEdit->addSeparator();
     for (const char *name : {"actInsertDate", "actInsertTime", "actInsertGUID"})
         miEdit->addAction(&(*ActionList)[QLatin1String(name)]);

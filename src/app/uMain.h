@@ -36,6 +36,8 @@ class TTextToolCommands;
 class TWorkspaceCommands;
 class TToolCommands;
 class TViewCommands;
+class TSearchCommands;
+class TClipboardCommands;
 
 class TfrmTavlen : public QMainWindow, public TSettingsHost, public TWindowServices {
     Q_OBJECT
@@ -84,6 +86,8 @@ public:
     // Compile menu, default file, output page (null before the first activation).
     TToolCommands *ToolCommands() const { return m_toolCommands; }
     TViewCommands *ViewCommands() const { return m_viewCommands; }
+    TSearchCommands *SearchCommands() const { return m_searchCommands; }
+    TClipboardCommands *ClipboardCommands() const { return m_clipboardCommands; }
     QTabWidget *ProjectPanel() const { return pcProject; }     // left panel: "Project", "Computer"
     QTabWidget *ToolWindow() const { return pcEnhanced; }      // lower tool window: "Output", "Bookmarks"
     QWidget *OutputPage() const { return tsOutput; }
@@ -242,6 +246,8 @@ private:
     TWorkspaceCommands *m_workspaceCommands = nullptr; // the "Computer" page of the left panel
     TToolCommands *m_toolCommands = nullptr; // compile, run, user commands, output page
     TViewCommands *m_viewCommands = nullptr; // next/previous window, window list, go to line, ruler
+    TSearchCommands *m_searchCommands = nullptr; // search and replace, the Search menu
+    TClipboardCommands *m_clipboardCommands = nullptr; // the numbered clipboards and their viewer
 
     QLabel *m_posPanel = nullptr;
     TModifiedPanel *m_modifiedPanel = nullptr;

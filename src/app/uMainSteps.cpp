@@ -5,6 +5,8 @@
 #include "app/uToolCommands.h"
 #include "app/uViewCommands.h"
 
+#include "app/uClipboardCommands.h"
+
 void TfrmTavlen::CreateProjectGroup() {}
 
 // The analyzer and the command runner's end event come with the tool commands; the view commands,
@@ -15,7 +17,10 @@ void TfrmTavlen::CreateErrorLogAnalyzer()
     if (!m_viewCommands) m_viewCommands = new TViewCommands(*this, *m_documents, this);
 }
 
-void TfrmTavlen::CreateClipboards() {}
+void TfrmTavlen::CreateClipboards()
+{
+    m_clipboardCommands->CreateClipboards();
+}
 
 void TfrmTavlen::LoadPlugins() {}
 

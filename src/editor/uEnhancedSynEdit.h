@@ -208,11 +208,13 @@ public:
     TSynSearchEngine *SearchEngine() const { return m_searchEngine; }
     void SetSearchEngine(TSynSearchEngine *engine) { m_searchEngine = engine; }
     // Searches from the caret (or the whole scope with ssoEntireScope, the block with
-    // ssoSelectedOnly), line by line. Without ssoReplace the first hit is selected; with it the hits
-    // are replaced (one, or all with ssoReplaceAll), asking OnReplaceText first with ssoPrompt; all
-    // replacements are one undoable step. Returns the number of hits found or replaced. A bad regular
+    // ssoSelectedOnly); hits never span lines. Without ssoReplace the first hit is selected; with it
+    // the hits are replaced (one, or all with ssoReplaceAll), asking OnReplaceText first with
+    // ssoPrompt; all replacements are one undoable step, and the hits that nobody is asked about are
+    // replaced together in one change of the text. Returns the number of hits found (searching) or
+    // replaced; `found` receives the number of hits found, skipped ones included. A bad regular
     // expression throws ETavlenError.
-    int SearchReplace(const QString &search, const QString &replace, int options);
+    int SearchReplace(const QString &search, const QString &replace, int options, int *found = nullptr);
 
     // --- bookmarks and marks ---
     QVector<TSynEditMark> Marks() const;

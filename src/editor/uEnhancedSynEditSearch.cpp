@@ -1,130 +1,142 @@
-// TEnhancedSynEdit: search and replace, line by line.
+// TEnhancedSynEdit: search and replace over the control's own bytes. The search engine finds the
+// hits; a replace-all builds the new text of the whole range in one pass and puts it back in one
+// change, because every single change of the control costs time in proportion to the document.
 #include "editor/uEnhancedSynEdit.h"
 
-#include "core/uErrors.h"
-#include "resources/uMessages.h"
-
-#include <QRegularExpression>
+#include "search/uTextSearch.h"
 
 namespace {
 
-struct THit {
-    int Start = 0;  // 0-based index in the line
-    int Length = 0;
-    QString Replacement;
+using SB = QsciScintillaBase;
+
+// The open undo group and suspended painting of one search-and-replace run.
+class TReplaceRun {
+public:
+    explicit TReplaceRun(TEnhancedSynEdit &edit) : m_edit(edit) {}
+    ~TReplaceRun()
+    {
+        if (m_undo) m_edit.EndUndoBlock();
+        if (m_update) m_edit.EndUpdate();
+    }
+    void OpenUndo()
+    {
+        if (!m_undo) m_edit.BeginUndoBlock();
+        m_undo = true;
+    }
+    void SuspendPainting()
+    {
+        if (!m_update) m_edit.BeginUpdate();
+        m_update = true;
+    }
+
+private:
+    TEnhancedSynEdit &m_edit;
+    bool m_undo = false;
+    bool m_update = false;
 };
 
 } // namespace
 
-int TEnhancedSynEdit::SearchReplace(const QString &search, const QString &replace, int options)
+int TEnhancedSynEdit::SearchReplace(const QString &search, const QString &replace, int options, int *found)
 {
+    int foundCount = 0;
+    if (found) *found = 0;
     if (search.isEmpty()) return 0;
     const bool backwards = options & ssoBackwards;
-    const bool doReplace = options & ssoReplace;
-    bool replaceAll = options & ssoReplaceAll;
-    bool prompt = options & ssoPrompt;
-    const bool regex = m_searchEngine && m_searchEngine->RegularExpressions;
-    QRegularExpression re;
-    if (regex) {
-        re.setPattern(search);
-        if (!(options & ssoMatchCase)) re.setPatternOptions(QRegularExpression::CaseInsensitiveOption);
-        if (!re.isValid()) throw ETavlenError(FormatMsg(msg::BadRegularExpression, {re.errorString()}));
-    }
-    const Qt::CaseSensitivity cs = (options & ssoMatchCase) ? Qt::CaseSensitive : Qt::CaseInsensitive;
+    TTextSearchOptions searchOptions;
+    searchOptions.MatchCase = options & ssoMatchCase;
+    searchOptions.WholeWord = options & ssoWholeWord;
+    searchOptions.RegularExpression = m_searchEngine && m_searchEngine->RegularExpressions;
+    const TTextSearch engine(search, searchOptions, [this](QChar c) { return IsWordChar(c); });
 
     // The scope: the block, or the text; from the caret unless the whole scope is searched.
-    const int lineCount = m_lines.Count();
-    if (lineCount == 0) return 0;
-    TBufferCoord scopeBegin{1, 1};
-    TBufferCoord scopeEnd{int(m_lines.Get(lineCount - 1).size()) + 1, lineCount};
+    long lo = 0, hi = SendScintilla(SCI_GETLENGTH);
     if ((options & ssoSelectedOnly) && SelAvail()) {
-        scopeBegin = BlockBegin();
-        scopeEnd = BlockEnd();
+        lo = PositionOf(BlockBegin());
+        hi = PositionOf(BlockEnd());
     }
     if (!(options & ssoEntireScope)) {
-        const TBufferCoord caret = CaretXY();
-        auto before = [](const TBufferCoord &a, const TBufferCoord &b) {
-            return a.Line < b.Line || (a.Line == b.Line && a.Char < b.Char);
-        };
-        if (backwards) {
-            const TBufferCoord from = SelAvail() ? BlockBegin() : caret;
-            if (before(from, scopeEnd)) scopeEnd = from;
-        } else {
-            const TBufferCoord from = SelAvail() ? BlockEnd() : caret;
-            if (before(scopeBegin, from)) scopeBegin = from;
+        const long caret = SendScintilla(SCI_GETCURRENTPOS);
+        if (backwards)
+            hi = std::min(hi, SelAvail() ? PositionOf(BlockBegin()) : caret);
+        else
+            lo = std::max(lo, SelAvail() ? PositionOf(BlockEnd()) : caret);
+    }
+    auto findIn = [&](long from, long to) {
+        const QByteArrayView text = Utf8TextView();
+        return backwards ? engine.FindPrevious(text, from, to) : engine.FindNext(text, from, to);
+    };
+    // Forward the caret ends the hit, backwards it starts it.
+    auto selectHit = [&](const TTextHit &hit) {
+        if (m_selMode != smNormal) SetSelectionMode(smNormal);
+        backwards ? selectRange(long(hit.End()), long(hit.Start)) : selectRange(long(hit.Start), long(hit.End()));
+        EnsureCursorPosVisible();
+    };
+
+    if (!(options & ssoReplace)) {
+        const auto hit = findIn(lo, hi);
+        if (hit) {
+            selectHit(*hit);
+            foundCount = 1;
         }
+        if (found) *found = foundCount;
+        checkStatus();
+        return foundCount;
     }
 
-    // The hits of one line between two 0-based indexes.
-    auto hitsOf = [&](const QString &line, int from, int to) {
-        QVector<THit> hits;
-        int pos = from;
-        while (pos <= to) {
-            THit hit;
-            if (regex) {
-                const QRegularExpressionMatch m = re.match(line, pos);
-                if (!m.hasMatch() || m.capturedEnd() > to) break;
-                hit.Start = int(m.capturedStart());
-                hit.Length = int(m.capturedLength());
-                QString r = replace;
-                for (int g = m.lastCapturedIndex(); g >= 0; --g) {
-                    r.replace(QStringLiteral("\\%1").arg(g), m.captured(g));
-                    r.replace(QStringLiteral("$%1").arg(g), m.captured(g));
-                }
-                hit.Replacement = r;
-            } else {
-                const qsizetype at = line.indexOf(search, pos, cs);
-                if (at < 0 || at + search.size() > to) break;
-                hit.Start = int(at);
-                hit.Length = int(search.size());
-                hit.Replacement = replace;
+    bool replaceAll = options & ssoReplaceAll;
+    bool prompt = (options & ssoPrompt) && OnReplaceText;
+    int replaced = 0;
+    {
+        TReplaceRun run(*this);
+        // Every hit from here on is replaced in one pass and one change of the text.
+        auto replaceRest = [&](long from, long to) {
+            QVector<qsizetype> positions;
+            QVector<QPair<int, int>> marks; // bookmark number and column
+            for (int n = 0; n < 10; ++n) {
+                int x = 0, y = 0;
+                if (!GetBookmark(n, x, y)) continue;
+                marks.push_back({n, x});
+                positions.push_back(SendScintilla(SCI_POSITIONFROMLINE, static_cast<unsigned long>(y - 1)));
             }
-            pos = hit.Start + std::max(1, hit.Length);
-            if (options & ssoWholeWord) {
-                const bool startOk = hit.Start == 0 || !IsWordChar(line[hit.Start - 1]);
-                const int end = hit.Start + hit.Length;
-                const bool endOk = end >= line.size() || !IsWordChar(line[end]);
-                if (!startOk || !endOk) continue;
+            const TBulkReplacement bulk = engine.ReplaceAll(Utf8TextView(), from, to, replace, &positions);
+            if (bulk.Count == 0) return;
+            run.SuspendPainting();
+            run.OpenUndo();
+            SendScintilla(SCI_SETTARGETRANGE, static_cast<unsigned long>(bulk.Start), static_cast<long>(bulk.End));
+            SendScintilla(SCI_REPLACETARGET, static_cast<unsigned long>(bulk.Text.size()), bulk.Text.constData());
+            // Lines inside the range were replaced: their bookmarks go back to their lines.
+            for (int i = 0; i < marks.size(); ++i) {
+                const int line = int(SendScintilla(SCI_LINEFROMPOSITION, static_cast<unsigned long>(positions[i]))) + 1;
+                int x = 0, y = 0;
+                if (!GetBookmark(marks[i].first, x, y) || y != line) SetBookmark(marks[i].first, marks[i].second, line);
             }
-            hits.push_back(hit);
-        }
-        return hits;
-    };
-
-    int count = 0;
-    bool undoOpen = false;
-    auto finish = [&] {
-        if (undoOpen) EndUndoBlock();
-        checkStatus();
-        return count;
-    };
-    const int step = backwards ? -1 : 1;
-    for (int y = backwards ? scopeEnd.Line : scopeBegin.Line; backwards ? y >= scopeBegin.Line : y <= scopeEnd.Line;
-         y += step) {
-        QString line = m_lines.Get(y - 1);
-        const int from = y == scopeBegin.Line ? scopeBegin.Char - 1 : 0;
-        const int to = y == scopeEnd.Line ? std::min<int>(scopeEnd.Char - 1, int(line.size())) : int(line.size());
-        QVector<THit> hits = hitsOf(line, from, to);
-        if (backwards) std::reverse(hits.begin(), hits.end());
-        int shift = 0; // replacements earlier in this line move the later hits (forward only)
-        for (const THit &hit : hits) {
-            const int start = hit.Start + (backwards ? 0 : shift);
-            const long s = PositionOf({start + 1, y});
-            const long e = PositionOf({start + hit.Length + 1, y});
-            if (m_selMode != smNormal) SetSelectionMode(smNormal);
-            // Forward the caret ends the hit, backwards it starts it.
-            backwards ? selectRange(e, s) : selectRange(s, e);
-            if (!doReplace) {
-                EnsureCursorPosVisible();
-                ++count;
-                return finish();
+            selectRange(long(bulk.LastEnd), long(bulk.LastEnd));
+            EnsureCursorPosVisible();
+            foundCount += bulk.Count;
+            replaced += bulk.Count;
+        };
+        for (;;) {
+            if (replaceAll && !prompt) {
+                replaceRest(lo, hi);
+                break;
             }
-            if (prompt && OnReplaceText) {
-                int action = raReplace;
-                OnReplaceText(*this, search, hit.Replacement, y, start + 1, action);
-                if (action == raCancel) return finish();
+            const auto hit = findIn(lo, hi);
+            if (!hit) break;
+            ++foundCount;
+            const QByteArray with = engine.ReplacementFor(Utf8TextView(), *hit, replace);
+            int action = raReplace;
+            if (prompt) {
+                selectHit(*hit);
+                const TBufferCoord at = CoordOf(hit->Start);
+                OnReplaceText(*this, search, QString::fromUtf8(with), at.Line, at.Char, action);
+                if (action == raCancel) break;
                 if (action == raSkip) {
-                    if (!replaceAll) return finish();
+                    if (!replaceAll) break;
+                    if (backwards)
+                        hi = hit->Start - (hit->Length == 0 ? 1 : 0);
+                    else
+                        lo = hit->End() + (hit->Length == 0 ? 1 : 0);
                     continue;
                 }
                 if (action == raReplaceAll) {
@@ -132,18 +144,22 @@ int TEnhancedSynEdit::SearchReplace(const QString &search, const QString &replac
                     prompt = false;
                 }
             }
-            if (!undoOpen) {
-                BeginUndoBlock();
-                undoOpen = true;
+            run.OpenUndo();
+            SendScintilla(SCI_SETTARGETRANGE, static_cast<unsigned long>(hit->Start), static_cast<long>(hit->End()));
+            SendScintilla(SCI_REPLACETARGET, static_cast<unsigned long>(with.size()), with.constData());
+            const long after = hit->Start + with.size();
+            selectRange(after, after);
+            ++replaced;
+            if (!replaceAll) break;
+            if (backwards) {
+                hi = hit->Start - (hit->Length == 0 ? 1 : 0);
+            } else {
+                lo = after + (hit->Length == 0 ? 1 : 0);
+                hi += with.size() - hit->Length;
             }
-            const QByteArray bytes = hit.Replacement.toUtf8();
-            SendScintilla(SCI_SETTARGETRANGE, s, e);
-            SendScintilla(SCI_REPLACETARGET, static_cast<unsigned long>(bytes.size()), bytes.constData());
-            selectRange(s + bytes.size(), s + bytes.size());
-            shift += int(hit.Replacement.size()) - hit.Length;
-            ++count;
-            if (!replaceAll) return finish();
         }
     }
-    return finish();
+    if (found) *found = foundCount;
+    checkStatus();
+    return replaced;
 }

@@ -27,3 +27,6 @@ QString FormatMsg(const char *utf8, const QVariantList &args);
 #include "resources/messages/msgTemplates.h"
 #include "resources/messages/msgTools.h"
 #include "resources/messages/msgRecovery.h"
+#include "resources/messages/msgSearch.h"
+#include "resources/messages/msgSortLines.h"
+#include "resources/messages/msgClipboard.h"

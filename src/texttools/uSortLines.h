@@ -1,0 +1,27 @@
+#pragma once
+// Line sorting: whole lines or one or two column keys, each ascending or descending, with or
+// without regard to case, compared in the user's locale. The sort is stable: lines with equal keys
+// keep their order.
+#include "core/uBufferCoord.h"
+#include "settings/uSettings.h"
+
+#include <QLocale>
+#include <QString>
+#include <QStringList>
+
+// Sorts the lines by the settings (the simple page, or the extended one with its column keys).
+QStringList SortLines(const QStringList &lines, const TSortingRecord &settings, const QLocale &locale = QLocale::system());
+
+// Splits the text into lines (at CR LF, CR or LF; a break at the very end makes no empty last
+// line), sorts them and joins them with `lineBreak`, ending with one.
+QString Sort(const QString &text, const TSortingRecord &settings, const QString &lineBreak,
+             const QLocale &locale = QLocale::system());
+
+// The whole lines a selection touches: its start moves to column 1; an end inside a line moves to
+// the start of the next line, or to the end of the last line; an end at column 1 leaves that line
+// out. `lastLineLength` is the length of line `lineCount`.
+struct TLineRange {
+    TBufferCoord From;
+    TBufferCoord To;
+};
+TLineRange WholeLines(TBufferCoord begin, TBufferCoord end, int lineCount, int lastLineLength);
