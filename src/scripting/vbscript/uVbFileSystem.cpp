@@ -496,3 +496,10 @@ std::shared_ptr<TVbObject> VbCreateFileSystemObject()
 {
     return std::make_shared<TVbFso>();
 }
+
+std::shared_ptr<TVbObject> VbCreateReadStream(const QString &text)
+{
+    auto stream = std::make_shared<TVbTextStream>(QString(), TVbTextStream::ForReading, false);
+    stream->Load(text.toUtf8());
+    return stream;
+}
