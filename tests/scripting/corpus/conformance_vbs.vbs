@@ -273,6 +273,23 @@ Dim cwd : cwd = sh.CurrentDirectory
 sh.CurrentDirectory = "/"
 Check "Shell CurrentDirectory", sh.CurrentDirectory, "/"
 sh.CurrentDirectory = cwd
+' FileSystemObject folders
+Dim fs, base
+Set fs = CreateObject("Scripting.FileSystemObject")
+base = fs.BuildPath(fs.GetSpecialFolder(2).Path, fs.GetTempName)
+fs.CreateFolder base
+fs.CreateFolder base & "/a"
+fs.CreateFolder base & "/a/sub"
+fs.CreateTextFile(base & "/a/sub/f.txt").Write "x"
+fs.CopyFolder base & "/a", base & "/b"
+Check "CopyFolder copies the tree", fs.FileExists(base & "/b/sub/f.txt"), True
+Check "CopyFolder without overwrite", ErrOf("fs.CopyFolder base & ""/a"", base & ""/b"", False"), 58
+fs.MoveFolder base & "/b", base & "/c"
+Check "MoveFolder", fs.FolderExists(base & "/b") & fs.FileExists(base & "/c/sub/f.txt"), "FalseTrue"
+Check "MoveFolder missing source", ErrOf("fs.MoveFolder base & ""/none"", base & ""/d"""), 76
+Check "GetDriveName", "[" & fs.GetDriveName("c:\x\y") & fs.GetDriveName("/tmp/x") & "]", "[c:]"
+fs.DeleteFolder base
+Check "user class named like a built-in one", Run("Class RegExp : Public P : End Class : Set r = New RegExp : r = TypeName(r)"), "RegExp"
 Check "(end)", 0, 0
 Dim checks, line
 checks = 0
