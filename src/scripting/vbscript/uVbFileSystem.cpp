@@ -179,6 +179,12 @@ public:
             return TVbValue::Bool(m_pos >= m_text.size() || m_text[m_pos] == u'\n' || m_text[m_pos] == u'\r');
         }
         if (key == QLatin1String("line")) return TVbValue::Long(m_line);
+        if (key == QLatin1String("column")) {
+            // Counted from 1: the characters since the last line break, read or written.
+            const qsizetype at = reading ? m_pos : m_text.size();
+            const qsizetype lineStart = at == 0 ? 0 : m_text.lastIndexOf(u'\n', at - 1) + 1;
+            return TVbValue::Long(int32_t(at - lineStart + 1));
+        }
         if (key == QLatin1String("write")) {
             needWrite();
             Count(args, 1, 1, name);

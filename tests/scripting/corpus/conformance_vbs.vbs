@@ -287,6 +287,14 @@ Check "CopyFolder without overwrite", ErrOf("fs.CopyFolder base & ""/a"", base &
 fs.MoveFolder base & "/b", base & "/c"
 Check "MoveFolder", fs.FolderExists(base & "/b") & fs.FileExists(base & "/c/sub/f.txt"), "FalseTrue"
 Check "MoveFolder missing source", ErrOf("fs.MoveFolder base & ""/none"", base & ""/d"""), 76
+Dim ts : Set ts = fs.CreateTextFile(base & "/col.txt")
+ts.Write "ab" : ts.WriteLine "c" : ts.Write "de"
+Check "TextStream Column", ts.Column & ts.Line, "32"
+ts.Close
+Set ts = fs.OpenTextFile(base & "/col.txt")
+ts.Read 2
+Check "TextStream Column reading", ts.Column, 3
+ts.Close
 Check "GetDriveName", "[" & fs.GetDriveName("c:\x\y") & fs.GetDriveName("/tmp/x") & "]", "[c:]"
 fs.DeleteFolder base
 Check "user class named like a built-in one", Run("Class RegExp : Public P : End Class : Set r = New RegExp : r = TypeName(r)"), "RegExp"
