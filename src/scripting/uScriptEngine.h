@@ -52,3 +52,7 @@ public:
 
 std::unique_ptr<IScriptEngine> CreateVBScriptEngine();
 std::unique_ptr<IScriptEngine> CreateJScriptEngine();
+
+// Scripting.Dictionary, Scripting.FileSystemObject, VBScript.RegExp and WScript.Shell as script
+// objects (JScript's ActiveXObject); null for another name.
+TScriptObject CreateSharedScriptObject(const QString &progId);

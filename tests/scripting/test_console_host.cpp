@@ -299,6 +299,10 @@ TEST(ConsoleHostCorpus, ScriptsProduceTheirExpectedOutput)
         TExpectation e = ReadExpectation(QString::fromUtf8(expectFile.readAll()));
         e.Err.replace(QStringLiteral("%FILE%"), path);
         QProcess p;
+        // The shell checks of the corpus read this variable back.
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("TAVLEN_CORPUS_MARK"), QStringLiteral("corpus"));
+        p.setProcessEnvironment(env);
         p.start(exe, QStringList{path} + e.Args);
         p.closeWriteChannel();
         if (!p.waitForFinished(60000)) {

@@ -5,6 +5,7 @@ namespace msg {
 // Script objects
 inline constexpr const char *ScriptTypeMismatch = "Type mismatch";
 inline constexpr const char *ScriptOverflow = "Overflow";
+inline constexpr const char *ScriptCannotCreateObject = "Automation server can't create object";
 inline constexpr const char *ScriptObjectNotSupported = "Object doesn't support this property or method: '%s'";
 inline constexpr const char *ScriptWrongArgumentCount = "Wrong number of arguments or invalid property assignment: '%s'";
 

@@ -51,7 +51,9 @@ const char *kBridgeCode = R"JS(
         const h = handlers.get(v);
         if (h !== undefined) return h;
         if (Array.isArray(v)) return v.map(fixValue);
-        return v;
+        if (v instanceof Date) return v;
+        // Other script objects reach a member as their text, as the Windows hosts convert them.
+        return String(v);
     }
     function fixArgs(a) {
         for (let i = 0; i < a.length; i++) {
@@ -163,6 +165,10 @@ const char *kBridgeCode = R"JS(
         let items = [];
         if (Array.isArray(collection)) {
             items = collection.slice();
+        } else if (collection instanceof VBArray) {
+            items = collection.toArray();
+        } else if (collection !== null && typeof collection === 'object' && '__tavlenItems' in collection) {
+            items = collection.__tavlenItems();
         } else if (collection !== null && collection !== undefined) {
             const count = typeof collection.Count === 'function' ? collection.Count() : collection.Count;
             if (typeof count === 'number') {
@@ -178,6 +184,29 @@ const char *kBridgeCode = R"JS(
         this.moveNext = function () { if (index < items.length) index++; };
     }
     Object.defineProperty(global, 'Enumerator', { value: Enumerator, writable: true, configurable: true });
+    // The objects of the Windows hosts by name, shared with VBScript's CreateObject.
+    const createObject = bridge.createObject;
+    function ActiveXObject(progId) {
+        if (!new.target) throw new TypeError('ActiveXObject must be called with new');
+        return createObject(String(progId));
+    }
+    Object.defineProperty(global, 'ActiveXObject', { value: ActiveXObject, writable: true, configurable: true });
+    // VBArray: the safe arrays the objects return (Dictionary.Keys ...) arrive as script arrays.
+    function VBArray(a) {
+        if (!(this instanceof VBArray)) return new VBArray(a);
+        if (a instanceof VBArray) a = a.toArray();
+        if (!Array.isArray(a)) throw new TypeError('VBArray expected');
+        const items = a.slice();
+        this.toArray = function () { return items.slice(); };
+        this.lbound = function () { return 0; };
+        this.ubound = function () { return items.length - 1; };
+        this.dimensions = function () { return 1; };
+        this.getItem = function (i) {
+            if (i < 0 || i >= items.length) throw new RangeError('Subscript out of range');
+            return items[i];
+        };
+    }
+    Object.defineProperty(global, 'VBArray', { value: VBArray, writable: true, configurable: true });
     const item = bridge.item;
     function declare(name) {
         // The object is fetched once, when the script first uses the name.
@@ -224,6 +253,7 @@ class TJSBridge : public QObject {
 public:
     explicit TJSBridge(TJScriptEngine *owner) : m_owner(owner) {}
     Q_INVOKABLE QJSValue item(const QString &name);
+    Q_INVOKABLE QJSValue createObject(const QString &progId);
 
 private:
     TJScriptEngine *m_owner;
@@ -252,7 +282,7 @@ public:
     bool ParseScriptText(const QString &text) override
     {
         Prepare();
-        return Run(RepairLegacyOctal(RepairLabelledBreaks(text)), kScriptFile);
+        return Run(RepairLegacyOctal(RepairLabelledBreaks(RepairConditionalCompilation(text))), kScriptFile);
     }
 
     bool HasFunction(const QString &name) override
@@ -570,6 +600,13 @@ QJSValue TJSObjectHandler::fail(const QString &name)
 QJSValue TJSBridge::item(const QString &name)
 {
     return m_owner->Item(name);
+}
+
+QJSValue TJSBridge::createObject(const QString &progId)
+{
+    if (const TScriptObject object = CreateSharedScriptObject(progId)) return m_owner->Wrap(object);
+    m_owner->Throw(Msg(msg::ScriptCannotCreateObject));
+    return {};
 }
 
 } // namespace

@@ -421,6 +421,42 @@ QString RepairLegacyOctal(const QString &source)
     QString out;
     qsizetype copied = 0;
     for (const TTok &t : tokens) {
+        if (t.Kind == TTokKind::Literal && (source[t.Pos] == u'"' || source[t.Pos] == u'\'')) {
+            // Octal escapes in strings ("\101" is "A") become \u escapes.
+            const QStringView text = QStringView(source).mid(t.Pos, t.Len);
+            if (!text.contains(u'\\')) continue;
+            QString fixed;
+            bool changed = false;
+            for (qsizetype k = 0; k < text.size(); ++k) {
+                const QChar c = text[k];
+                if (c != u'\\' || k + 1 >= text.size()) {
+                    fixed += c;
+                    continue;
+                }
+                const QChar d = text[k + 1];
+                const bool octalDigit = d >= u'0' && d <= u'7';
+                const bool nextDigit = k + 2 < text.size() && text[k + 2] >= u'0' && text[k + 2] <= u'9';
+                if (!octalDigit || (d == u'0' && !nextDigit)) {
+                    fixed += c;
+                    fixed += d;
+                    ++k;
+                    continue;
+                }
+                int value = 0, used = 0;
+                const int most = d <= u'3' ? 3 : 2;
+                while (used < most && k + 1 + used < text.size() && text[k + 1 + used] >= u'0' &&
+                       text[k + 1 + used] <= u'7')
+                    value = value * 8 + (text[k + 1 + used++].unicode() - '0');
+                fixed += QStringLiteral("\\u%1").arg(value, 4, 16, QLatin1Char('0'));
+                k += used;
+                changed = true;
+            }
+            if (!changed) continue;
+            out += QStringView(source).mid(copied, t.Pos - copied);
+            out += fixed;
+            copied = t.Pos + t.Len;
+            continue;
+        }
         if (t.Kind != TTokKind::Literal || t.Len < 2 || source[t.Pos] != u'0') continue;
         const QStringView text = QStringView(source).mid(t.Pos, t.Len);
         // All octal digits: an octal number; with an 8 or 9 among them: a decimal one.

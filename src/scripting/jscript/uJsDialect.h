@@ -13,3 +13,8 @@ QString RepairLabelledBreaks(const QString &source);
 // Legacy octal number literals (010 is 8) and decimal ones with a leading zero (08), which
 // Qt's engine refuses, become plain decimal ones.
 QString RepairLegacyOctal(const QString &source);
+
+// Conditional compilation (/*@cc_on ... @*/, @if / @elif / @else / @end, @set and the
+// predefined @_jscript... variables) is resolved in the text: the markers go, the branches not
+// taken become blanks, line breaks stay.
+QString RepairConditionalCompilation(const QString &source);

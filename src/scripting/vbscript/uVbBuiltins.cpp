@@ -140,7 +140,33 @@ TVbValue FnMajor(TVbInterpreter &, TVbArgs &) { return TVbValue::Long(5); }
 TVbValue FnMinor(TVbInterpreter &, TVbArgs &) { return TVbValue::Long(8); }
 TVbValue FnBuild(TVbInterpreter &, TVbArgs &) { return TVbValue::Long(16384); }
 
+// The locale a script asks for: kept and answered back; numbers and dates keep the host's
+// formats (1033, English - United States, is the one they follow).
+thread_local int gLocale = 1033;
+
+TVbValue FnGetLocale(TVbInterpreter &, TVbArgs &) { return TVbValue::Long(gLocale); }
+
+TVbValue FnSetLocale(TVbInterpreter &, TVbArgs &a)
+{
+    const int previous = gLocale;
+    if (Missing(a, 0) || At(a, 0).IsEmpty()) {
+        gLocale = 1033;
+    } else if (At(a, 0).type == TVbType::String) {
+        // Names as "en-us": only the ones this host formats like are known.
+        const QString name = Str(a, 0).toLower();
+        if (name != QLatin1String("en-us") && name != QLatin1String("en")) VbThrow(5);
+        gLocale = 1033;
+    } else {
+        const int id = vbv::ToLong(At(a, 0));
+        if (id <= 0 || id > 0xFFFF) VbThrow(5);
+        gLocale = id;
+    }
+    return TVbValue::Long(previous);
+}
+
 const TVbBuiltin kOtherBuiltins[] = {
+    {"getlocale", FnGetLocale, 0, 0},
+    {"setlocale", FnSetLocale, 0, 1},
     {"isnumeric", FnIsNumeric, 1, 1},
     {"isempty", FnIsEmpty, 1, 1},
     {"isnull", FnIsNull, 1, 1},

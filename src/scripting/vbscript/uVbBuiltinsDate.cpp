@@ -148,7 +148,9 @@ QString IntervalArg(const TVbArgs &a)
 TVbValue FnDateAdd(TVbInterpreter &, TVbArgs &a)
 {
     const QString interval = IntervalArg(a);
-    if (At(a, 1).IsNull() || At(a, 2).IsNull()) return TVbValue::Null();
+    // A Null number is refused; a Null date gives Null.
+    if (At(a, 1).IsNull()) VbThrow(94);
+    if (At(a, 2).IsNull()) return TVbValue::Null();
     const double n = std::trunc(vbv::ToDouble(At(a, 1)));
     const double date = DateArg(a, 2);
     if (std::fabs(n) > 1e9) VbThrow(5); // far outside the dates there are
@@ -325,7 +327,8 @@ TVbValue FnFormatNumber(TVbInterpreter &, TVbArgs &a)
 
 TVbValue FnFormatPercent(TVbInterpreter &, TVbArgs &a)
 {
-    if (At(a, 0).IsNull()) VbThrow(94);
+    // Null is no number here: a type mismatch, where most functions call it an invalid use.
+    if (At(a, 0).IsNull()) VbThrow(13);
     const double v = vbv::ToDouble(At(a, 0)) * 100.0;
     return TVbValue::Str(FormatFixed(v, Int(a, 1, -1), Tristate(a, 2, true), Tristate(a, 3, false), Tristate(a, 4, true),
                                      QString(), QStringLiteral("%")));
@@ -333,7 +336,7 @@ TVbValue FnFormatPercent(TVbInterpreter &, TVbArgs &a)
 
 TVbValue FnFormatCurrency(TVbInterpreter &, TVbArgs &a)
 {
-    if (At(a, 0).IsNull()) VbThrow(94);
+    if (At(a, 0).IsNull()) VbThrow(13);
     const double v = vbv::ToDouble(At(a, 0));
     return TVbValue::Str(FormatFixed(v, Int(a, 1, -1), Tristate(a, 2, true), Tristate(a, 3, true), Tristate(a, 4, true),
                                      QStringLiteral("$"), QString()));

@@ -77,13 +77,14 @@ TVbValue FnRight(TVbInterpreter &, TVbArgs &a)
 
 TVbValue FnMid(TVbInterpreter &, TVbArgs &a)
 {
-    if (At(a, 0).IsNull()) return TVbValue::Null();
+    // Both numbers are converted before either is checked: a Null length is error 94 even
+    // after a bad start.
     const int start = vbv::ToLong(At(a, 1));
-    if (start < 1) VbThrow(5);
+    const int n = Missing(a, 2) ? -1 : vbv::ToLong(At(a, 2));
+    if (start < 1 || (!Missing(a, 2) && n < 0)) VbThrow(5);
+    if (At(a, 0).IsNull()) return TVbValue::Null();
     const QString s = Str(a, 0);
     if (Missing(a, 2)) return TVbValue::Str(s.mid(start - 1));
-    const int n = vbv::ToLong(At(a, 2));
-    if (n < 0) VbThrow(5);
     return TVbValue::Str(s.mid(start - 1, n));
 }
 
@@ -229,6 +230,59 @@ TVbValue FnLenB(TVbInterpreter &, TVbArgs &a)
 {
     if (At(a, 0).IsNull()) return TVbValue::Null();
     return TVbValue::Long(int32_t(Str(a, 0).size() * 2));
+}
+
+// The byte functions see a string as its UTF-16 code units, two bytes each, low byte first. A
+// string holds whole characters, so a piece ending inside a character takes the whole character.
+TVbValue BytePiece(const QString &s, int startByte, int bytes)
+{
+    const int first = startByte / 2;
+    const int last = (startByte + bytes + 1) / 2;
+    return TVbValue::Str(s.mid(first, std::max(0, last - first)));
+}
+
+TVbValue FnMidB(TVbInterpreter &, TVbArgs &a)
+{
+    const int start = vbv::ToLong(At(a, 1));
+    const int n = Missing(a, 2) ? -1 : vbv::ToLong(At(a, 2));
+    if (start < 1 || (!Missing(a, 2) && n < 0)) VbThrow(5);
+    if (At(a, 0).IsNull()) return TVbValue::Null();
+    const QString s = Str(a, 0);
+    return BytePiece(s, start - 1, n < 0 ? int(s.size()) * 2 : n);
+}
+
+TVbValue FnLeftB(TVbInterpreter &, TVbArgs &a)
+{
+    const int n = vbv::ToLong(At(a, 1));
+    if (n < 0) VbThrow(5);
+    if (At(a, 0).IsNull()) return TVbValue::Null();
+    return BytePiece(Str(a, 0), 0, n);
+}
+
+TVbValue FnRightB(TVbInterpreter &, TVbArgs &a)
+{
+    const int n = vbv::ToLong(At(a, 1));
+    if (n < 0) VbThrow(5);
+    if (At(a, 0).IsNull()) return TVbValue::Null();
+    const QString s = Str(a, 0);
+    const int bytes = int(s.size()) * 2;
+    return BytePiece(s, std::max(0, bytes - n), std::min(n, bytes));
+}
+
+TVbValue FnAscB(TVbInterpreter &, TVbArgs &a)
+{
+    if (At(a, 0).IsNull()) VbThrow(94);
+    const QString s = Str(a, 0);
+    if (s.isEmpty()) VbThrow(5);
+    return TVbValue::Byte(s[0].unicode() & 0xFF);
+}
+
+// A string of one byte cannot be held; the character of that code stands for it.
+TVbValue FnChrB(TVbInterpreter &, TVbArgs &a)
+{
+    const int n = vbv::ToLong(At(a, 0));
+    if (n < 0 || n > 255) VbThrow(5);
+    return TVbValue::Str(QString(QChar(char16_t(n))));
 }
 
 // %XX for the characters below 256 that are not left as they are, %uXXXX above.
@@ -390,6 +444,11 @@ const TVbBuiltin kStringBuiltins[] = {
     {"join", FnJoin, 1, 2},
     {"strreverse", FnStrReverse, 1, 1},
     {"lenb", FnLenB, 1, 1},
+    {"midb", FnMidB, 2, 3},
+    {"leftb", FnLeftB, 2, 2},
+    {"rightb", FnRightB, 2, 2},
+    {"ascb", FnAscB, 1, 1},
+    {"chrb", FnChrB, 1, 1},
     {"escape", FnEscape, 1, 1},
     {"unescape", FnUnescape, 1, 1},
     {"space", FnSpace, 1, 1},

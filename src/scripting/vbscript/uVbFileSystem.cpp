@@ -51,6 +51,25 @@ TVbValue DateOf(const QDateTime &dt)
     return vbv::FromVariant(dt);
 }
 
+// Copies a folder with everything in it; an existing file is replaced only with Overwrite.
+void CopyTree(const QString &src, const QString &dst, bool overwrite)
+{
+    if (!QFileInfo(dst).isDir() && !QDir().mkpath(dst)) VbThrow(70);
+    const QDir from(src);
+    for (const QFileInfo &e : from.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+        const QString target = QDir(dst).filePath(e.fileName());
+        if (e.isDir() && !e.isSymLink()) {
+            CopyTree(e.filePath(), target, overwrite);
+            continue;
+        }
+        if (QFileInfo::exists(target)) {
+            if (!overwrite) VbThrow(58);
+            if (!QFile::remove(target)) VbThrow(70);
+        }
+        if (!QFile::copy(e.filePath(), target)) VbThrow(70);
+    }
+}
+
 std::shared_ptr<TVbObject> MakeFile(const QString &path);
 std::shared_ptr<TVbObject> MakeFolder(const QString &path);
 
@@ -160,6 +179,12 @@ public:
             return TVbValue::Bool(m_pos >= m_text.size() || m_text[m_pos] == u'\n' || m_text[m_pos] == u'\r');
         }
         if (key == QLatin1String("line")) return TVbValue::Long(m_line);
+        if (key == QLatin1String("column")) {
+            // Counted from 1: the characters since the last line break, read or written.
+            const qsizetype at = reading ? m_pos : m_text.size();
+            const qsizetype lineStart = at == 0 ? 0 : m_text.lastIndexOf(u'\n', at - 1) + 1;
+            return TVbValue::Long(int32_t(at - lineStart + 1));
+        }
         if (key == QLatin1String("write")) {
             needWrite();
             Count(args, 1, 1, name);
@@ -441,6 +466,26 @@ public:
             if (!(copy ? QFile::copy(src, dst) : QFile::rename(src, dst))) VbThrow(70);
             return {};
         }
+        if (key == QLatin1String("copyfolder") || key == QLatin1String("movefolder")) {
+            Count(args, 2, 3, name);
+            const QString src = path(0);
+            QString dst = path(1);
+            if (!QFileInfo(src).isDir()) VbThrow(76);
+            if (dst.endsWith(u'/')) dst = QDir(dst).filePath(QFileInfo(src).fileName());
+            if (key == QLatin1String("movefolder")) {
+                if (QFileInfo::exists(dst)) VbThrow(58);
+                if (!QDir().rename(src, dst)) VbThrow(70);
+                return {};
+            }
+            CopyTree(src, dst, BoolArg(args, 2, true));
+            return {};
+        }
+        if (key == QLatin1String("getdrivename")) {
+            // Only a path written with a drive letter has a drive.
+            Count(args, 1, 1, name);
+            const QString p = Arg(args, 0);
+            return TVbValue::Str(p.size() >= 2 && p[1] == u':' && p[0].isLetter() ? p.left(2) : QString());
+        }
         if (key == QLatin1String("getfilename")) {
             Count(args, 1, 1, name);
             QString p = Arg(args, 0);
@@ -495,4 +540,11 @@ public:
 std::shared_ptr<TVbObject> VbCreateFileSystemObject()
 {
     return std::make_shared<TVbFso>();
+}
+
+std::shared_ptr<TVbObject> VbCreateReadStream(const QString &text)
+{
+    auto stream = std::make_shared<TVbTextStream>(QString(), TVbTextStream::ForReading, false);
+    stream->Load(text.toUtf8());
+    return stream;
 }

@@ -282,10 +282,7 @@ std::shared_ptr<TVbObject> TVbInterpreter::CreateInstance(const QString &key, co
 
 std::shared_ptr<TVbObject> TVbInterpreter::CreateObject(const QString &progId)
 {
-    const QString id = progId.trimmed().toLower();
-    if (id == QLatin1String("scripting.dictionary")) return std::make_shared<TVbDictionary>();
-    if (id == QLatin1String("scripting.filesystemobject") && AllowFileSystem) return VbCreateFileSystemObject();
-    if (id == QLatin1String("vbscript.regexp")) return VbCreateRegExp();
+    if (std::shared_ptr<TVbObject> object = VbCreateSharedObject(progId, AllowFileSystem)) return object;
     VbThrow(429, progId);
 }
 
@@ -449,14 +446,25 @@ TVbInterpreter::TFlow TVbInterpreter::ExecSelect(const TVbAst &s)
     return TFlow::Normal;
 }
 
+TVbInterpreter::TFlow TVbInterpreter::BodyOnce(const TVbBlock &body, TFlow exit)
+{
+    const TFlow f = ExecBlock(body);
+    return f == exit ? TFlow::Normal : f;
+}
+
 TVbInterpreter::TFlow TVbInterpreter::ExecFor(const TVbAst &s)
 {
-    TVbValue *var = VarRef(*s.a, true);
-    if (!var) VbThrow(501, s.a->name);
-    const TVbValue from = vbv::ToNumeric(Eval(*s.b));
-    const TVbValue to = vbv::ToNumeric(Eval(*s.c));
-    const TVbValue step = s.d ? vbv::ToNumeric(Eval(*s.d)) : TVbValue::Integer(1);
-    if (from.IsNull() || to.IsNull() || step.IsNull()) VbThrow(94);
+    TVbValue *var = nullptr;
+    TVbValue from, to, step;
+    if (!TryHeader([&] {
+            var = VarRef(*s.a, true);
+            if (!var) VbThrow(501, s.a->name);
+            from = vbv::ToNumeric(Eval(*s.b));
+            to = vbv::ToNumeric(Eval(*s.c));
+            step = s.d ? vbv::ToNumeric(Eval(*s.d)) : TVbValue::Integer(1);
+            if (from.IsNull() || to.IsNull() || step.IsNull()) VbThrow(94);
+        }))
+        return BodyOnce(s.body, TFlow::ExitFor);
     if (IsIntLike(from) && IsIntLike(to) && IsIntLike(step)) {
         const bool integerType = from.type != TVbType::Long && to.type != TVbType::Long && step.type != TVbType::Long;
         long long i = from.i;
@@ -493,15 +501,18 @@ TVbInterpreter::TFlow TVbInterpreter::ExecFor(const TVbAst &s)
 
 TVbInterpreter::TFlow TVbInterpreter::ExecForEach(const TVbAst &s)
 {
-    const TVbValue coll = Eval(*s.b);
     std::vector<TVbValue> items;
-    if (coll.IsArray()) {
-        if (coll.arr) items = coll.arr->data;
-    } else if (coll.IsObject() && coll.obj) {
-        if (!coll.obj->Enumerate(items)) VbThrow(451);
-    } else {
-        VbThrow(451);
-    }
+    if (!TryHeader([&] {
+            const TVbValue coll = Eval(*s.b);
+            if (coll.IsArray()) {
+                if (coll.arr) items = coll.arr->data;
+            } else if (coll.IsObject() && coll.obj) {
+                if (!coll.obj->Enumerate(items)) VbThrow(451);
+            } else {
+                VbThrow(451);
+            }
+        }))
+        return BodyOnce(s.body, TFlow::ExitFor);
     for (TVbValue &item : items) {
         TVbValue *var = VarRef(*s.a, true);
         if (!var) VbThrow(501, s.a->name);
@@ -517,15 +528,26 @@ TVbInterpreter::TFlow TVbInterpreter::ExecForEach(const TVbAst &s)
 TVbInterpreter::TFlow TVbInterpreter::ExecDo(const TVbAst &s)
 {
     const TVbDoKind kind = TVbDoKind(s.op);
+    // Under On Error Resume Next a failing condition goes on into the body once; a failing
+    // condition at the end leaves the loop.
+    auto test = [&](bool until, bool &go) {
+        bool c = false;
+        if (!TryHeader([&] { c = EvalCondition(*s.a); })) return false;
+        go = until ? !c : c;
+        return true;
+    };
     for (;;) {
-        if (kind == TVbDoKind::PreWhile && !EvalCondition(*s.a)) break;
-        if (kind == TVbDoKind::PreUntil && EvalCondition(*s.a)) break;
+        bool go = true;
+        if ((kind == TVbDoKind::PreWhile || kind == TVbDoKind::PreUntil) && !test(kind == TVbDoKind::PreUntil, go))
+            return BodyOnce(s.body, TFlow::ExitDo);
+        if (!go) break;
         const TFlow f = ExecBlock(s.body);
         if (f == TFlow::ExitDo) break;
         if (f != TFlow::Normal) return f;
         CheckInterrupt();
-        if (kind == TVbDoKind::PostWhile && !EvalCondition(*s.a)) break;
-        if (kind == TVbDoKind::PostUntil && EvalCondition(*s.a)) break;
+        if ((kind == TVbDoKind::PostWhile || kind == TVbDoKind::PostUntil) &&
+            (!test(kind == TVbDoKind::PostUntil, go) || !go))
+            break;
     }
     return TFlow::Normal;
 }
@@ -683,6 +705,26 @@ TVbValue TVbInterpreter::LetValue(TVbValue v)
     return r;
 }
 
+// Mid(var, start[, length]) = text: the characters from Start are replaced by those of Text, as
+// many as Length allows and never past the end of the variable's string.
+void TVbInterpreter::AssignMid(const TVbAst &target, const TVbValue &value)
+{
+    if (target.args.size() < 2 || target.args.size() > 3) VbThrow(450, target.name);
+    TVbValue *var = VarRef(*target.args[0], true);
+    if (!var) VbThrow(424);
+    const int start = vbv::ToLong(Eval(*target.args[1]));
+    const int length = target.args.size() == 3 ? vbv::ToLong(Eval(*target.args[2])) : -1;
+    if (var->IsNull() || value.IsNull()) VbThrow(94);
+    if (start < 1 || (target.args.size() == 3 && length < 0)) VbThrow(5);
+    QString text = vbv::ToString(*var);
+    if (start > text.size()) VbThrow(5);
+    const QString with = vbv::ToString(value);
+    qsizetype n = std::min<qsizetype>(with.size(), text.size() - (start - 1));
+    if (length >= 0) n = std::min<qsizetype>(n, length);
+    text.replace(start - 1, n, with.left(n));
+    *var = TVbValue::Str(text);
+}
+
 void TVbInterpreter::Assign(const TVbAst &target, TVbValue value, bool isSet)
 {
     if (isSet) {
@@ -698,6 +740,11 @@ void TVbInterpreter::Assign(const TVbAst &target, TVbValue value, bool isSet)
             BuildArgs(target.args, args);
             PushValue(args, std::move(value));
             m_frame->me->InvokeMember(*this, target.name, target.key, kind, args, true);
+            return;
+        }
+        if (target.key == QLatin1String("mid") && target.hasArgs && target.bind == TVbBind::Unresolved) Bind(target);
+        if (target.bind == TVbBind::Builtin && target.key == QLatin1String("mid") && target.hasArgs) {
+            AssignMid(target, value);
             return;
         }
         TVbValue *p = VarRef(target, true);

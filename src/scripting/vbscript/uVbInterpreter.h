@@ -117,6 +117,9 @@ private:
             return false;
         }
     }
+    // A loop whose header failed under On Error Resume Next runs its body once.
+    TFlow BodyOnce(const TVbBlock &body, TFlow exit);
+    void AssignMid(const TVbAst &target, const TVbValue &value);
     TFlow ExecIf(const TVbAst &s);
     TFlow ExecSelect(const TVbAst &s);
     TFlow ExecFor(const TVbAst &s);

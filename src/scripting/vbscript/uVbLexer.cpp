@@ -212,10 +212,11 @@ std::vector<TVbToken> VbTokenize(const QString &src)
                 bool ok = false;
                 const qulonglong v = src.mid(i + 2, j - i - 2).toULongLong(&ok, base);
                 if (!ok || v > 0xFFFFFFFFull) CompileError(1031, line, i - lineStart);
-                if (j < n && src[j] == u'&') ++j; // &HFFFF& forces a Long
+                if (j < n && src[j] == u'&') ++j; // &HFFFF& is 65535, a Long
                 TVbToken &t = push(TVbTok::Number, start);
                 t.text = src.mid(i, j - i);
-                if (v <= 0xFFFF && !t.text.endsWith(u'&')) t.value = TVbValue::Integer(int16_t(uint16_t(v)));
+                // A value that fits stays an Integer even with the trailing &, as the Windows engine keeps it.
+                if (v <= 0x7FFF || (v <= 0xFFFF && !t.text.endsWith(u'&'))) t.value = TVbValue::Integer(int16_t(uint16_t(v)));
                 else t.value = TVbValue::Long(int32_t(uint32_t(v)));
                 i = j;
                 continue;

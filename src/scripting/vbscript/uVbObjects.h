@@ -85,6 +85,12 @@ private:
 std::shared_ptr<TVbObject> VbCreateFileSystemObject();
 // New RegExp (uVbRegExp.cpp).
 std::shared_ptr<TVbObject> VbCreateRegExp();
+// A text stream open for reading over Text (the output of a process).
+std::shared_ptr<TVbObject> VbCreateReadStream(const QString &text);
+// WScript.Shell (uVbShell.cpp).
+std::shared_ptr<TVbObject> VbCreateShell();
+// The objects CreateObject and JScript's ActiveXObject make (null for an unknown name).
+std::shared_ptr<TVbObject> VbCreateSharedObject(const QString &progId, bool allowFileSystem);
 
 // Helpers for objects and built-ins.
 namespace vbargs {

@@ -143,7 +143,8 @@ private:
     TVbAstP ParseIntDiv();
     TVbAstP ParseMul();
     TVbAstP ParseUnary();
-    TVbAstP ParsePow();
+    TVbAstP ParseSigned();
+    TVbAstP ParsePow(TVbAstP left);
     TVbAstP ParsePrimary();
     TVbAstP ParsePostfix(TVbAstP base, bool stopAtSpacedParen);
     void ParseArgList(std::vector<TVbAstP> &args); // after '(' up to and including ')'
@@ -518,6 +519,7 @@ TVbAstP TParser::ParseSimpleStatement()
         auto n = Node(TVbNode::CallStmt, at);
         TVbAstP target;
         if (IsOp(".")) target = ParsePostfix(nullptr, false);
+        else if (IsOp("(")) target = ParsePrimary(); // Call (New C).M(), Call (f) (x)
         else {
             auto name = Node(TVbNode::Name, Cur());
             name->name = ExpectName();
@@ -1094,12 +1096,17 @@ TVbAstP TParser::ParseMul()
 
 TVbAstP TParser::ParseUnary()
 {
+    return ParsePow(ParseSigned());
+}
+
+TVbAstP TParser::ParseSigned()
+{
     if (IsOp("-") || IsOp("+")) {
         const TVbToken &at = Cur();
         const bool neg = IsOp("-");
         Next();
         EnterNesting();
-        auto operand = ParseUnary();
+        auto operand = ParseSigned();
         --m_depth;
         if (!neg) return operand;
         // Fold negative literals so that -32768 stays an Integer.
@@ -1114,12 +1121,12 @@ TVbAstP TParser::ParseUnary()
         n->a = std::move(operand);
         return n;
     }
-    return ParsePow();
+    return ParsePrimary();
 }
 
-TVbAstP TParser::ParsePow()
+// The sign binds closer than ^ (-3^2 is 9), so a negated operand is the left side of the power.
+TVbAstP TParser::ParsePow(TVbAstP l)
 {
-    auto l = ParsePrimary();
     while (IsOp("^")) {
         const TVbToken &at = Cur();
         Next();
@@ -1167,7 +1174,8 @@ TVbAstP TParser::ParsePrimary()
             auto e = ParseExpr();
             ExpectOp(")", 1006);
             e->parens = true;
-            if (IsOp(".") && !Cur().spaceBefore) return ParsePostfix(std::move(e), false);
+            // (f)(x) calls f and ((a))(0) indexes a, as the Windows engine reads them.
+            if ((IsOp(".") && !Cur().spaceBefore) || IsOp("(")) return ParsePostfix(std::move(e), false);
             return e;
         }
         if (at.text == QLatin1String(".")) return ParsePostfix(nullptr, false);

@@ -82,10 +82,45 @@ check("arguments", (function () { return arguments.length; })(1, 2, 3), 3);
 check("closure", (function () { var n = 0; return function () { return ++n; }; })()(), 1);
 check("octal literal", 010 + 0777, 519);
 check("not octal", 0.5 + 08 + 0x10, 24.5);
-check("conditional compilation", run("/*@cc_on @*/ /*@if (@_jscript) 'jscript' @else @*/ 'other' /*@end @*/"), "jscript");
+// Conditional compilation is resolved in the script's text (not in text handed to eval).
+var cc = "none";
+/*@cc_on @*/
+/*@if (@_jscript_version >= 5) cc = "jscript"; @else @*/ cc = "other"; /*@end @*/
+check("conditional compilation", cc, "jscript");
+/*@set @level = 3 @*/
+var ccLevel = 0;
+/*@if (@level == 2) ccLevel = 2; @elif (@level == 3) ccLevel = @level; @else ccLevel = 9; @end @*/
+check("conditional compilation @set and @elif", ccLevel, 3);
+check("octal escape", "\101\60\0", "A0\u0000");
 // host objects
 check("ActiveXObject Dictionary", run('var dd = new ActiveXObject("Scripting.Dictionary"); dd.Add("a", 1); dd.Count'), 1);
+var dict = new ActiveXObject("Scripting.Dictionary");
+dict.Add("x", 10); dict.Add("y", 20);
+check("Dictionary Item and Exists", dict.Item("y") + ":" + dict.Exists("x") + ":" + dict.Exists("z"), "20:true:false");
+check("VBArray of Keys", new VBArray(dict.Keys()).toArray().join(","), "x,y");
+check("VBArray ubound", new VBArray(dict.Items()).ubound(), 1);
+check("Enumerator of a Dictionary", (function () { var s = ""; for (var e = new Enumerator(dict); !e.atEnd(); e.moveNext()) s += e.item(); return s; })(), "xy");
+check("Dictionary duplicate key", run('dict.Add("x", 1)'), "!Error");
+var rx = new ActiveXObject("VBScript.RegExp");
+rx.Pattern = "b+"; rx.Global = true;
+check("RegExp object", rx.Replace("abbcb", "-"), "a-c-");
+check("RegExp Execute", (function () { var rm = rx.Execute("abbcb"); return rm.Count + ":" + rm.Item(0).Value + ":" + rm.Item(1).FirstIndex; })(), "2:bb:4");
+var fso = new ActiveXObject("Scripting.FileSystemObject");
+check("FileSystemObject", fso.FileExists(WScript.ScriptFullName) + ":" + fso.GetExtensionName(WScript.ScriptFullName), "true:js");
+check("FileSystemObject GetFile", fso.GetFile(WScript.ScriptFullName).Name, "conformance_js.js");
+var shell = new ActiveXObject("WScript.Shell");
+check("Shell ExpandEnvironmentStrings", shell.ExpandEnvironmentStrings("%TAVLEN_NO_SUCH_VAR%"), "%TAVLEN_NO_SUCH_VAR%");
+check("Shell Environment", shell.Environment("PROCESS").Item("TAVLEN_CORPUS_MARK"), "corpus");
+// Commands split as QProcess::splitCommand does: double quotes group, no shell in between.
+var ex = shell.Exec('printf "%s|%s" "a b" c');
+check("Shell Exec", ex.StdOut.ReadAll() + ":" + ex.ExitCode + ":" + ex.Status, "a b|c:0:1");
+check("Shell Run waits for the exit code", shell.Run('sh -c "exit 3"', 0, true), 3);
+check("Shell Run through cmd /c", shell.Run("cmd /c exit 4", 0, true), 4);
+check("Shell CurrentDirectory", typeof shell.CurrentDirectory, "string");
+check("unknown ActiveXObject", run('new ActiveXObject("No.Such")'), "!Error");
 check("Enumerator", run("var en = new Enumerator([1, 2, 3]), sum = ''; for (; !en.atEnd(); en.moveNext()) sum += en.item(); sum"), "123");
 check("Enumerator of arguments", run("var ea = new Enumerator(WScript.Arguments); ea.atEnd()"), true);
 check("ScriptEngine", run("ScriptEngine()"), "JScript");
+// A plain object shows as its text, as the Windows host echoes it.
+WScript.Echo("echo of objects:", { a: 1 }, [1, 2], { toString: function () { return "own"; } });
 WScript.Echo("passed " + passed + " of " + total);

@@ -46,7 +46,10 @@ Check "CDbl TRUE string", ErrOf("x = CDbl(""TRUE"")"), 13
 Check "CSng precision", CSng(1.1) = 1.1, False
 Check "CSng type", TypeName(CSng(1.1)), "Single"
 Check "Round(True) type", TypeName(Round(True)), "Integer"
-Check "Hex literal type", TypeName(&h10&), "Long"
+Check "Hex literal type", TypeName(&h10&), "Integer"
+Check "Hex long literal", TypeName(&hFFFF&) & &hFFFF&, "Long65535"
+Check "-3^2", -3^2, 9
+Check "2^-1", 2^-1, 0.5
 Check "Hex short literal", TypeName(&h10), "Integer"
 Check "><", Run("r = (1 >< 2)"), True
 Check "CStr Null", ErrOf("x = CStr(Null)"), 94
@@ -63,7 +66,16 @@ Check "TypeName Nothing", TypeName(Nothing), "Nothing"
 Check "CByte overflow", ErrOf("x = CByte(300)"), 6
 ' strings
 Check "Mid", Mid("abcdef", 2, 3), "bcd"
-Check "Mid Null length", ErrOf("x = Mid(""test"", 0, Null)"), 5
+Check "Mid Null length", ErrOf("x = Mid(""test"", 0, Null)"), 94
+Check "Mid bad start", ErrOf("x = Mid(""test"", 0, 1)"), 5
+Check "Mid statement", Run("Dim mt : mt = ""abcdef"" : Mid(mt, 2, 2) = ""XYZ"" : r = mt"), "aXYdef"
+Check "Mid statement to the end", Run("Dim mu : mu = ""abc"" : Mid(mu, 2) = ""XYZ"" : r = mu"), "aXY"
+Check "FormatCurrency Null", ErrOf("x = FormatCurrency(Null)"), 13
+Check "FormatPercent Null", ErrOf("x = FormatPercent(Null)"), 13
+Check "Right Null length", ErrOf("x = Right(""ab"", Null)"), 94
+Check "MonthName Null", ErrOf("x = MonthName(Null)"), 94
+Check "Weekday Null first day", ErrOf("x = Weekday(Date, Null)"), 94
+Check "DateAdd Null number", ErrOf("x = DateAdd(""d"", Null, Date)"), 94
 Check "InStr", InStr(1, "abcabc", "c"), 3
 Check "InStrRev", InStrRev("abcabc", "c"), 6
 Check "Replace with count", Replace("aaaa", "a", "b", 1, 2), "bbaa"
@@ -79,6 +91,13 @@ Check "Asc/Chr", Chr(Asc("A") + 1), "B"
 Check "Left/Right", Left("abc", 2) & Right("abc", 2), "abbc"
 Check "FormatNumber", FormatNumber(1234.567, 2), "1,234.57"
 Check "LenB", LenB("abc"), 6
+Check "MidB", MidB("abcd", 3, 4), "bc"
+Check "LeftB/RightB", LeftB("abcd", 2) & RightB("abcd", 2), "ad"
+Check "AscB", AscB("A"), 65
+Check "AscB type", TypeName(AscB("A")), "Byte"
+Check "ChrB", ChrB(66), "B"
+Check "GetLocale", GetLocale(), 1033
+Check "SetLocale returns the previous one", SetLocale(1031) & GetLocale() & SetLocale(1033), "103310311031"
 Check "Escape", Escape("a b&c"), "a%20b%26c"
 Check "Unescape", Unescape("a%20b%u0041"), "a bA"
 ' dates
@@ -138,6 +157,15 @@ Sub HeaderError
   Next
   Err.Clear
   Check "error in a For header continues into the body", r, "for-body "
+  r = ""
+  For Each i In 5
+    r = r & "each-body "
+  Next
+  Do While 1 / 0
+    r = r & "do-body "
+  Loop
+  Err.Clear
+  Check "error in a For Each or Do While header continues into the body", r, "each-body do-body "
 End Sub
 HeaderError
 Sub Description
@@ -202,6 +230,8 @@ dd.Add "a", CreateObject("Scripting.Dictionary")
 dd("a")("b") = 3
 Check "nested default member assignment", dd("a")("b"), 3
 Check "Call (New C).M()", ErrOf("Class C1 : Sub M : End Sub : End Class : Call (New C1).M()"), 0
+Check "call (((f))) (x)", Run("Sub S2(a) : r = a : End Sub : call (((S2))) (7)"), 7
+Check "y = ((x))(0)", Run("Dim ax : ax = Array(4, 5) : r = ((ax))(1)"), 5
 Check "GetRef", ErrOf("Set f = GetRef(""Twice"")"), 0
 ' arrays
 Dim arr(2)
@@ -229,6 +259,45 @@ Check "RegExp SubMatches", ms(1).SubMatches(1), "40"
 Check "RegExp Replace", re.Replace("1-2", "$2-$1"), "2-1"
 Check "CreateObject VBScript.RegExp", ErrOf("Set r2 = CreateObject(""VBScript.RegExp"")"), 0
 Check "vbMsgBoxSetForeground", vbMsgBoxSetForeground, 65536
+' WScript.Shell
+Dim sh : Set sh = CreateObject("WScript.Shell")
+Check "Shell ExpandEnvironmentStrings", sh.ExpandEnvironmentStrings("<%TAVLEN_CORPUS_MARK%>"), "<corpus>"
+Check "Shell Environment", sh.Environment("PROCESS")("TAVLEN_CORPUS_MARK"), "corpus"
+Dim ex : Set ex = sh.Exec("echo ""a  b"" c")
+Check "Shell Exec without a shell", ex.StdOut.ReadAll, "a  b c" & vbLf
+Check "Shell Exec exit code", ex.ExitCode & ex.Status, "01"
+Check "Shell Exec output of cmd /c", sh.Exec("cmd /c echo x | tr x y").StdOut.ReadLine, "y"
+Check "Shell Run wait", sh.Run("sh -c ""exit 5""", 0, True), 5
+Check "Shell Run missing program", ErrOf("sh.Run ""tavlen-no-such-program"", 0, True"), 53
+Dim cwd : cwd = sh.CurrentDirectory
+sh.CurrentDirectory = "/"
+Check "Shell CurrentDirectory", sh.CurrentDirectory, "/"
+sh.CurrentDirectory = cwd
+' FileSystemObject folders
+Dim fs, base
+Set fs = CreateObject("Scripting.FileSystemObject")
+base = fs.BuildPath(fs.GetSpecialFolder(2).Path, fs.GetTempName)
+fs.CreateFolder base
+fs.CreateFolder base & "/a"
+fs.CreateFolder base & "/a/sub"
+fs.CreateTextFile(base & "/a/sub/f.txt").Write "x"
+fs.CopyFolder base & "/a", base & "/b"
+Check "CopyFolder copies the tree", fs.FileExists(base & "/b/sub/f.txt"), True
+Check "CopyFolder without overwrite", ErrOf("fs.CopyFolder base & ""/a"", base & ""/b"", False"), 58
+fs.MoveFolder base & "/b", base & "/c"
+Check "MoveFolder", fs.FolderExists(base & "/b") & fs.FileExists(base & "/c/sub/f.txt"), "FalseTrue"
+Check "MoveFolder missing source", ErrOf("fs.MoveFolder base & ""/none"", base & ""/d"""), 76
+Dim ts : Set ts = fs.CreateTextFile(base & "/col.txt")
+ts.Write "ab" : ts.WriteLine "c" : ts.Write "de"
+Check "TextStream Column", ts.Column & ts.Line, "32"
+ts.Close
+Set ts = fs.OpenTextFile(base & "/col.txt")
+ts.Read 2
+Check "TextStream Column reading", ts.Column, 3
+ts.Close
+Check "GetDriveName", "[" & fs.GetDriveName("c:\x\y") & fs.GetDriveName("/tmp/x") & "]", "[c:]"
+fs.DeleteFolder base
+Check "user class named like a built-in one", Run("Class RegExp : Public P : End Class : Set r = New RegExp : r = TypeName(r)"), "RegExp"
 Check "(end)", 0, 0
 Dim checks, line
 checks = 0

@@ -1,0 +1,147 @@
+// The objects both languages create by name (Scripting.Dictionary, Scripting.FileSystemObject,
+// VBScript.RegExp, WScript.Shell). JScript reaches them through the script object base: an
+// adapter gives each one a member table with the names' usual spelling and calls the VBScript
+// object behind it, so one implementation serves both languages.
+#include "scripting/uScriptEngine.h"
+#include "scripting/vbscript/uVbInterpreter.h"
+#include "scripting/vbscript/uVbObjects.h"
+
+#include <QHash>
+
+namespace {
+
+// Members by type: a leading '.' marks a property (read and written without arguments), the
+// rest are methods taking any number of arguments.
+const QHash<QString, QStringList> &MemberTables()
+{
+    static const QHash<QString, QStringList> tables = {
+        {QStringLiteral("Dictionary"),
+         {"Add", "Exists", "Items", "Keys", "Remove", "RemoveAll", "Item", "Key", ".Count", ".CompareMode"}},
+        {QStringLiteral("FileSystemObject"),
+         {"BuildPath", "CopyFile", "CopyFolder", "CreateFolder", "CreateTextFile", "DeleteFile", "DeleteFolder",
+          "FileExists", "FolderExists", "GetAbsolutePathName", "GetBaseName", "GetExtensionName", "GetFile",
+          "GetFileName", "GetFolder", "GetParentFolderName", "GetSpecialFolder", "GetTempName", "MoveFile",
+          "MoveFolder", "OpenTextFile", "GetDriveName", "DriveExists", ".Drives"}},
+        {QStringLiteral("File"),
+         {".Attributes", ".DateCreated", ".DateLastAccessed", ".DateLastModified", ".Name", ".Path", ".Size",
+          ".Type", ".ParentFolder", ".ShortName", ".ShortPath", "Copy", "Delete", "Move", "OpenAsTextStream"}},
+        {QStringLiteral("Folder"),
+         {".Attributes", ".DateCreated", ".DateLastAccessed", ".DateLastModified", ".Name", ".Path", ".Size",
+          ".Type", ".ParentFolder", ".Files", ".SubFolders", ".IsRootFolder", ".ShortName", ".ShortPath", "Copy",
+          "Delete", "Move", "CreateTextFile"}},
+        {QStringLiteral("TextStream"),
+         {".AtEndOfLine", ".AtEndOfStream", ".Line", ".Column", "Close", "Read", "ReadAll", "ReadLine", "Skip",
+          "SkipLine", "Write", "WriteLine", "WriteBlankLines"}},
+        {QStringLiteral("Files"), {".Count", "Item"}},
+        {QStringLiteral("Folders"), {".Count", "Item", "Add"}},
+        {QStringLiteral("IRegExp2"), {".Pattern", ".Global", ".IgnoreCase", ".MultiLine", "Execute", "Replace", "Test"}},
+        {QStringLiteral("IMatchCollection2"), {".Count", "Item"}},
+        {QStringLiteral("IMatch2"), {".Value", ".FirstIndex", ".Length", ".SubMatches"}},
+        {QStringLiteral("ISubMatches"), {".Count", "Item"}},
+        {QStringLiteral("IWshShell3"),
+         {"Run", "Exec", "Environment", "ExpandEnvironmentStrings", ".CurrentDirectory"}},
+        {QStringLiteral("IWshEnvironment"), {"Item", "Remove", ".Count", ".length"}},
+        {QStringLiteral("IWshExec"), {".Status", ".ExitCode", ".ProcessID", ".StdOut", ".StdErr", "Terminate"}},
+    };
+    return tables;
+}
+
+// The interpreter the objects' members receive: they use it for nothing that needs a script.
+TVbInterpreter &SharedInterpreter()
+{
+    thread_local TVbInterpreter vm;
+    return vm;
+}
+
+class TVbSharedObject : public TTavlenAutoObject {
+public:
+    explicit TVbSharedObject(std::shared_ptr<TVbObject> object)
+        : TTavlenAutoObject(object->TypeName()), m_object(std::move(object))
+    {
+        int id = 1;
+        for (const QString &entry : MemberTables().value(m_object->TypeName())) {
+            if (entry.startsWith(u'.')) {
+                const QString name = entry.mid(1);
+                AddProperty(id++, name, TArgType::Variant, [this, name] { return Call(name, TVbCall::Get, {}); },
+                            [this, name](const QVariant &v) { Call(name, TVbCall::Let, {v}); });
+            } else {
+                AddFunction(id++, entry, {TArgType::Variant}, TArgType::Variant,
+                            [this, entry](const QVariantList &a) {
+                                QVariantList args = a;
+                                while (!args.isEmpty() && !args.last().isValid()) args.removeLast();
+                                return Call(entry, TVbCall::Get, args);
+                            });
+                SetOptionalArgs(0, true);
+            }
+        }
+        // Enumerator walks a collection through this member.
+        std::vector<TVbValue> probe;
+        if (m_object->Enumerate(probe))
+            AddFunction(id++, QStringLiteral("__tavlenItems"), {}, TArgType::Variant, [this](const QVariantList &) {
+                std::vector<TVbValue> items;
+                m_object->Enumerate(items);
+                QVariantList out;
+                for (const TVbValue &v : items) out << ToHost(v);
+                return QVariant(out);
+            });
+    }
+
+    const std::shared_ptr<TVbObject> &Object() const { return m_object; }
+
+private:
+    QVariant Call(const QString &name, TVbCall kind, const QVariantList &values)
+    {
+        TVbArgs args(size_t(values.size()));
+        for (qsizetype i = 0; i < values.size(); ++i) {
+            args[size_t(i)].tmp = FromHost(values[i]);
+            args[size_t(i)].ref = &args[size_t(i)].tmp;
+        }
+        try {
+            return ToHost(m_object->Invoke(SharedInterpreter(), name, name.toLower(), kind, args));
+        } catch (const EVbError &e) {
+            const QString text = e.Description.isEmpty() ? VbErrorText(e.Number) : e.Description;
+            throw EScriptingException(text.isEmpty() ? QString::number(e.Number) : text);
+        }
+    }
+
+    static TVbValue FromHost(const QVariant &v)
+    {
+        if (scriptvalue::IsObject(v))
+            if (auto *shared = dynamic_cast<TVbSharedObject *>(scriptvalue::ToObject(v).get()))
+                return TVbValue::Obj(shared->Object());
+        return vbv::FromVariant(v);
+    }
+
+    static QVariant ToHost(const TVbValue &v)
+    {
+        if (v.type == TVbType::Object && v.obj && !dynamic_cast<THostObjectWrapper *>(v.obj.get()))
+            return scriptvalue::Object(std::make_shared<TVbSharedObject>(v.obj));
+        if (v.type == TVbType::Array && v.arr) {
+            QVariantList list;
+            for (const TVbValue &e : v.arr->data) list << ToHost(e);
+            return list;
+        }
+        return vbv::ToVariant(v);
+    }
+
+    std::shared_ptr<TVbObject> m_object;
+};
+
+} // namespace
+
+std::shared_ptr<TVbObject> VbCreateSharedObject(const QString &progId, bool allowFileSystem)
+{
+    const QString id = progId.trimmed().toLower();
+    if (id == QLatin1String("scripting.dictionary")) return std::make_shared<TVbDictionary>();
+    if (id == QLatin1String("scripting.filesystemobject") && allowFileSystem) return VbCreateFileSystemObject();
+    if (id == QLatin1String("vbscript.regexp")) return VbCreateRegExp();
+    // Where files are out of reach, so are programs.
+    if (id == QLatin1String("wscript.shell") && allowFileSystem) return VbCreateShell();
+    return nullptr;
+}
+
+TScriptObject CreateSharedScriptObject(const QString &progId)
+{
+    const std::shared_ptr<TVbObject> object = VbCreateSharedObject(progId, true);
+    return object ? std::make_shared<TVbSharedObject>(object) : TScriptObject();
+}
