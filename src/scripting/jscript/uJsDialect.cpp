@@ -183,6 +183,8 @@ enum class TCtx {
 };
 
 struct TFrame {
+    TFrame(TCtx kind, qsizetype keywordPos = -1, QString label = {})
+        : Kind(kind), KeywordPos(keywordPos), Label(std::move(label)) {}
     TCtx Kind;
     qsizetype KeywordPos = -1; // of a loop or switch: where a label is put
     QString Label;             // a loop's or switch's own label

@@ -82,7 +82,10 @@ public:
     }
 
 private:
-    void Reset()
+    // Not inlined: GCC 12 sees the interpreter (owned by this engine) keep the address of the
+    // engine's own flag and, in a caller with the engine on its stack, takes it for a dangling
+    // pointer.
+    [[gnu::noinline]] void Reset()
     {
         m_vm = std::make_unique<TVbInterpreter>();
         m_vm->AllowFileSystem = m_allowFileSystem;
