@@ -38,6 +38,7 @@ PACKAGES=(
 
 # Only the tests need these: one package per line, with what needs it.
 TEST_PACKAGES=(
+  poppler-utils  # pdftotext and pdfinfo check the PDFs the printing tests write
 )
 if [ "$WITH_TESTS" -eq 1 ]; then
   PACKAGES+=("${TEST_PACKAGES[@]}")

@@ -24,3 +24,6 @@ QString FormatMsg(const char *utf8, const QVariantList &args);
 #include "resources/messages/msgHighlighters.h"
 #include "resources/messages/msgHighlighterCommands.h"
 #include "resources/messages/msgTemplates.h"
+#include "resources/messages/msgPrinting.h"
+#include "resources/messages/msgNews.h"
+#include "resources/messages/msgAbout.h"

@@ -1,0 +1,4 @@
+#pragma once
+// Texts of the about box.
+namespace msg {
+} // namespace msg

@@ -1,0 +1,4 @@
+#pragma once
+// Texts of the news window.
+namespace msg {
+} // namespace msg
