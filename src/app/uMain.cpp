@@ -10,6 +10,7 @@
 #include "app/uEncodingCommands.h"
 #include "app/uHighlighterCommands.h"
 #include "app/uTemplateCommands.h"
+#include "app/uPrintCommands.h"
 #include "app/uFiles.h"
 #include "app/uSingleInstance.h"
 #include "resources/uMessages.h"
@@ -362,12 +363,15 @@ void TfrmTavlen::CreateDocumentCommands()
     m_documents->SetHighlighterProvider(m_highlighterCommands);
     m_files->SetHighlighterProvider(m_highlighterCommands);
     m_templateCommands = new TTemplateCommands(*this, *m_documents, this);
+    m_printCommands = new TPrintCommands(*this, *m_documents, this);
 }
 
 void TfrmTavlen::FreeDocumentCommands()
 {
     // The documents hand the editor environment to their edit controls: they go while it exists,
     // the commands that use them first.
+    delete m_printCommands;
+    m_printCommands = nullptr;
     delete m_templateCommands;
     m_templateCommands = nullptr;
     delete m_highlighterCommands;

@@ -29,6 +29,7 @@ class TModifiedPanel;
 class TSingleInstance;
 class TSettingsCommands;
 class TTemplateCommands;
+class TPrintCommands;
 
 class TfrmTavlen : public QMainWindow, public TSettingsHost, public TWindowServices {
     Q_OBJECT
@@ -70,6 +71,7 @@ public:
     TEncodingCommands *EncodingCommands() const { return m_encodingCommands; }
     THighlighterCommands *HighlighterCommands() const { return m_highlighterCommands; }
     TTemplateCommands *TemplateCommands() const { return m_templateCommands; }
+    TPrintCommands *PrintCommands() const { return m_printCommands; }
     TSettingsCommands *SettingsCommands() const { return m_settingsCommands.get(); }
     QTabWidget *ProjectPanel() const { return pcProject; }     // left panel: "Project", "Computer"
     QTabWidget *ToolWindow() const { return pcEnhanced; }      // lower tool window: "Output", "Bookmarks"
@@ -221,6 +223,7 @@ private:
     TEncodingCommands *m_encodingCommands = nullptr; // conversions and the encoding mode
     THighlighterCommands *m_highlighterCommands = nullptr; // highlighters of the documents, their menus
     TTemplateCommands *m_templateCommands = nullptr; // template expansion and the cached template sets
+    TPrintCommands *m_printCommands = nullptr;       // printing and export
     std::unique_ptr<TSettingsCommands> m_settingsCommands; // "Save settings now"
 
     QLabel *m_posPanel = nullptr;
