@@ -11,6 +11,7 @@
 #include "app/uHighlighterCommands.h"
 #include "app/uTemplateCommands.h"
 #include "app/uPrintCommands.h"
+#include "app/uNewsCommands.h"
 #include "app/uFiles.h"
 #include "app/uSingleInstance.h"
 #include "resources/uMessages.h"
@@ -364,12 +365,15 @@ void TfrmTavlen::CreateDocumentCommands()
     m_files->SetHighlighterProvider(m_highlighterCommands);
     m_templateCommands = new TTemplateCommands(*this, *m_documents, this);
     m_printCommands = new TPrintCommands(*this, *m_documents, this);
+    m_newsCommands = new TNewsCommands(*this, this);
 }
 
 void TfrmTavlen::FreeDocumentCommands()
 {
     // The documents hand the editor environment to their edit controls: they go while it exists,
     // the commands that use them first.
+    delete m_newsCommands;
+    m_newsCommands = nullptr;
     delete m_printCommands;
     m_printCommands = nullptr;
     delete m_templateCommands;

@@ -30,6 +30,7 @@ class TSingleInstance;
 class TSettingsCommands;
 class TTemplateCommands;
 class TPrintCommands;
+class TNewsCommands;
 
 class TfrmTavlen : public QMainWindow, public TSettingsHost, public TWindowServices {
     Q_OBJECT
@@ -72,6 +73,7 @@ public:
     THighlighterCommands *HighlighterCommands() const { return m_highlighterCommands; }
     TTemplateCommands *TemplateCommands() const { return m_templateCommands; }
     TPrintCommands *PrintCommands() const { return m_printCommands; }
+    TNewsCommands *NewsCommands() const { return m_newsCommands; }
     TSettingsCommands *SettingsCommands() const { return m_settingsCommands.get(); }
     QTabWidget *ProjectPanel() const { return pcProject; }     // left panel: "Project", "Computer"
     QTabWidget *ToolWindow() const { return pcEnhanced; }      // lower tool window: "Output", "Bookmarks"
@@ -224,6 +226,7 @@ private:
     THighlighterCommands *m_highlighterCommands = nullptr; // highlighters of the documents, their menus
     TTemplateCommands *m_templateCommands = nullptr; // template expansion and the cached template sets
     TPrintCommands *m_printCommands = nullptr;       // printing and export
+    TNewsCommands *m_newsCommands = nullptr;         // news from the web
     std::unique_ptr<TSettingsCommands> m_settingsCommands; // "Save settings now"
 
     QLabel *m_posPanel = nullptr;

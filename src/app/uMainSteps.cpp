@@ -2,6 +2,7 @@
 // tree, the command runner's analyzer modules, the clipboards, plug-ins, news, the script object
 // model and the tool windows. Each subsystem fills its step here.
 #include "app/uMain.h"
+#include "app/uNewsCommands.h"
 
 void TfrmTavlen::CreateProjectGroup() {}
 
@@ -11,7 +12,10 @@ void TfrmTavlen::CreateClipboards() {}
 
 void TfrmTavlen::LoadPlugins() {}
 
-void TfrmTavlen::CheckNews() {}
+void TfrmTavlen::CheckNews()
+{
+    if (m_newsCommands) m_newsCommands->GetNewsFromWeb();
+}
 
 void TfrmTavlen::StartScripting() {}
 
