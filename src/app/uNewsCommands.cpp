@@ -5,6 +5,7 @@
 #include "core/uLog.h"
 #include "core/uPrompter.h"
 #include "core/uUtils.h"
+#include "about/ui/ufrmAbout.h"
 #include "news/ui/ufrmNews.h"
 #include "resources/uMessages.h"
 #include "settings/uProxyPassword.h"
@@ -21,7 +22,26 @@ TNewsCommands::TNewsCommands(TWindowServices &window, QObject *parent) : QObject
                           .Add(QStringLiteral("actNewsFromWeb"), Msg(msg::ActNewsFromWeb), Msg(msg::CatHelp))
                           .SetHint(Msg(msg::ActNewsFromWebHint))
                           .OnExecute([this](TAction &) { actNewsFromWebExecute(); });
-    window.Menu(TMainMenu::Help)->addAction(actNewsFromWeb);
+    actLicence = &window.Actions()
+                      .Add(QStringLiteral("actLicence"), Msg(msg::ActLicence), Msg(msg::CatHelp))
+                      .SetHint(Msg(msg::ActLicenceHint))
+                      .OnExecute([this](TAction &) { actAboutExecute(TfrmAbout::LicencePage); });
+    actAbout = &window.Actions()
+                    .Add(QStringLiteral("actAbout"), Msg(msg::ActAbout), Msg(msg::CatHelp))
+                    .SetHint(Msg(msg::ActAboutHint))
+                    .OnExecute([this](TAction &) { actAboutExecute(TfrmAbout::MainPage); });
+    QMenu *help = window.Menu(TMainMenu::Help);
+    help->addSeparator();
+    help->addAction(actLicence);
+    help->addAction(actNewsFromWeb);
+    help->addAction(actAbout);
+}
+
+void TNewsCommands::actAboutExecute(int page)
+{
+    TfrmAbout about(m_window.Window());
+    about.ShowPage(page);
+    about.exec();
 }
 
 QUrl TNewsCommands::NewsBaseUrl()
