@@ -13,9 +13,7 @@
 
 #include <memory>
 
-namespace {
-
-QFont FontOf(const TPrintFont &f)
+QFont PrintFontToQFont(const TPrintFont &f)
 {
     QFont font(f.Name);
     font.setPointSize(qMax(1, f.Size));
@@ -25,6 +23,8 @@ QFont FontOf(const TPrintFont &f)
     font.setStrikeOut(f.StrikeOut);
     return font;
 }
+
+namespace {
 
 // The hidden edit control that holds the text as it is printed.
 std::unique_ptr<QsciScintilla> MakePrintEditor(const TPrintSource &source, const TPrintSettings &settings)
@@ -92,7 +92,7 @@ void TPrintJob::FormatPage(QPaintDevice &device, QPainter &painter, bool drawing
         for (const THeaderFooterLine &line : lines) {
             int h = 0;
             for (const THeaderFooterItem &item : line.Items)
-                h = qMax(h, QFontMetrics(FontOf(item.Font), &device).height());
+                h = qMax(h, QFontMetrics(PrintFontToQFont(item.Font), &device).height());
             heights << h;
             height += h;
         }
@@ -123,7 +123,7 @@ void TPrintJob::FormatPage(QPaintDevice &device, QPainter &painter, bool drawing
                 int al = item.Alignment;
                 if (mirror && al != 2) al = al == 0 ? 1 : 0;
                 const Qt::Alignment flag = al == 0 ? Qt::AlignLeft : al == 1 ? Qt::AlignRight : Qt::AlignHCenter;
-                painter.setFont(FontOf(item.Font));
+                painter.setFont(PrintFontToQFont(item.Font));
                 painter.setPen(TColorToQColor(item.Font.Color));
                 painter.drawText(row, int(flag | Qt::AlignVCenter), ExpandPrintMacros(item.Text, values));
             }

@@ -14,6 +14,9 @@
 
 class TSynCustomHighlighter;
 
+// A header or footer font of the print settings as a Qt font.
+QFont PrintFontToQFont(const TPrintFont &font);
+
 struct TPrintSource {
     QString Text;                                  // what to print (the document or its selection)
     TSynCustomHighlighter *Highlighter = nullptr;  // null: plain text

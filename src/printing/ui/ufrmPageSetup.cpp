@@ -3,6 +3,7 @@
 #include "core/uPrompter.h"
 #include "highlighters/ui/uSynScintillaLexer.h"
 #include "printing/uPrintMacros.h"
+#include "printing/ui/uPrintJob.h"
 #include "resources/uMessages.h"
 
 #include <QCheckBox>
@@ -32,17 +33,6 @@ double *MarginField(TPrintMargins &m, int index)
 }
 
 QString FormatMargin(double value) { return QLocale().toString(value, 'f', 2); }
-
-QFont FontOf(const TPrintFont &f)
-{
-    QFont font(f.Name);
-    font.setPointSize(qMax(1, f.Size));
-    font.setBold(f.Bold);
-    font.setItalic(f.Italic);
-    font.setUnderline(f.Underline);
-    font.setStrikeOut(f.StrikeOut);
-    return font;
-}
 
 TPrintFont PrintFontOf(const QFont &font, TColor color)
 {
@@ -216,7 +206,7 @@ void TPageSetupDlg::FillPart(int part, const THeaderFooter &hf)
                 if (!first) c.insertBlock();
                 first = false;
                 QTextCharFormat f;
-                f.setFont(FontOf(item.Font));
+                f.setFont(PrintFontToQFont(item.Font));
                 f.setForeground(TColorToQColor(item.Font.Color));
                 c.insertText(item.Text, f);
             }
