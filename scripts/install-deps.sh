@@ -52,6 +52,7 @@ TEST_PACKAGES=(
   nodejs
   clang-14        # fuzz/run.sh: libFuzzer targets (the CI smoke run)
   libclang-rt-14-dev
+  poppler-utils  # pdftotext and pdfinfo check the PDFs the printing tests write
 )
 if [ "$WITH_TESTS" -eq 1 ]; then
   PACKAGES+=("${TEST_PACKAGES[@]}")

@@ -14,6 +14,8 @@
 #include "app/uToolCommands.h"
 #include "app/uViewCommands.h"
 #include "app/uRecovery.h"
+#include "app/uPrintCommands.h"
+#include "app/uNewsCommands.h"
 #include "app/uFiles.h"
 #include "app/uLookAndFeel.h"
 #include "app/uClipboardCommands.h"
@@ -434,6 +436,8 @@ void TfrmTavlen::CreateDocumentCommands()
     m_recovery = new TRecovery(*this, *m_documents, this);
     m_searchCommands = new TSearchCommands(*this, *m_documents, this);
     m_clipboardCommands = new TClipboardCommands(*this, *m_documents, this);
+    m_printCommands = new TPrintCommands(*this, *m_documents, this);
+    m_newsCommands = new TNewsCommands(*this, this);
 }
 
 void TfrmTavlen::FreeDocumentCommands()
@@ -443,6 +447,10 @@ void TfrmTavlen::FreeDocumentCommands()
     // the clean shut-down.
     delete m_recovery;
     m_recovery = nullptr;
+    delete m_newsCommands;
+    m_newsCommands = nullptr;
+    delete m_printCommands;
+    m_printCommands = nullptr;
     delete m_templateCommands;
     m_templateCommands = nullptr;
     delete m_workspaceCommands;

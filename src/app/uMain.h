@@ -38,6 +38,8 @@ class TToolCommands;
 class TViewCommands;
 class TSearchCommands;
 class TClipboardCommands;
+class TPrintCommands;
+class TNewsCommands;
 
 class TfrmTavlen : public QMainWindow, public TSettingsHost, public TWindowServices {
     Q_OBJECT
@@ -80,6 +82,8 @@ public:
     THighlighterCommands *HighlighterCommands() const { return m_highlighterCommands; }
     TTemplateCommands *TemplateCommands() const { return m_templateCommands; }
     TRecovery *Recovery() const { return m_recovery; }
+    TPrintCommands *PrintCommands() const { return m_printCommands; }
+    TNewsCommands *NewsCommands() const { return m_newsCommands; }
     TSettingsCommands *SettingsCommands() const { return m_settingsCommands.get(); }
     TTextToolCommands *TextToolCommands() const { return m_textToolCommands; }
     TWorkspaceCommands *WorkspaceCommands() const { return m_workspaceCommands; }
@@ -241,6 +245,8 @@ private:
     THighlighterCommands *m_highlighterCommands = nullptr; // highlighters of the documents, their menus
     TTemplateCommands *m_templateCommands = nullptr; // template expansion and the cached template sets
     TRecovery *m_recovery = nullptr;    // copies of modified documents for a restart after a crash
+    TPrintCommands *m_printCommands = nullptr;       // printing and export
+    TNewsCommands *m_newsCommands = nullptr;         // news from the web
     std::unique_ptr<TSettingsCommands> m_settingsCommands; // "Save settings now"
     TTextToolCommands *m_textToolCommands = nullptr; // converter, statistics, ASCII table, table wizard
     TWorkspaceCommands *m_workspaceCommands = nullptr; // the "Computer" page of the left panel

@@ -6,6 +6,7 @@
 #include "app/uViewCommands.h"
 
 #include "app/uClipboardCommands.h"
+#include "app/uNewsCommands.h"
 
 void TfrmTavlen::CreateProjectGroup() {}
 
@@ -24,7 +25,10 @@ void TfrmTavlen::CreateClipboards()
 
 void TfrmTavlen::LoadPlugins() {}
 
-void TfrmTavlen::CheckNews() {}
+void TfrmTavlen::CheckNews()
+{
+    if (m_newsCommands) m_newsCommands->GetNewsFromWeb();
+}
 
 void TfrmTavlen::StartScripting() {}
 

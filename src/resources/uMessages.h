@@ -30,3 +30,6 @@ QString FormatMsg(const char *utf8, const QVariantList &args);
 #include "resources/messages/msgSearch.h"
 #include "resources/messages/msgSortLines.h"
 #include "resources/messages/msgClipboard.h"
+#include "resources/messages/msgPrinting.h"
+#include "resources/messages/msgNews.h"
+#include "resources/messages/msgAbout.h"

@@ -1,0 +1,32 @@
+#pragma once
+// News from the web and the about box in the main window: "News from web", "Licence..." and
+// "About Tavlen..." in the Help menu, and the periodic news check at start. The server's base address is https (TAVLEN_NEWS_URL names another one; plain http is
+// taken only for a loopback address); the proxy comes from the settings with the password from
+// the secret store.
+#include <QObject>
+#include <QUrl>
+
+class TAction;
+class TWindowServices;
+
+class TNewsCommands : public QObject {
+    Q_OBJECT
+public:
+    TNewsCommands(TWindowServices &window, QObject *parent = nullptr);
+
+    static QUrl NewsBaseUrl();
+    // Runs the news window and records the highest number shown and when it ran.
+    void actNewsFromWebExecute();
+    // The check at start: when its interval has passed, asks first unless told not to.
+    void GetNewsFromWeb();
+
+    // The about box on its first page, or on its licence page.
+    void actAboutExecute(int page);
+
+    TAction *actNewsFromWeb = nullptr;
+    TAction *actLicence = nullptr;
+    TAction *actAbout = nullptr;
+
+private:
+    TWindowServices &m_window;
+};
