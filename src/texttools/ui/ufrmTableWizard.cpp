@@ -68,13 +68,6 @@ QString memoFromIni(const QString &text)
     return out;
 }
 
-// The reader drops blanks around a value and one pair of enclosing quotes: a quoted value keeps
-// its blanks (a blank border character) and its own quotes.
-QString quoted(const QString &value)
-{
-    return QLatin1Char('"') + value + QLatin1Char('"');
-}
-
 class TLoading {
 public:
     explicit TLoading(bool &flag) : m_flag(flag) { m_flag = true; }
@@ -435,9 +428,9 @@ void TfrmTableWizard::SaveValues() const
                 ini.WriteInteger(QStringLiteral("Radios"), key, r->ItemIndex());
             else if (auto *e = qobject_cast<QLineEdit *>(w))
                 ini.WriteString(e->property("labeled").toBool() ? QStringLiteral("LabeledEdits") : QStringLiteral("Edits"), key,
-                                quoted(e->text()));
+                                e->text());
             else if (auto *m = qobject_cast<QPlainTextEdit *>(w))
-                ini.WriteString(QStringLiteral("Memos"), key, quoted(memoToIni(m->toPlainText())));
+                ini.WriteString(QStringLiteral("Memos"), key, memoToIni(m->toPlainText()));
             else if (auto *s = qobject_cast<QSpinBox *>(w))
                 ini.WriteInteger(QStringLiteral("Spins"), key, s->value());
             else if (auto *c = qobject_cast<QCheckBox *>(w))
