@@ -202,7 +202,7 @@ QList<TRecoveryCopy> TRecovery::LeftCopies() const
     for (const QFileInfo &file : files) {
         const QString name = file.fileName();
         if (name.startsWith(m_session + u'-')) continue;
-        // "<pid>-<start>-<n>.recovery": the session is the part before the last dash.
+        // "<pid>-<start>-<n>.recovery": the session is the text before the last dash.
         const QString session = name.left(name.lastIndexOf(u'-'));
         if (!alive.contains(session)) {
             QLockFile lock(dir.filePath(session + QStringLiteral(".lock")));

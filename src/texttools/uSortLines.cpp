@@ -18,23 +18,23 @@ struct TKeySpec {
     bool Descending = false;
 };
 
-QString keyText(const QString &line, const TKeySpec &spec, const QLocale &locale)
+QString keyText(const QString &line, const TKeySpec &keySpec, const QLocale &locale)
 {
     QString key = line;
-    if (spec.Columns) key = line.mid(spec.Begin - 1, std::abs(spec.End - spec.Begin + 1));
+    if (keySpec.Columns) key = line.mid(keySpec.Begin - 1, std::abs(keySpec.End - keySpec.Begin + 1));
     // Without regard to case both keys are compared in upper case.
-    return spec.CaseSensitive ? key : locale.toUpper(key);
+    return keySpec.CaseSensitive ? key : locale.toUpper(key);
 }
 
 // Collation keys of every line, computed once; the halves of a long list on two threads.
-std::vector<QCollatorSortKey> sortKeys(const QStringList &lines, const TKeySpec &spec, const QLocale &locale)
+std::vector<QCollatorSortKey> sortKeys(const QStringList &lines, const TKeySpec &keySpec, const QLocale &locale)
 {
     const qsizetype n = lines.size();
     std::vector<std::optional<QCollatorSortKey>> keys(n);
     auto work = [&](qsizetype from, qsizetype to) {
         QCollator collator(locale);
         collator.setCaseSensitivity(Qt::CaseSensitive);
-        for (qsizetype i = from; i < to; ++i) keys[i].emplace(collator.sortKey(keyText(lines[i], spec, locale)));
+        for (qsizetype i = from; i < to; ++i) keys[i].emplace(collator.sortKey(keyText(lines[i], keySpec, locale)));
     };
     if (n > 20000) {
         std::thread other(work, n / 2, n);

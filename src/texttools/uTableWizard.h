@@ -67,7 +67,7 @@ struct TTableWizardOptions {
     int HTMLFootRows = 0;
 
     // LaTeX
-    QString LatexColumns;             // the column specification; empty: one "l" per column
+    QString LatexColumns;             // the columns as LaTeX writes them; empty: one "l" per column
     TOptionalAttribute<QString> LatexWidth{false, QStringLiteral("\\textwidth")};
     bool LatexUseHLine = true;
     bool LatexFirstLineBold = true;
