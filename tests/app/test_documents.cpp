@@ -453,11 +453,11 @@ TEST_F(Documents, ColumnBlockShortcutsReachTheWindowFromTheEditor)
 
 TEST_F(Documents, WindowCommandsKeepTheirKeysInTheEditor)
 {
-    // A command added later (a script's) with a key the control's own key map uses (Ctrl+L deletes
-    // a line there) gets the key.
+    // A command added later (a script's) with a key the control's own key map uses (Ctrl+D
+    // duplicates a line there) gets the key.
     int runs = 0;
     TAction &a = Window->Actions().Add(QStringLiteral("actScriptTest"), QStringLiteral("Script"));
-    a.SetShortcutText(QStringLiteral("Ctrl+L")).OnExecute([&](TAction &) { ++runs; });
+    a.SetShortcutText(QStringLiteral("Ctrl+D")).OnExecute([&](TAction &) { ++runs; });
     Window->Menu(TMainMenu::Edit)->addAction(&a);
     Window->show();
     QApplication::setActiveWindow(Window.get());
@@ -465,7 +465,7 @@ TEST_F(Documents, WindowCommandsKeepTheirKeysInTheEditor)
     edit->Lines().SetText(QStringLiteral("one\ntwo"));
     edit->setFocus();
     QApplication::processEvents();
-    QTest::keyClick(edit, Qt::Key_L, Qt::ControlModifier);
+    QTest::keyClick(edit, Qt::Key_D, Qt::ControlModifier);
     EXPECT_EQ(runs, 1);
     EXPECT_EQ(edit->Lines().Count(), 2);
 }
