@@ -4,6 +4,7 @@
 #include "FuzzSupport.h"
 
 #include "highlighters/udmHighlighters.h"
+#include "highlighters/uSynMultiSyn.h"
 
 #include <cstring>
 #include <vector>
