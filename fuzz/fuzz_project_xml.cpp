@@ -10,8 +10,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     fuzz::EnsureApplication();
     const QString path = fuzz::ScratchFile(data, size, ".tvp");
-    TProject project(QStringLiteral("fuzz"), path);
     try {
+        // The constructor reads the file already; reading again must give the same answer.
+        TProject project(QStringLiteral("fuzz"), path);
         TProjectSettings().ReadSettings(project);
     } catch (const ETavlenError &) {
     }

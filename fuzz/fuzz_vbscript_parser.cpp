@@ -15,7 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QString text = QString::fromUtf8(reinterpret_cast<const char *>(data), qsizetype(size));
     try {
         (void)VbParse(text);
-    } catch (const std::exception &) {
+    } catch (const EVbError &) {
+        // a script error: the refusal the parser is meant to give
     }
     return 0;
 }
