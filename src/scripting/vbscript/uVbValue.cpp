@@ -205,9 +205,11 @@ const char *StackFloor()
 
 void VbCheckStack()
 {
-    const char here = 0;
+    // The frame address, not a local's: under AddressSanitizer's fake stacks a local may live on
+    // the heap, far from the thread's stack.
+    const char *here = static_cast<const char *>(__builtin_frame_address(0));
     const char *floor = StackFloor();
-    if (floor && &here < floor) VbThrow(28);
+    if (floor && here < floor) VbThrow(28);
 }
 
 void VbThrowText(int number, const QString &description)
