@@ -1,5 +1,7 @@
 #include "tools/uCommandRunner.h"
 
+#include <vector>
+
 #include "resources/uMessages.h"
 
 #include <QCoreApplication>
@@ -20,16 +22,26 @@ TCommandRunner::TCommandRunner(QObject *parent) : QObject(parent)
     connect(m_killTimer, &QTimer::timeout, this, [this] { signalGroup(SIGKILL); });
 }
 
+namespace {
+// Process objects let go while their commands run: kept here for the rest of the program's life,
+// so that they stay reachable (their destructor would kill the command).
+std::vector<QProcess *> &LetGoProcesses()
+{
+    static std::vector<QProcess *> processes;
+    return processes;
+}
+} // namespace
+
 TCommandRunner::~TCommandRunner()
 {
     // A command still waited for belongs to the user as much as a detached one: the editor going
     // away does not kill it. The process objects are let go without their destructor, which would.
     if (m_process && m_process->state() != QProcess::NotRunning) {
         m_process->disconnect(this);
-        (void)m_process.release();
+        LetGoProcesses().push_back(m_process.release());
     }
     for (auto &p : m_detached)
-        if (p->state() != QProcess::NotRunning) (void)p.release();
+        if (p->state() != QProcess::NotRunning) LetGoProcesses().push_back(p.release());
 }
 
 bool TCommandRunner::IsRunning() const

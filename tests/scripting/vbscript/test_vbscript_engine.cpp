@@ -212,9 +212,12 @@ TEST(VbEngine, DeepNestingWithinTheCallLimitRaisesOutOfStackSpace)
         EXPECT_FALSE(ran);
         EXPECT_EQ(errors, QStringList{QStringLiteral("Out of stack space")});
 
+#if !defined(__SANITIZE_ADDRESS__)
+        // A normal stack has room for the same script (sanitizer frames are several times larger).
         TVbFixture f;
         EXPECT_TRUE(f.Engine->ParseScriptText(script(calls, parens)));
         EXPECT_EQ(f.T->Texts(), QStringList{QString::number(calls)});
+#endif
     }
 }
 
