@@ -27,8 +27,9 @@ namespace {
 // so that they stay reachable (their destructor would kill the command).
 std::vector<QProcess *> &LetGoProcesses()
 {
-    static std::vector<QProcess *> processes;
-    return processes;
+    // Never destroyed: the list must outlive the exit handlers too.
+    static auto *processes = new std::vector<QProcess *>;
+    return *processes;
 }
 } // namespace
 
