@@ -33,6 +33,16 @@ struct TFileDialogOptions {
     bool MultiSelect = false;
 };
 
+// A font as the choosers hand it over (no widgets needed to carry it).
+struct TFontChoice {
+    QString Family;
+    int Size = 10;  // points
+    bool Bold = false;
+    bool Italic = false;
+    bool Underline = false;
+    bool StrikeOut = false;
+};
+
 class TPrompter {
 public:
     virtual ~TPrompter() = default;
@@ -47,6 +57,10 @@ public:
     virtual QStringList OpenFiles(TFileDialogOptions &options) = 0;
     virtual QString SaveFile(TFileDialogOptions &options) = 0;
     virtual QString SelectDirectory(const QString &caption, const QString &initialDir) = 0;
+    // Colour and font choosers: false when cancelled (the value is then unchanged). Colours are
+    // 0xRRGGBB. A prompter that cannot show them (the console one) answers "cancelled".
+    virtual bool ChooseColor(const QString &caption, quint32 &rgb) { (void)caption; (void)rgb; return false; }
+    virtual bool ChooseFont(const QString &caption, TFontChoice &font) { (void)caption; (void)font; return false; }
 
     // Convenience forms.
     void ShowError(const QString &text) { MessageDlg(text, TMsgDlgType::Error, mbOK); }

@@ -1,7 +1,9 @@
 #include "ui/uQtPrompter.h"
 
 #include <QApplication>
+#include <QColorDialog>
 #include <QFileDialog>
+#include <QFontDialog>
 #include <QInputDialog>
 #include <QMessageBox>
 
@@ -84,4 +86,33 @@ QString TQtPrompter::SaveFile(TFileDialogOptions &o)
 QString TQtPrompter::SelectDirectory(const QString &caption, const QString &initialDir)
 {
     return QFileDialog::getExistingDirectory(parentWindow(), caption, initialDir);
+}
+
+bool TQtPrompter::ChooseColor(const QString &caption, quint32 &rgb)
+{
+    const QColor chosen = QColorDialog::getColor(QColor::fromRgb(rgb & 0xFFFFFFu), parentWindow(), caption);
+    if (!chosen.isValid())
+        return false;
+    rgb = chosen.rgb() & 0xFFFFFFu;
+    return true;
+}
+
+bool TQtPrompter::ChooseFont(const QString &caption, TFontChoice &font)
+{
+    QFont initial(font.Family, font.Size > 0 ? font.Size : 10);
+    initial.setBold(font.Bold);
+    initial.setItalic(font.Italic);
+    initial.setUnderline(font.Underline);
+    initial.setStrikeOut(font.StrikeOut);
+    bool ok = false;
+    const QFont chosen = QFontDialog::getFont(&ok, initial, parentWindow(), caption);
+    if (!ok)
+        return false;
+    font.Family = chosen.family();
+    font.Size = chosen.pointSize() > 0 ? chosen.pointSize() : font.Size;
+    font.Bold = chosen.bold();
+    font.Italic = chosen.italic();
+    font.Underline = chosen.underline();
+    font.StrikeOut = chosen.strikeOut();
+    return true;
 }

@@ -11,4 +11,6 @@ public:
     QStringList OpenFiles(TFileDialogOptions &options) override;
     QString SaveFile(TFileDialogOptions &options) override;
     QString SelectDirectory(const QString &caption, const QString &initialDir) override;
+    bool ChooseColor(const QString &caption, quint32 &rgb) override;
+    bool ChooseFont(const QString &caption, TFontChoice &font) override;
 };

@@ -91,3 +91,27 @@ TPrompterScope::~TPrompterScope()
 {
     InstallPrompter(std::move(m_previous));
 }
+
+bool TScriptedPrompter::ChooseColor(const QString &caption, quint32 &rgb)
+{
+    m_records.push_back({QStringLiteral("color"), caption, 0});
+    const QVariant v = next(QStringLiteral("colour chooser: ") + caption);
+    if (!v.isValid()) return false;
+    rgb = v.toUInt() & 0xFFFFFFu;
+    return true;
+}
+
+bool TScriptedPrompter::ChooseFont(const QString &caption, TFontChoice &font)
+{
+    m_records.push_back({QStringLiteral("font"), caption, 0});
+    const QVariant v = next(QStringLiteral("font chooser: ") + caption);
+    if (!v.isValid()) return false;
+    const QVariantMap m = v.toMap();
+    font.Family = m.value(QStringLiteral("Family"), font.Family).toString();
+    font.Size = m.value(QStringLiteral("Size"), font.Size).toInt();
+    font.Bold = m.value(QStringLiteral("Bold"), font.Bold).toBool();
+    font.Italic = m.value(QStringLiteral("Italic"), font.Italic).toBool();
+    font.Underline = m.value(QStringLiteral("Underline"), font.Underline).toBool();
+    font.StrikeOut = m.value(QStringLiteral("StrikeOut"), font.StrikeOut).toBool();
+    return true;
+}

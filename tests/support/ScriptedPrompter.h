@@ -11,13 +11,15 @@
 class TScriptedPrompter : public TPrompter {
 public:
     struct Record {
-        QString Kind;   // "message", "question", "input", "open", "save", "directory"
+        QString Kind;   // "message", "question", "input", "open", "save", "directory", "color", "font"
         QString Text;
         int Buttons = 0;
     };
 
     // Queue answers: a TModalResult for MessageDlg, a QString (or invalid QVariant = cancel) for
-    // InputQuery, a QStringList for OpenFiles, a QString for SaveFile/SelectDirectory.
+    // InputQuery, a QStringList for OpenFiles, a QString for SaveFile/SelectDirectory, a number
+    // 0xRRGGBB for ChooseColor, a QVariantMap with the fields of TFontChoice for ChooseFont (an
+    // invalid QVariant cancels any of them).
     void Answer(const QVariant &answer) { m_answers.push_back(answer); }
     void AnswerQuestion(int modalResult) { m_answers.push_back(modalResult); }
 
@@ -34,6 +36,8 @@ public:
     QStringList OpenFiles(TFileDialogOptions &options) override;
     QString SaveFile(TFileDialogOptions &options) override;
     QString SelectDirectory(const QString &caption, const QString &initialDir) override;
+    bool ChooseColor(const QString &caption, quint32 &rgb) override;
+    bool ChooseFont(const QString &caption, TFontChoice &font) override;
 
 private:
     QVariant next(const QString &what);

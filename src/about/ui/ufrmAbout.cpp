@@ -1,10 +1,10 @@
 #include "about/ui/ufrmAbout.h"
 
+#include "core/uDesktop.h"
 #include "core/uPrompter.h"
 #include "core/uUtils.h"
 #include "resources/uMessages.h"
 
-#include <QDesktopServices>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QKeyEvent>
@@ -24,7 +24,7 @@ TfrmAbout::TfrmAbout(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmAbout"));
     setWindowTitle(Msg(msg::AboutCaption));
-    UrlOpener = [](const QString &url) { return QDesktopServices::openUrl(QUrl(url)); };
+    UrlOpener = [](const QString &url) { return Desktop().OpenUrl(QUrl(url)); };
     auto *layout = new QVBoxLayout(this);
     m_pages = new QTabWidget(this);
     layout->addWidget(m_pages);

@@ -1,5 +1,6 @@
 #include "texttools/ui/ufrmTableWizard.h"
 
+#include "core/uDesktop.h"
 #include "core/uPrompter.h"
 #include "editor/uEnhancedSynEdit.h"
 #include "encoding/uCp1250.h"
@@ -10,7 +11,6 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QDesktopServices>
 #include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -110,7 +110,7 @@ TfrmTableWizard::TfrmTableWizard(const TTableWizardContext &context, const QStri
     connect(btnPrevious, &QPushButton::clicked, this, [this] { PreviousPage(); });
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(lblDocumentation, &QLabel::linkActivated, this, [] {
-        if (!QDesktopServices::openUrl(QUrl(QLatin1String(TablesDocumentation))))
+        if (!Desktop().OpenUrl(QUrl(QLatin1String(TablesDocumentation))))
             Prompter().ShowMessage(Msg(msg::TwCannotRunBrowser));
     });
     connect(seHTMLHeadCount, &QSpinBox::valueChanged, this, [this] { HeadFootChanged(seHTMLHeadCount, seHTMLFootCount); });
