@@ -16,6 +16,8 @@ void TfrmTavlen::CreateErrorLogAnalyzer()
 {
     if (!m_toolCommands) m_toolCommands = new TToolCommands(*this, *m_documents, *m_files, pcEnhanced, tsOutput, this);
     if (!m_viewCommands) m_viewCommands = new TViewCommands(*this, *m_documents, this);
+    // The compile commands exist from here on: the compile tool bar gets their buttons.
+    if (m_toolBars) m_toolBars->AddButtons();
 }
 
 void TfrmTavlen::CreateClipboards()
