@@ -435,13 +435,16 @@ void TToolBars::actShowExecute(int bar)
 void TToolBars::Apply(const TToolBarsSettings &settings)
 {
     TToolBarsSettings s = settings;
-    QList<QToolBar *> bars(m_bars.begin(), m_bars.end());
-    m_places.clear();
+    QList<TToolBarPlace> places;
     for (int i = 0; i < Count; ++i) {
         const TToolBarSettings &p = placeOf(s, i);
-        m_places << TToolBarPlace{p.Top, p.Left, p.Visible};
+        places << TToolBarPlace{p.Top, p.Left, p.Visible};
     }
-    ArrangeToolBars(m_mainWindow, bars, m_places);
+    // Settings applied again unchanged (after a settings dialog) leave the bars where the user
+    // has dragged them since.
+    if (places == m_places) return;
+    m_places = places;
+    ArrangeToolBars(m_mainWindow, QList<QToolBar *>(m_bars.begin(), m_bars.end()), m_places);
     m_window.Actions().RequestUpdate();
 }
 
