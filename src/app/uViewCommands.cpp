@@ -380,7 +380,10 @@ TToolBars::TToolBars(TWindowServices &window, QMainWindow &mainWindow, QObject *
         bars << bar;
         TAction &a = list.Add(QLatin1String(spec.Action), Msg(spec.Caption), Msg(msg::CategoryShow));
         a.SetCheckable(true)
-            .OnExecute([this, i](TAction &) { actShowExecute(i); })
+            .OnExecute([this, i, bar](TAction &act) {
+                actShowExecute(i);
+                act.setChecked(!bar->isHidden());
+            })
             .OnUpdate([bar](TAction &act) { act.setChecked(!bar->isHidden()); });
         show->addAction(&a);
     }
