@@ -7,6 +7,7 @@
 #include "resources/uMessages.h"
 #include "settings/uSettings.h"
 #include "tools/ui/uBookmarkList.h"
+#include "tools/ui/uToolBarIcons.h"
 #include "tools/ui/uViewDialogs.h"
 #include "ui/uActionList.h"
 
@@ -316,43 +317,43 @@ TToolBarSettings &placeOf(TToolBarsSettings &s, int bar)
     }
 }
 
-// A button's picture: the desktop theme's icon, else the style's, else none (the button shows
-// its caption).
+// A button's picture: the desktop theme's icon, else the style's, else our own drawing.
 QIcon buttonIcon(const QString &action)
 {
     static const struct {
         const char *Action;
         const char *Theme;
-        int Standard; // QStyle::StandardPixmap, -1 none
+        int Standard;      // QStyle::StandardPixmap, -1 none
+        const char *Glyph; // ToolBarGlyph's kind, "" none
     } icons[] = {
-        {"actNew", "document-new", QStyle::SP_FileIcon},
-        {"actOpenFile", "document-open", QStyle::SP_DialogOpenButton},
-        {"actSaveFile", "document-save", QStyle::SP_DialogSaveButton},
-        {"actSaveAll", "document-save-all", -1},
-        {"actPrint", "document-print", -1},
-        {"actPrintPreview", "document-print-preview", -1},
-        {"actCloseFile", "document-close", QStyle::SP_DialogCloseButton},
-        {"actUndo", "edit-undo", QStyle::SP_ArrowBack},
-        {"actRedo", "edit-redo", QStyle::SP_ArrowForward},
-        {"actCut", "edit-cut", -1},
-        {"actCopy", "edit-copy", -1},
-        {"actPaste", "edit-paste", -1},
-        {"actHelpContents", "help-contents", QStyle::SP_DialogHelpButton},
-        {"actNewsFromWeb", "internet-news-reader", -1},
-        {"actAbout", "help-about", QStyle::SP_MessageBoxInformation},
-        {"actFind", "edit-find", QStyle::SP_FileDialogContentsView},
-        {"actFindAndReplace", "edit-find-replace", -1},
-        {"actFindAgain", "go-down-search", -1},
-        {"actCompile", "run-build", QStyle::SP_BrowserReload},
-        {"actRun", "system-run", QStyle::SP_MediaPlay},
-        {"actCompileAndRun", "media-playback-start", QStyle::SP_MediaSeekForward},
+        {"actNew", "document-new", QStyle::SP_FileIcon, ""},
+        {"actOpenFile", "document-open", QStyle::SP_DialogOpenButton, ""},
+        {"actSaveFile", "document-save", QStyle::SP_DialogSaveButton, ""},
+        {"actSaveAll", "document-save-all", -1, "save-all"},
+        {"actPrint", "document-print", -1, "print"},
+        {"actPrintPreview", "document-print-preview", -1, "print-preview"},
+        {"actCloseFile", "document-close", QStyle::SP_DialogCloseButton, ""},
+        {"actUndo", "edit-undo", QStyle::SP_ArrowBack, ""},
+        {"actRedo", "edit-redo", QStyle::SP_ArrowForward, ""},
+        {"actCut", "edit-cut", -1, "cut"},
+        {"actCopy", "edit-copy", -1, "copy"},
+        {"actPaste", "edit-paste", -1, "paste"},
+        {"actHelpContents", "help-contents", QStyle::SP_DialogHelpButton, ""},
+        {"actNewsFromWeb", "internet-news-reader", -1, "news"},
+        {"actAbout", "help-about", QStyle::SP_MessageBoxInformation, ""},
+        {"actFind", "edit-find", -1, "find"},
+        {"actFindAndReplace", "edit-find-replace", -1, "find-replace"},
+        {"actFindAgain", "go-down-search", -1, "find-again"},
+        {"actCompile", "run-build", -1, "compile"},
+        {"actRun", "system-run", QStyle::SP_MediaPlay, ""},
+        {"actCompileAndRun", "run-build-install", -1, "compile-run"},
     };
     for (const auto &i : icons) {
         if (action != QLatin1String(i.Action)) continue;
         const QString theme = QLatin1String(i.Theme);
-        for (const QString &name : {theme, theme + QStringLiteral("-symbolic")})
-            if (QIcon::hasThemeIcon(name)) return QIcon::fromTheme(name);
+        if (QIcon::hasThemeIcon(theme)) return QIcon::fromTheme(theme);
         if (i.Standard >= 0) return QApplication::style()->standardIcon(QStyle::StandardPixmap(i.Standard));
+        return ToolBarGlyph(QLatin1String(i.Glyph));
     }
     return {};
 }
