@@ -273,6 +273,11 @@ void TfrmTavlen::contextMenuEvent(QContextMenuEvent *event)
     // The window's own menu (its frame, status bar and tool-bar area).
     QMenu menu(this);
     menu.addAction(&(*ActionList)[QStringLiteral("actAlwaysOnTop")]);
+    // Right-clicking the tool-bar area offers its bars too.
+    ActionList->UpdateAll();
+    menu.addSeparator();
+    for (TAction *a : ActionList->Actions())
+        if (a->Category == Msg(msg::CategoryShow)) menu.addAction(a);
     menu.exec(event->globalPos());
 }
 
@@ -438,6 +443,7 @@ void TfrmTavlen::CreateDocumentCommands()
     m_clipboardCommands = new TClipboardCommands(*this, *m_documents, this);
     m_printCommands = new TPrintCommands(*this, *m_documents, this);
     m_newsCommands = new TNewsCommands(*this, this);
+    m_toolBars = new TToolBars(*this, *this, this);
 }
 
 void TfrmTavlen::FreeDocumentCommands()

@@ -36,6 +36,7 @@ class TTextToolCommands;
 class TWorkspaceCommands;
 class TToolCommands;
 class TViewCommands;
+class TToolBars;
 class TSearchCommands;
 class TClipboardCommands;
 class TPrintCommands;
@@ -90,6 +91,7 @@ public:
     // Compile menu, default file, output page (null before the first activation).
     TToolCommands *ToolCommands() const { return m_toolCommands; }
     TViewCommands *ViewCommands() const { return m_viewCommands; }
+    TToolBars *ToolBars() const { return m_toolBars; } // the six tool bars and their "Show" commands
     TSearchCommands *SearchCommands() const { return m_searchCommands; }
     TClipboardCommands *ClipboardCommands() const { return m_clipboardCommands; }
     QTabWidget *ProjectPanel() const { return pcProject; }     // left panel: "Project", "Computer"
@@ -252,6 +254,7 @@ private:
     TWorkspaceCommands *m_workspaceCommands = nullptr; // the "Computer" page of the left panel
     TToolCommands *m_toolCommands = nullptr; // compile, run, user commands, output page
     TViewCommands *m_viewCommands = nullptr; // next/previous window, window list, go to line, ruler
+    TToolBars *m_toolBars = nullptr;         // the tool-bar area
     TSearchCommands *m_searchCommands = nullptr; // search and replace, the Search menu
     TClipboardCommands *m_clipboardCommands = nullptr; // the numbered clipboards and their viewer
 

@@ -14,6 +14,7 @@
 #include "app/uFiles.h"
 #include "app/uLookAndFeel.h"
 #include "app/uSingleInstance.h"
+#include "app/uViewCommands.h"
 #include "highlighters/ui/uHighlighterImages.h"
 #include "highlighters/udmHighlighters.h"
 #include "settings/ui/uSettingsCommands.h"
@@ -211,6 +212,7 @@ void TfrmTavlen::CollectSettings(TSettings &s)
     s.LastOpenedFile = LastActiveFile;
     s.EncodingMode = m_encodingMode;
     s.PendingEncodingMode = m_pendingEncodingMode;
+    if (m_toolBars) m_toolBars->Collect(s.ToolBars);
 }
 
 void TfrmTavlen::ApplySettings(const TSettings &s)
@@ -235,6 +237,7 @@ void TfrmTavlen::ApplySettings(const TSettings &s)
     AskForProjReg = s.System.AskForProjReg;
     LoadPluginsAutomatically = s.System.LoadPluginsAutomatically;
     NewsFirstTime = s.News.FirstTime;
+    if (m_toolBars) m_toolBars->Apply(s.ToolBars);
 }
 
 void TfrmTavlen::CheckEncodingMode()

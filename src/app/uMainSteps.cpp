@@ -8,6 +8,8 @@
 #include "app/uClipboardCommands.h"
 #include "app/uNewsCommands.h"
 
+#include <QTimer>
+
 void TfrmTavlen::CreateProjectGroup() {}
 
 // The analyzer and the command runner's end event come with the tool commands; the view commands,
@@ -16,6 +18,12 @@ void TfrmTavlen::CreateErrorLogAnalyzer()
 {
     if (!m_toolCommands) m_toolCommands = new TToolCommands(*this, *m_documents, *m_files, pcEnhanced, tsOutput, this);
     if (!m_viewCommands) m_viewCommands = new TViewCommands(*this, *m_documents, this);
+    // The compile commands exist from here on: the compile tool bar gets their buttons, and those
+    // of the commands the rest of the start sequence makes (scripts) once it has run.
+    if (m_toolBars) {
+        m_toolBars->AddButtons();
+        QTimer::singleShot(0, m_toolBars, &TToolBars::AddButtons);
+    }
 }
 
 void TfrmTavlen::CreateClipboards()

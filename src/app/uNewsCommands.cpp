@@ -46,8 +46,13 @@ void TNewsCommands::actAboutExecute(int page)
 
 QUrl TNewsCommands::NewsBaseUrl()
 {
-    const QString custom = qEnvironmentVariable("TAVLEN_NEWS_URL");
-    return QUrl(custom.isEmpty() ? QStringLiteral("https://tavlen.org/news/") : custom);
+    // The environment names a test server over the settings' address.
+    QString base = qEnvironmentVariable("TAVLEN_NEWS_URL");
+    if (base.isEmpty()) base = Settings().News.BaseUrl.trimmed();
+    if (base.isEmpty()) base = TNewsRecord().BaseUrl;
+    // Message names are appended to the address, so it names a folder.
+    if (!base.endsWith(u'/')) base += u'/';
+    return QUrl(base);
 }
 
 void TNewsCommands::actNewsFromWebExecute()

@@ -1,8 +1,9 @@
 #pragma once
 // News from the web and the about box in the main window: "News from web", "Licence..." and
-// "About Tavlen..." in the Help menu, and the periodic news check at start. The server's base address is https (TAVLEN_NEWS_URL names another one; plain http is
-// taken only for a loopback address); the proxy comes from the settings with the password from
-// the secret store.
+// "About Tavlen..." in the Help menu, and the periodic news check at start. The server's base
+// address is the setting News/BaseUrl (TAVLEN_NEWS_URL in the environment overrides it); it must be
+// https, plain http is taken only for a loopback address. The proxy comes from the settings with
+// the password from the secret store.
 #include <QObject>
 #include <QUrl>
 

@@ -12,6 +12,7 @@
 #include "printing/ui/ufrmPrintPreview.h"
 #include "resources/uMessages.h"
 #include "settings/uPrintSettings.h"
+#include "settings/uSettings.h"
 #include "ui/uActionList.h"
 
 #include <QApplication>
@@ -153,7 +154,12 @@ TExportOptions TPrintCommands::ExportOptions() const
     if (TEnhancedSynEdit *edit = m_documents.ActiveEditor()) {
         options.FontName = edit->font().family();
         if (edit->font().pointSize() > 0) options.FontSize = edit->font().pointSize();
+        options.TabWidth = edit->TabWidth();
     }
+    // Plain text keeps the editor's colours; the system ones become the usual light theme.
+    const TEditorRecord &e = EditorSettings();
+    if (const QString back = ExportColorName(e.DefaultBack); !back.isEmpty()) options.Background = back;
+    if (const QString fore = ExportColorName(e.DefaultFore); !fore.isEmpty()) options.Foreground = fore;
     return options;
 }
 

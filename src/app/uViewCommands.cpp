@@ -6,15 +6,25 @@
 #include "editor/uEnhancedSynEdit.h"
 #include "resources/uMessages.h"
 #include "settings/uSettings.h"
+#include "tools/ui/uBookmarkList.h"
+#include "tools/ui/uToolBarIcons.h"
 #include "tools/ui/uViewDialogs.h"
 #include "ui/uActionList.h"
 
+#include <QApplication>
 #include <QEvent>
-
-#include <cmath>
+#include <QFileInfo>
+#include <QMainWindow>
 #include <QMenu>
+#include <QPointer>
 #include <QPainter>
+#include <QStyle>
 #include <QTabWidget>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
 
 TViewCommands::TViewCommands(TWindowServices &window, TDocuments &documents, QObject *parent)
     : QObject(parent), m_window(window), m_documents(documents)
@@ -51,6 +61,26 @@ TViewCommands::TViewCommands(TWindowServices &window, TDocuments &documents, QOb
         .OnUpdate([](TAction &a) { a.setChecked(EditorSettings().SpecialChars); });
     view->addSeparator();
     for (TAction *a : {&next, &prev, &wl, &go, &ruler, &special}) view->addAction(a);
+
+    // The bookmark list on its page of the lower tool window, fed by every edit control.
+    if (auto *tools = m_window.Window()->findChild<QTabWidget *>(QStringLiteral("pcEnhanced"))) {
+        if (QWidget *page = tools->findChild<QWidget *>(QStringLiteral("tsBookmarks"))) {
+            m_bookmarks = new TBookmarkList(page);
+            page->layout()->addWidget(m_bookmarks);
+            m_bookmarks->SetColumnWidths(Settings().BookmarkWidths);
+            connect(m_bookmarks, &TBookmarkList::ColumnWidthsChanged, this,
+                    [this] { Settings().BookmarkWidths = m_bookmarks->ColumnWidths(); });
+            connect(m_bookmarks, &TBookmarkList::Activated, this, &TViewCommands::JumpToBookmark);
+        }
+    }
+    for (int i = 0; i < m_documents.Count(); ++i) attachBookmarks(m_documents.Editor(i));
+    connect(&m_documents, &TDocuments::NewSynEditCreated, this,
+            [this](TEnhancedSynEdit *edit, const QString &) { attachBookmarks(edit); });
+    connect(&m_documents, &TDocuments::SynEditBeforeDelete, this, [this](TEnhancedSynEdit *edit) {
+        if (m_bookmarks) m_bookmarks->Forget(edit);
+    });
+    connect(&m_documents, &TDocuments::DocumentsChanged, this, &TViewCommands::renameBookmarkRows);
+    connect(&m_documents, &TDocuments::ContextMenuAboutToShow, this, &TViewCommands::AddPagesMenu);
 
     if (QWidget *bar = m_window.RulerBar()) {
         bar->installEventFilter(this);
@@ -124,6 +154,82 @@ void TViewCommands::actShowSpecialCharsExecute()
     m_window.Actions().RequestUpdate();
 }
 
+void TViewCommands::attachBookmarks(TEnhancedSynEdit *edit)
+{
+    if (!edit) return;
+    edit->OnPlaceBookmark = [this](TEnhancedSynEdit &e, TSynEditMark &mark) {
+        if (!m_bookmarks) return;
+        QWidget *sheet = nullptr;
+        for (int i = 0; i < m_documents.Count() && !sheet; ++i)
+            if (m_documents.Editor(i) == &e) sheet = m_documents.Sheet(i);
+        TDocument *d = sheet ? TDocuments::DocumentOf(sheet) : nullptr;
+        m_bookmarks->Place(&e, mark.BookmarkNumber, mark.Line, mark.Char, sheet ? m_documents.Caption(sheet) : QString(),
+                           d ? d->FileName() : QString());
+    };
+    edit->OnClearBookmark = [this](TEnhancedSynEdit &e, const TSynEditMark &mark) {
+        if (m_bookmarks) m_bookmarks->Clear(&e, mark.BookmarkNumber);
+    };
+}
+
+void TViewCommands::renameBookmarkRows()
+{
+    if (!m_bookmarks || m_bookmarks->RowCount() == 0) return;
+    for (int i = 0; i < m_documents.Count(); ++i) {
+        QWidget *sheet = m_documents.Sheet(i);
+        TDocument *d = TDocuments::DocumentOf(sheet);
+        m_bookmarks->Rename(TDocuments::EditorOf(sheet), m_documents.Caption(sheet), d ? d->FileName() : QString());
+    }
+}
+
+void TViewCommands::JumpToBookmark(TEnhancedSynEdit *edit, int number)
+{
+    for (int i = 0; i < m_documents.Count(); ++i) {
+        if (m_documents.Editor(i) != edit) continue;
+        m_window.DocumentTabs()->setCurrentWidget(m_documents.Sheet(i));
+        m_documents.pcMainChange();
+        edit->GotoBookmark(number);
+        edit->setFocus();
+        return;
+    }
+}
+
+void TViewCommands::AddPagesMenu(QMenu *menu)
+{
+    QMenu *pages = menu->addMenu(Msg(msg::MenuPages));
+    pages->setObjectName(QStringLiteral("miPages"));
+    struct TPage {
+        QString Caption;
+        QString Text;
+        QWidget *Sheet;
+    };
+    QList<TPage> list;
+    for (int i = 0; i < m_documents.Count(); ++i) {
+        QWidget *sheet = m_documents.Sheet(i);
+        const QString caption = m_documents.Caption(sheet);
+        TDocument *d = TDocuments::DocumentOf(sheet);
+        const QString file = d ? d->FileName() : QString();
+        // A file name may hold '&', which a menu would take for an accelerator.
+        QString text = file.isEmpty() ? caption : caption + QStringLiteral(" (") + file + u')';
+        list.push_back({caption, text.replace(u'&', QStringLiteral("&&")), sheet});
+    }
+    std::stable_sort(list.begin(), list.end(),
+                     [](const TPage &a, const TPage &b) { return a.Caption.compare(b.Caption, Qt::CaseInsensitive) < 0; });
+    QWidget *current = m_window.DocumentTabs()->currentWidget();
+    for (const TPage &page : list) {
+        QAction *item = pages->addAction(page.Text);
+        item->setCheckable(true);
+        item->setChecked(page.Sheet == current);
+        QPointer<QWidget> sheet(page.Sheet);
+        connect(item, &QAction::triggered, this, [this, sheet] {
+            if (!sheet || m_window.DocumentTabs()->indexOf(sheet) < 0) return;
+            m_window.DocumentTabs()->setCurrentWidget(sheet);
+            m_documents.pcMainChange();
+            if (TEnhancedSynEdit *edit = TDocuments::EditorOf(sheet)) edit->setFocus();
+        });
+    }
+    pages->setEnabled(!list.isEmpty());
+}
+
 int TViewCommands::RulerTickX(const TEnhancedSynEdit *edit, const QWidget *ruler, int column)
 {
     auto *e = const_cast<TEnhancedSynEdit *>(edit);
@@ -172,4 +278,187 @@ bool TViewCommands::eventFilter(QObject *watched, QEvent *event)
         return true;
     }
     return QObject::eventFilter(watched, event);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Tool bars
+
+namespace {
+
+struct TBarSpec {
+    const char *Name;    // object name of the tool bar
+    const char *Caption; // its "Show" command's caption, also its title
+    const char *Action;  // the "Show" command
+    std::initializer_list<const char *> Buttons; // commands; "" separates groups
+};
+
+const TBarSpec BarSpecs[TToolBars::Count] = {
+    {"tbFiles", msg::ActShowFiles, "actShowFiles",
+     {"actNew", "actOpenFile", "actSaveFile", "actSaveAll", "", "actPrint", "actPrintPreview", "", "actCloseFile"}},
+    {"tbEdits", msg::ActShowEdits, "actShowEdits", {"actUndo", "actRedo", "", "actCut", "actCopy", "actPaste"}},
+    {"tbHelp", msg::ActShowHelp, "actShowHelp", {"actHelpContents", "actNewsFromWeb", "actAbout"}},
+    {"tbSearch", msg::ActShowSearch, "actShowSearch", {"actFind", "actFindAndReplace", "actFindAgain"}},
+    {"tbCompile", msg::ActShowCompile, "actShowCompile",
+     {"actCompile", "actRun", "actCompileAndRun", "actRunScript", "", "actUserCommand1", "actUserCommand2",
+      "actUserCommand3", "actUserCommand4", "actUserCommand5", "actUserCommand6"}},
+    {"tbDBConnections", msg::ActShowConnection, "actShowConnection", {}},
+};
+
+// The settings' record of each bar (the settings order differs from the bars').
+TToolBarSettings &placeOf(TToolBarsSettings &s, int bar)
+{
+    switch (bar) {
+    case TToolBars::Files: return s.Bars[TToolBarsSettings::Files];
+    case TToolBars::Edits: return s.Bars[TToolBarsSettings::Edit];
+    case TToolBars::Help: return s.Bars[TToolBarsSettings::Help];
+    case TToolBars::Search: return s.Bars[TToolBarsSettings::Search];
+    case TToolBars::Compile: return s.Bars[TToolBarsSettings::Compile];
+    default: return s.DBConnections;
+    }
+}
+
+// A button's picture: the desktop theme's icon, else the style's, else our own drawing.
+QIcon buttonIcon(const QString &action)
+{
+    static const struct {
+        const char *Action;
+        const char *Theme;
+        int Standard;      // QStyle::StandardPixmap, -1 none
+        const char *Glyph; // ToolBarGlyph's kind, "" none
+    } icons[] = {
+        {"actNew", "document-new", QStyle::SP_FileIcon, ""},
+        {"actOpenFile", "document-open", QStyle::SP_DialogOpenButton, ""},
+        {"actSaveFile", "document-save", QStyle::SP_DialogSaveButton, ""},
+        {"actSaveAll", "document-save-all", -1, "save-all"},
+        {"actPrint", "document-print", -1, "print"},
+        {"actPrintPreview", "document-print-preview", -1, "print-preview"},
+        {"actCloseFile", "document-close", QStyle::SP_DialogCloseButton, ""},
+        {"actUndo", "edit-undo", QStyle::SP_ArrowBack, ""},
+        {"actRedo", "edit-redo", QStyle::SP_ArrowForward, ""},
+        {"actCut", "edit-cut", -1, "cut"},
+        {"actCopy", "edit-copy", -1, "copy"},
+        {"actPaste", "edit-paste", -1, "paste"},
+        {"actHelpContents", "help-contents", QStyle::SP_DialogHelpButton, ""},
+        {"actNewsFromWeb", "internet-news-reader", -1, "news"},
+        {"actAbout", "help-about", QStyle::SP_MessageBoxInformation, ""},
+        {"actFind", "edit-find", -1, "find"},
+        {"actFindAndReplace", "edit-find-replace", -1, "find-replace"},
+        {"actFindAgain", "go-down-search", -1, "find-again"},
+        {"actCompile", "run-build", -1, "compile"},
+        {"actRun", "system-run", QStyle::SP_MediaPlay, ""},
+        {"actCompileAndRun", "run-build-install", -1, "compile-run"},
+    };
+    for (const auto &i : icons) {
+        if (action != QLatin1String(i.Action)) continue;
+        const QString theme = QLatin1String(i.Theme);
+        if (QIcon::hasThemeIcon(theme)) return QIcon::fromTheme(theme);
+        if (i.Standard >= 0) return QApplication::style()->standardIcon(QStyle::StandardPixmap(i.Standard));
+        return ToolBarGlyph(QLatin1String(i.Glyph));
+    }
+    return {};
+}
+
+} // namespace
+
+TToolBars::TToolBars(TWindowServices &window, QMainWindow &mainWindow, QObject *parent)
+    : QObject(parent), m_window(window), m_mainWindow(mainWindow)
+{
+    setObjectName(QStringLiteral("ToolBars"));
+    TActionList &list = m_window.Actions();
+    QMenu *show = m_window.Menu(TMainMenu::View)->addMenu(Msg(msg::MenuShowToolBars));
+    show->setObjectName(QStringLiteral("miShowToolBars"));
+    connect(show, &QMenu::aboutToShow, &list, &TActionList::UpdateAll);
+    QList<QToolBar *> bars;
+    for (int i = 0; i < Count; ++i) {
+        const TBarSpec &spec = BarSpecs[i];
+        auto *bar = new QToolBar(Msg(spec.Caption), &m_mainWindow);
+        bar->setObjectName(QLatin1String(spec.Name));
+        // The settings keep rows of the top area only.
+        bar->setAllowedAreas(Qt::TopToolBarArea);
+        bar->setFloatable(false);
+        bar->setIconSize(QSize(16, 16));
+        m_bars[size_t(i)] = bar;
+        bars << bar;
+        TAction &a = list.Add(QLatin1String(spec.Action), Msg(spec.Caption), Msg(msg::CategoryShow));
+        a.SetCheckable(true)
+            .OnExecute([this, i, bar](TAction &act) {
+                actShowExecute(i);
+                act.setChecked(!bar->isHidden());
+            })
+            .OnUpdate([bar](TAction &act) { act.setChecked(!bar->isHidden()); });
+        show->addAction(&a);
+    }
+    // The settings' defaults: one row in the order above, the connection bar hidden until the
+    // plug-ins show it.
+    TToolBarsSettings defaults;
+    for (int i = 0; i < Count; ++i) {
+        const TToolBarSettings &p = placeOf(defaults, i);
+        m_places << TToolBarPlace{p.Top, p.Left, p.Visible};
+    }
+    ArrangeToolBars(m_mainWindow, bars, m_places);
+    AddButtons();
+}
+
+void TToolBars::AddButtons()
+{
+    TActionList &list = m_window.Actions();
+    for (int i = 0; i < Count; ++i) {
+        const TBarSpec &spec = BarSpecs[i];
+        if (spec.Buttons.size() == 0) continue; // the plug-ins fill the connection bar
+        QToolBar *bar = m_bars[size_t(i)];
+        // Rebuilt whole: separators stand only between groups that have buttons.
+        for (QAction *a : bar->actions()) {
+            bar->removeAction(a);
+            if (a->parent() == bar) delete a;
+        }
+        bool groupStarted = false, separatorDue = false;
+        for (const char *name : spec.Buttons) {
+            if (!*name) {
+                separatorDue = groupStarted;
+                continue;
+            }
+            TAction *a = list.Find(QLatin1String(name));
+            if (!a) continue;
+            if (separatorDue) bar->addSeparator();
+            separatorDue = false;
+            groupStarted = true;
+            if (a->icon().isNull()) a->setIcon(buttonIcon(a->Name()));
+            bar->addAction(a);
+        }
+    }
+}
+
+void TToolBars::actShowExecute(int bar)
+{
+    QToolBar *b = Bar(bar);
+    // Qt hides the tool-bar area by itself when no bar in it is visible.
+    b->setVisible(b->isHidden());
+    m_window.Actions().RequestUpdate();
+}
+
+void TToolBars::Apply(const TToolBarsSettings &settings)
+{
+    TToolBarsSettings s = settings;
+    QList<TToolBarPlace> places;
+    for (int i = 0; i < Count; ++i) {
+        const TToolBarSettings &p = placeOf(s, i);
+        places << TToolBarPlace{p.Top, p.Left, p.Visible};
+    }
+    // Settings applied again unchanged (after a settings dialog) leave the bars where the user
+    // has dragged them since.
+    if (places == m_places) return;
+    m_places = places;
+    ArrangeToolBars(m_mainWindow, QList<QToolBar *>(m_bars.begin(), m_bars.end()), m_places);
+    m_window.Actions().RequestUpdate();
+}
+
+void TToolBars::Collect(TToolBarsSettings &settings)
+{
+    m_places = ToolBarPlaces(m_mainWindow, QList<QToolBar *>(m_bars.begin(), m_bars.end()), m_places);
+    for (int i = 0; i < Count; ++i) {
+        TToolBarSettings &p = placeOf(settings, i);
+        p.Top = m_places[i].Top;
+        p.Left = m_places[i].Left;
+        p.Visible = m_places[i].Visible;
+    }
 }

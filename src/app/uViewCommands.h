@@ -1,12 +1,23 @@
 #pragma once
 // The window and view commands of the main window: next and previous window, the window list, go
-// to line, the ruler over the current document and the special characters of all documents.
+// to line, the ruler over the current document, the special characters of all documents, the
+// bookmark list, the "Pages" submenu of the documents' context menu and the six tool bars.
+#include "tools/ui/uToolBarLayout.h"
+
+#include <QList>
 #include <QObject>
 
+#include <array>
+
+class QMainWindow;
+class QMenu;
 class QPainter;
+class QToolBar;
+class TBookmarkList;
 class TDocuments;
 class TEnhancedSynEdit;
 class TWindowServices;
+struct TToolBarsSettings;
 
 class TViewCommands : public QObject {
     Q_OBJECT
@@ -18,6 +29,12 @@ public:
     void actGoToLineNumberExecute();
     void actShowHideRulerExecute();
     void actShowSpecialCharsExecute();
+    // The bookmark list on the "Bookmarks" page of the lower tool window.
+    TBookmarkList *BookmarkList() const { return m_bookmarks; }
+    // Makes the bookmark's document current and puts the caret on the bookmark.
+    void JumpToBookmark(TEnhancedSynEdit *edit, int number);
+    // Adds the "Pages" submenu (one item per document) to a document's context menu.
+    void AddPagesMenu(QMenu *menu);
     // The number the go-to-line dialog offers (the last confirmed, 1 at first).
     int LastLine() const { return m_lastLine; }
 
@@ -30,7 +47,36 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void attachBookmarks(TEnhancedSynEdit *edit);
+    void renameBookmarkRows();
+
     TWindowServices &m_window;
     TDocuments &m_documents;
+    TBookmarkList *m_bookmarks = nullptr;
     int m_lastLine = 1;
+};
+
+// The six tool bars of the main window's tool-bar area, each with its "Show" command in the View
+// menu; their rows, order and visibility go to the settings.
+class TToolBars : public QObject {
+    Q_OBJECT
+public:
+    enum TBar { Files, Edits, Help, Search, Compile, Connection, Count };
+
+    TToolBars(TWindowServices &window, QMainWindow &mainWindow, QObject *parent = nullptr);
+
+    QToolBar *Bar(int bar) const { return m_bars[size_t(bar)]; }
+    // Adds the buttons whose commands exist by now, each in its place among the others; commands
+    // made later (compile, scripts, plug-ins) get theirs at the next call.
+    void AddButtons();
+    void actShowExecute(int bar);
+
+    void Apply(const TToolBarsSettings &settings);
+    void Collect(TToolBarsSettings &settings);
+
+private:
+    TWindowServices &m_window;
+    QMainWindow &m_mainWindow;
+    std::array<QToolBar *, Count> m_bars{};
+    QList<TToolBarPlace> m_places; // as last applied or read, in TBar order
 };

@@ -7,6 +7,8 @@
 #include <QFileInfo>
 #include <QMap>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int NoColor = 0x1FFFFFFF;
@@ -174,10 +176,11 @@ QString ExportToHTML(const QStringList &lines, const TSynCustomHighlighter *high
     html += QLatin1String("<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>");
     html += EscapeHtml(options.Title);
     html += QLatin1String("</title>\n<style>\n");
-    html += QStringLiteral("body { background-color: #ffffff; color: #000000; }\n"
-                           "pre { font-family: \"%1\", monospace; font-size: %2pt; }\n")
-                .arg(EscapeHtml(options.FontName))
-                .arg(options.FontSize);
+    html += QStringLiteral("body { background-color: %1; color: %2; }\n"
+                           "pre { font-family: \"%3\", monospace; font-size: %4pt; tab-size: %5; }\n")
+                .arg(EscapeHtml(options.Background), EscapeHtml(options.Foreground), EscapeHtml(options.FontName))
+                .arg(options.FontSize)
+                .arg(std::max(1, options.TabWidth));
     for (auto it = classes.cbegin(); it != classes.cend(); ++it)
         html += QStringLiteral(".s%1 { %2 }\n").arg(it.key()).arg(it.value());
     html += QLatin1String("</style>\n</head>\n<body>\n<pre>");
@@ -188,8 +191,8 @@ QString ExportToHTML(const QStringList &lines, const TSynCustomHighlighter *high
 
 QByteArray ExportToRTF(const QStringList &lines, const TSynCustomHighlighter *highlighter, const TExportOptions &options)
 {
-    // The colour table: index 1 is black (default text); each colour gets an index once.
-    QStringList colors{QStringLiteral("#000000")};
+    // The colour table: index 1 is the default text colour; each colour gets an index once.
+    QStringList colors{options.Foreground.isEmpty() ? QStringLiteral("#000000") : options.Foreground};
     auto colorIndex = [&](const QString &name) {
         int i = int(colors.indexOf(name));
         if (i < 0) {
@@ -225,7 +228,9 @@ QByteArray ExportToRTF(const QStringList &lines, const TSynCustomHighlighter *hi
                + QByteArray::number(hex.mid(4, 2).toInt(nullptr, 16)) + ';';
     }
     rtf += "}\n{\\info{\\title " + EscapeRtf(options.Title) + "}}\n";
-    rtf += "\\f0\\fs" + QByteArray::number(options.FontSize * 2) + '\n';
+    // Tab stops every TabWidth columns: a column of a monospace font is 0.6 of its size, in twips.
+    const int tabTwips = std::max(1, options.TabWidth) * options.FontSize * 12;
+    rtf += "\\deftab" + QByteArray::number(tabTwips) + "\\f0\\fs" + QByteArray::number(options.FontSize * 2) + '\n';
     rtf += body;
     rtf += "\\par\n}\n";
     return rtf;

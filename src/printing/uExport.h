@@ -16,6 +16,11 @@ struct TExportOptions {
     QString Title;                               // the HTML title and the RTF \title
     QString FontName = QStringLiteral("Courier New");
     int FontSize = 10;                           // points
+    // The editor's look that the highlighter leaves to it: the colours of plain text ("#rrggbb")
+    // and the columns of a tab, so a tab lines up as it does in the edit control.
+    QString Background = QStringLiteral("#ffffff");
+    QString Foreground = QStringLiteral("#000000");
+    int TabWidth = 8;
 };
 
 // The dialog filters of the two exporters, in the program's "Name|*.ext" form.

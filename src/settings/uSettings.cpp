@@ -180,6 +180,7 @@ void transferSystemAndLater(TIniTransfer &io, TSettings &s)
     io.Value("News", "ProxyServer", n.ProxyServer);
     io.Value("News", "ProxyPort", n.ProxyPort);
     io.Value("News", "ProxyUsername", n.ProxyUsername);
+    io.Value("News", "BaseUrl", n.BaseUrl);
     // The password lives in the desktop's secret store, never in this file.
     io.Removed("News", "ProxyPassword");
 

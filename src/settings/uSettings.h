@@ -152,6 +152,8 @@ struct TNewsRecord {
     QString ProxyServer;
     QString ProxyPort;
     QString ProxyUsername;
+    // Where news.dat and the messages are fetched: https, or http to a loopback address only.
+    QString BaseUrl = QStringLiteral("https://tavlen.org/news/");
 };
 
 // Section DBPlugins.

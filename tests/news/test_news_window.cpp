@@ -81,3 +81,63 @@ TEST_F(NewsWindow, TheWeeklyCheckThreeDaysAfterTheLastMakesNoRequest)
     EXPECT_EQ(Server.Requests, 0);
     EXPECT_TRUE(Prompts->Messages().isEmpty());
 }
+
+namespace {
+
+// The server's address comes from the settings file when the environment names none.
+class NewsAddressSetting : public MainWindowFixture {
+protected:
+    QStringList InitialSettings() const override
+    {
+        QString base = Server.Base().toString();
+        base.chop(1); // without its closing slash: the command adds it
+        return MainWindowFixture::InitialSettings() << QStringLiteral("News/BaseUrl=") + base;
+    }
+    void SetUp() override
+    {
+        qunsetenv("TAVLEN_NEWS_URL");
+        MainWindowFixture::SetUp();
+        Prompts->Clear();
+    }
+    // Runs the command and returns the caption the window showed (empty: none shown).
+    QString ShowNews()
+    {
+        QString caption;
+        auto *timer = new QTimer;
+        QElapsedTimer clock;
+        clock.start();
+        timer->setInterval(10);
+        QObject::connect(timer, &QTimer::timeout, [&] {
+            auto *form = qobject_cast<TfrmNews *>(QApplication::activeModalWidget());
+            if (!form || (form->Caption().isEmpty() && clock.elapsed() < 30000)) return;
+            timer->stop();
+            caption = form->Caption();
+            form->btnClose->click();
+        });
+        timer->start();
+        Window->NewsCommands()->actNewsFromWeb->trigger();
+        delete timer;
+        return caption;
+    }
+    TTestHttpServer Server;
+};
+
+} // namespace
+
+TEST_F(NewsAddressSetting, TheSettingsAddressIsAskedAndAPlainRemoteOneIsRefused)
+{
+    EXPECT_EQ(Settings().News.BaseUrl + u'/', Server.Base().toString());
+    Server.Put("news.dat", Index({4}));
+    Server.Put("news_en4", "Version=1\nFrom the setting\n16.12.2026\nbody\n");
+    Settings().News.LastShownNews = -1;
+    EXPECT_EQ(ShowNews(), QStringLiteral("From the setting"));
+    EXPECT_GT(Server.Requests, 0);
+
+    // Plain http leaves the machine only over https: no request goes out, the user hears why.
+    const int before = Server.Requests;
+    Settings().News.BaseUrl = QStringLiteral("http://news.example.org:%1/news/").arg(Server.Base().port());
+    ShowNews();
+    EXPECT_EQ(Server.Requests, before);
+    EXPECT_TRUE(Prompts->AllTexts().contains(QStringLiteral("Communication error (0).")))
+        << Prompts->AllTexts().join(u'|').toStdString();
+}

@@ -166,6 +166,23 @@ TEST(Export, CarriesTheHighlighterColoursAndStyles)
     EXPECT_TRUE(rtf.contains("\\b\\i return}")) << rtf.toStdString();
 }
 
+TEST(Export, PlainTextAndTabsLookAsInTheEditor)
+{
+    // A dark editor with tabs of 4 columns: the page and the document take its colours and tabs.
+    TExportOptions o = Options();
+    o.Background = QStringLiteral("#202020");
+    o.Foreground = QStringLiteral("#e0e0e0");
+    o.TabWidth = 4;
+    const QString html = ExportToHTML({QStringLiteral("\tx")}, nullptr, o);
+    EXPECT_TRUE(html.contains(QLatin1String("body { background-color: #202020; color: #e0e0e0; }"))) << html.toStdString();
+    EXPECT_TRUE(html.contains(QLatin1String("tab-size: 4;"))) << html.toStdString();
+    const QByteArray rtf = ExportToRTF({QStringLiteral("\tx")}, nullptr, o);
+    // The default text colour is the table's first entry; a tab stop every 4 columns of 10 pt.
+    EXPECT_TRUE(rtf.contains("{\\colortbl;\\red224\\green224\\blue224;")) << rtf.toStdString();
+    EXPECT_TRUE(rtf.contains("\\deftab480\\f0")) << rtf.toStdString();
+    EXPECT_EQ(RtfText(rtf), QStringLiteral("\tx"));
+}
+
 TEST(Export, FileNamesGetTheFormatsExtension)
 {
     EXPECT_EQ(ExportFileName(QStringLiteral("/tmp/out"), TExportFormat::Html), QStringLiteral("/tmp/out.html"));

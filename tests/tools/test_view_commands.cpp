@@ -1,5 +1,5 @@
 // The window and view commands: next and previous window, the window list, go to line, the ruler's
-// ticks and the special characters.
+// ticks, the special characters, the tool bars, the bookmark list and the "Pages" submenu.
 #include "app/uDocuments.h"
 #include "app/uFiles.h"
 #include "app/uViewCommands.h"
@@ -7,12 +7,21 @@
 #include "highlighters/udmHighlighters.h"
 #include "settings/uSettings.h"
 #include "support/MainWindowFixture.h"
+#include "settings/uIniFile.h"
+#include "core/uAppPaths.h"
+#include "tools/ui/uBookmarkList.h"
 #include "tools/ui/uViewDialogs.h"
 #include "ui/uNumEdit.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTabWidget>
 #include <QTimer>
+#include <QToolBar>
 #include <QTreeWidget>
 
 namespace {
@@ -63,6 +72,27 @@ protected:
         timer->start();
     }
     int Current() const { return Window->DocumentTabs()->currentIndex(); }
+    QToolBar *Bar(const char *name) const { return Window->findChild<QToolBar *>(QLatin1String(name)); }
+    // Shows the window and lets it lay out its tool bars.
+    void ShowWindow()
+    {
+        Window->resize(1000, 600);
+        Window->show();
+        QElapsedTimer clock;
+        clock.start();
+        while (Bar("tbFiles")->width() <= 1 && clock.elapsed() < 10000) QApplication::processEvents();
+        QApplication::processEvents();
+    }
+    // Closes the window as the user would and starts it again from the settings it wrote.
+    void Restart()
+    {
+        while (Docs->Count() > 0) Docs->CloseSheet(Docs->Sheet(0));
+        ASSERT_TRUE(CloseWindow());
+        Window.reset();
+        CreateWindow();
+        Docs = Window->Documents();
+        ShowWindow();
+    }
 
     TDocuments *Docs = nullptr;
 };
@@ -184,6 +214,173 @@ TEST_F(ViewCommands, SpecialCharsInEveryDocument)
     }
     Execute("actShowSpecialChars");
     EXPECT_EQ(a->whitespaceVisibility(), QsciScintilla::WsInvisible);
+}
+
+TEST_F(ViewCommands, ToolBarsHideShowAndKeepTheirPlaceAcrossARestart)
+{
+    ShowWindow();
+    const char *const names[] = {"tbFiles", "tbEdits", "tbHelp", "tbSearch", "tbCompile", "tbDBConnections"};
+    const char *const captions[] = {"File tool bar", "Edit tool bar", "Help tool bar", "Search tool bar",
+                                    "Compile tool bar", "Connection tool bar"};
+    auto *show = Window->Menu(TMainMenu::View)->findChild<QMenu *>(QStringLiteral("miShowToolBars"));
+    ASSERT_NE(show, nullptr);
+    QStringList shown;
+    for (QAction *a : show->actions()) shown << a->text();
+    for (int i = 0; i < 6; ++i) {
+        QToolBar *bar = Bar(names[i]);
+        ASSERT_NE(bar, nullptr) << names[i];
+        EXPECT_EQ(bar->windowTitle(), QLatin1String(captions[i]));
+        EXPECT_EQ(shown.value(i), QLatin1String(captions[i]));
+        EXPECT_EQ(bar->isHidden(), i == 5) << names[i]; // the connection bar waits for the plug-ins
+    }
+    // The compile bar carries the compile commands and the user commands.
+    const QList<QAction *> compile = Bar("tbCompile")->actions();
+    EXPECT_TRUE(compile.contains(Window->Actions().Find(QStringLiteral("actCompile"))));
+    EXPECT_TRUE(compile.contains(Window->Actions().Find(QStringLiteral("actUserCommand1"))));
+    EXPECT_TRUE(compile.contains(Window->Actions().Find(QStringLiteral("actUserCommand6"))));
+
+    // The user hides the edit bar, puts the search bar (and the bars after it) on a second row and
+    // the help bar before the file bar.
+    Execute("actShowEdits");
+    EXPECT_TRUE(Bar("tbEdits")->isHidden());
+    EXPECT_FALSE(Window->Actions()[QStringLiteral("actShowEdits")].isChecked());
+    Window->insertToolBarBreak(Bar("tbSearch"));
+    Window->insertToolBar(Bar("tbFiles"), Bar("tbHelp"));
+    Bar("tbHelp")->show();
+    QApplication::processEvents();
+    ASSERT_GT(Bar("tbSearch")->y(), Bar("tbFiles")->y());
+    ASSERT_LT(Bar("tbHelp")->x(), Bar("tbFiles")->x());
+
+    Restart();
+    EXPECT_TRUE(Bar("tbEdits")->isHidden());
+    Window->Actions().UpdateAll();
+    EXPECT_FALSE(Window->Actions()[QStringLiteral("actShowEdits")].isChecked());
+    EXPECT_TRUE(Window->Actions()[QStringLiteral("actShowFiles")].isChecked());
+    EXPECT_EQ(Bar("tbHelp")->y(), Bar("tbFiles")->y());
+    EXPECT_LT(Bar("tbHelp")->x(), Bar("tbFiles")->x());
+    EXPECT_GT(Bar("tbSearch")->y(), Bar("tbFiles")->y());
+    EXPECT_EQ(Bar("tbCompile")->y(), Bar("tbSearch")->y());
+    EXPECT_LT(Bar("tbSearch")->x(), Bar("tbCompile")->x());
+    TIniFile ini(AppPaths().IniFile);
+    EXPECT_FALSE(ini.ReadBool(QStringLiteral("ToolBars"), QStringLiteral("EditVisible"), true));
+    EXPECT_EQ(ini.ReadInteger(QStringLiteral("ToolBars"), QStringLiteral("SearchTop"), 0), 1);
+
+    // Shown again, the edit bar comes back where it was.
+    Execute("actShowEdits");
+    EXPECT_FALSE(Bar("tbEdits")->isHidden());
+}
+
+TEST_F(ViewCommands, HidingEveryToolBarHidesTheArea)
+{
+    ShowWindow();
+    const int withBars = Window->centralWidget()->y();
+    EXPECT_GT(withBars, Window->menuBar()->geometry().bottom() + 1);
+    for (const char *action : {"actShowFiles", "actShowEdits", "actShowHelp", "actShowSearch", "actShowCompile"})
+        Execute(action);
+    QApplication::processEvents();
+    EXPECT_EQ(Window->centralWidget()->y(), Window->menuBar()->geometry().bottom() + 1);
+    Execute("actShowSearch");
+    QApplication::processEvents();
+    EXPECT_GT(Window->centralWidget()->y(), Window->menuBar()->geometry().bottom() + 1);
+}
+
+TEST_F(ViewCommands, BookmarkListFollowsPlacingClearingAndClosing)
+{
+    QByteArray text;
+    for (int i = 1; i <= 30; ++i) text += "line " + QByteArray::number(i) + '\n';
+    TEnhancedSynEdit *a = Open("a.txt", text);
+    TEnhancedSynEdit *b = Open("b.txt", text);
+    TBookmarkList *list = Window->ViewCommands()->BookmarkList();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->parentWidget()->objectName(), QStringLiteral("tsBookmarks"));
+
+    a->SetBookmark(3, 5, 12);
+    ASSERT_EQ(list->RowCount(), 1);
+    EXPECT_EQ(list->RowTexts(0), (QStringList{"a.txt", "12/5", "3", Dir.File("a.txt")}));
+    // Placing the same number again moves the bookmark: still one row.
+    a->SetBookmark(3, 2, 20);
+    ASSERT_EQ(list->RowCount(), 1);
+    EXPECT_EQ(list->RowTexts(0).at(1), QStringLiteral("20/2"));
+    b->SetBookmark(1, 1, 4);
+    ASSERT_EQ(list->RowCount(), 2);
+
+    // Enter on a's row makes a current with the caret on its bookmark.
+    ASSERT_EQ(Docs->ActiveEditor(), b);
+    list->setCurrentItem(list->topLevelItem(0));
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(list, &enter);
+    EXPECT_EQ(Docs->ActiveEditor(), a);
+    EXPECT_EQ(a->CaretY(), 20);
+    EXPECT_EQ(a->CaretX(), 2);
+
+    a->ClearBookmark(3);
+    ASSERT_EQ(list->RowCount(), 1);
+    EXPECT_EQ(list->RowEditor(0), b);
+    // Closing b drops its row.
+    Docs->CloseSheet(Docs->Sheet(1));
+    EXPECT_EQ(list->RowCount(), 0);
+
+    // The column widths go to the settings.
+    list->header()->resizeSection(2, 77);
+    EXPECT_EQ(Settings().BookmarkWidths[2], 77);
+}
+
+TEST_F(ViewCommands, ABookmarkRowWhoseEditorIsGoneIsDroppedNotFollowed)
+{
+    TBookmarkList list;
+    auto *edit = new TEnhancedSynEdit;
+    edit->Lines().SetText(QStringLiteral("1\n2\n3\n"));
+    edit->SetBookmark(2, 1, 2);
+    list.Place(edit, 2, 2, 1, QStringLiteral("x"), QString());
+    list.Place(edit, 4, 3, 1, QStringLiteral("x"), QString()); // a row the control does not hold
+    int activated = 0;
+    QObject::connect(&list, &TBookmarkList::Activated, [&] { ++activated; });
+    EXPECT_FALSE(list.Follow(1));
+    EXPECT_EQ(list.RowCount(), 1);
+    delete edit;
+    EXPECT_FALSE(list.Follow(0));
+    EXPECT_EQ(list.RowCount(), 0);
+    EXPECT_EQ(activated, 0);
+}
+
+TEST_F(ViewCommands, PagesSubmenuListsTheDocumentsSortedAndSwitches)
+{
+    Open("b.txt", "b");
+    Open("A&B.txt", "a");
+    Window->NewFile();
+    TEnhancedSynEdit *c = Open("c.txt", "c");
+    QStringList items;
+    QString checked;
+    auto *timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [&] {
+        auto *popup = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!popup) return;
+        timer->stop();
+        auto *pages = popup->findChild<QMenu *>(QStringLiteral("miPages"));
+        if (pages) {
+            for (QAction *a : pages->actions()) {
+                items << a->text();
+                if (a->isChecked()) checked = a->text();
+            }
+            for (QAction *a : pages->actions())
+                if (a->text().startsWith(QLatin1String("b.txt"))) a->trigger();
+        }
+        popup->close();
+    });
+    timer->start();
+    c->OnContextPopup(*c, QPoint(10, 10));
+    delete timer;
+    const QString untitled = Docs->Caption(Docs->Sheet(2));
+    QStringList expected{QStringLiteral("A&&B.txt (") + Dir.File("A&B.txt").replace(u'&', QStringLiteral("&&")) + u')',
+                         QStringLiteral("b.txt (") + Dir.File("b.txt") + u')', QStringLiteral("c.txt (") + Dir.File("c.txt") + u')',
+                         untitled};
+    std::stable_sort(expected.begin(), expected.end(), [](const QString &x, const QString &y) {
+        return x.compare(y, Qt::CaseInsensitive) < 0;
+    });
+    EXPECT_EQ(items, expected);
+    EXPECT_EQ(checked, QStringLiteral("c.txt (") + Dir.File("c.txt") + u')');
+    EXPECT_EQ(Docs->ActiveEditor(), Docs->Editor(0));
 }
 
 } // namespace

@@ -55,4 +55,22 @@ inline constexpr const char *WindowListPath = "File path";
 inline constexpr const char *GoToLineCaption = "Go to line number";
 inline constexpr const char *GoToLinePrompt = "Enter line number:";
 
+// Tool bars: the "Show" commands and the bars' titles
+inline constexpr const char *CategoryShow = "Show";
+inline constexpr const char *MenuShowToolBars = "Show";
+inline constexpr const char *ActShowFiles = "File tool bar";
+inline constexpr const char *ActShowEdits = "Edit tool bar";
+inline constexpr const char *ActShowHelp = "Help tool bar";
+inline constexpr const char *ActShowSearch = "Search tool bar";
+inline constexpr const char *ActShowCompile = "Compile tool bar";
+inline constexpr const char *ActShowConnection = "Connection tool bar";
+
+// The bookmark list and the "Pages" submenu of the document's context menu
+inline constexpr const char *BookmarkColFileName = "File name";
+inline constexpr const char *BookmarkColLineColumn = "Line/Column";
+inline constexpr const char *BookmarkColNumber = "Num";
+inline constexpr const char *BookmarkColFullName = "Full file name";
+inline constexpr const char *BookmarkLineColumn = "%d/%d";
+inline constexpr const char *MenuPages = "Pages";
+
 } // namespace msg
