@@ -39,6 +39,9 @@ seed fuzz_tokenizers tests/highlighters/samples
 seed fuzz_project_xml tests/projects
 seed fuzz_file_text tests/encoding/data
 seed fuzz_vbscript_parser tests/scripting dist/Scripts
+seed fuzz_vbscript_run tests/scripting dist/Scripts
+seed fuzz_templates tests/templates dist/templates
+seed fuzz_news tests/news
 
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
