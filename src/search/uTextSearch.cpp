@@ -193,24 +193,29 @@ std::optional<TTextHit> TTextSearch::rawNextBytes(QByteArrayView text, qsizetype
 {
     const qsizetype m = m_bytes.size();
     const char *base = text.data();
+    const auto *t = reinterpret_cast<const unsigned char *>(base);
+    qsizetype s = from;
+#if defined(__SSE2__)
+    // Texts where the pattern's first and last bytes fit almost everywhere ("aaaa" in a run of a's)
+    // go on with the scans below, whose cost does not grow with the pattern's length.
+    const TPairScan scan(m_bytes, m_mode == TMode::BytesFoldAscii);
+    qsizetype misses = 0;
+    for (; s + m + 15 <= to && misses <= 64 + (s - from) / 8; s += 16)
+        for (unsigned mask = scan.Candidates(t + s); mask; mask &= mask - 1) {
+            const qsizetype at = s + __builtin_ctz(mask);
+            if (matchesAt(t + at)) return TTextHit{at, m};
+            ++misses;
+        }
+#endif
     if (m_mode == TMode::Bytes) {
+        from = s;
         if (to - from < m) return std::nullopt;
         const void *p = memmem(base + from, size_t(to - from), m_bytes.constData(), size_t(m));
         if (!p) return std::nullopt;
         return TTextHit{static_cast<const char *>(p) - base, m};
     }
-    const auto *t = reinterpret_cast<const unsigned char *>(base);
     const auto *pat = reinterpret_cast<const unsigned char *>(m_bytes.constData());
-    qsizetype s = from;
-#if defined(__SSE2__)
-    const TPairScan scan(m_bytes, true);
-    for (; s + m + 15 <= to; s += 16)
-        for (unsigned mask = scan.Candidates(t + s); mask; mask &= mask - 1) {
-            const qsizetype at = s + __builtin_ctz(mask);
-            if (matchesAt(t + at)) return TTextHit{at, m};
-        }
-#endif
-    for (; s + m <= to;) {
+    while (s + m <= to) {
         qsizetype i = m - 1;
         while (i >= 0 && m_fold[t[s + i]] == pat[i]) --i;
         if (i < 0) return TTextHit{s, m};
