@@ -210,14 +210,17 @@ int TSynPerlSyn::TokenizeLine(QStringView line, int range, TSynTokenList &tokens
                 parts = 1;
             else if (word == u"s" || word == u"tr" || word == u"y")
                 parts = 2;
-            // The delimiter may follow blanks ("qw (a b)") and may be a comma ("s,^.*/,,"); a method
-            // name after "->" and a hash key before "=>" or "}" are words.
+            // The delimiter may be a comma ("s,^.*/,,") and may follow blanks when it is a bracket or
+            // a usual one ("qw (a b)"); a method name after "->", the file test "-s" and a hash key
+            // before "=>" or "}" are words.
             int d = pos + len;
             if (parts > 0) d += SpanSpaces(line, d);
-            const bool method = pos >= 2 && line[pos - 1] == u'>' && line[pos - 2] == u'-';
-            if (parts > 0 && !method && d < n && !IsWordChar(line[d]) && line[d] != u';' && line[d] != u'=' &&
-                line[d] != u')' && line[d] != u'}' && !(line[d] == u'#' && d > pos + len) &&
-                !(line[d] == u',' && d > pos + len)) {
+            const bool spaced = d > pos + len;
+            const bool bare = (pos >= 1 && line[pos - 1] == u'-') ||
+                              (pos >= 2 && line[pos - 1] == u'>' && line[pos - 2] == u'-');
+            if (parts > 0 && !bare && d < n && !IsWordChar(line[d]) && line[d] != u';' && line[d] != u'=' &&
+                line[d] != u')' && line[d] != u'}' &&
+                (!spaced || QStringView(u"([{</|!'\"").contains(line[d]))) {
                 const QChar open = line[d];
                 const QChar close = closingOf(open);
                 int depth = 1;

@@ -17,3 +17,4 @@ my $shift = $x << 2;
 my @list = @{"main::ISA"};
 my $name = ${ \ "value" };
 my $plain = ${name} . $h{s} . $obj->s(1);
+print "big\n" if -s $file and -s "x";
