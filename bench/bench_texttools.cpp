@@ -1,14 +1,17 @@
 // The text tools on large inputs, each beside the command-line tool that does the same work:
-// file statistics on 100 MB of text against `wc -m` on the same bytes, and the table wizard on a
-// 10,000-line selection against `column -t`.
+// file statistics on 100 MB of text against `wc -m` on the same bytes, the table wizard on a
+// 10,000-line selection against `column -t`, and sorting 1,000,000 lines against
+// `LC_ALL=C.UTF-8 sort` (argument 0 with regard to case, 1 without it: `sort -f`).
 //
 //   ./build/bench/bench_texttools --benchmark_counters_tabular=true
 // TAVLEN_BENCH_MB sets another size for the statistics.
 #include "texttools/uFileStatistics.h"
+#include "texttools/uSortLines.h"
 #include "texttools/uTableWizard.h"
 
 #include <QByteArray>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QStringList>
 #include <QTemporaryDir>
 
@@ -115,6 +118,48 @@ void BM_ColumnT(benchmark::State &state)
             wizardLines().join(QLatin1Char('\n')).toUtf8() + '\n');
 }
 BENCHMARK(BM_ColumnT)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+// A million lines of mixed Czech words and numbers in random order, the same on every run.
+const QString &sortText()
+{
+    static const QString text = [] {
+        const QStringList words = {QStringLiteral("žluťoučký"), QStringLiteral("kůň"), QStringLiteral("Úpěl"),
+                                   QStringLiteral("ďábelské"), QStringLiteral("ódy"), QStringLiteral("Příliš"),
+                                   QStringLiteral("alpha"), QStringLiteral("Beta"), QStringLiteral("čaj"),
+                                   QStringLiteral("chata"), QStringLiteral("hrad"), QStringLiteral("Zámek")};
+        QRandomGenerator rng(20261217);
+        QString t;
+        t.reserve(1000000 * 40);
+        for (int i = 0; i < 1000000; ++i) {
+            for (int w = 0; w < 4; ++w) {
+                t += words[qsizetype(rng.bounded(quint32(words.size())))];
+                t += u' ';
+            }
+            t += QString::number(rng.bounded(1000000));
+            t += u'\n';
+        }
+        return t;
+    }();
+    return text;
+}
+
+void BM_SortMillionLines(benchmark::State &state)
+{
+    const QString &text = sortText();
+    TSortingRecord settings;
+    settings.SimpleCaseSens = state.range(0) == 0;
+    for (auto _ : state) benchmark::DoNotOptimize(Sort(text, settings, QStringLiteral("\n"), QLocale::c()));
+    state.SetItemsProcessed(state.iterations() * 1000000);
+}
+BENCHMARK(BM_SortMillionLines)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+void BM_SortCommand(benchmark::State &state)
+{
+    static const QByteArray bytes = sortText().toUtf8();
+    runTool(state, QStringLiteral("sort"), state.range(0) ? QStringList{QStringLiteral("-f")} : QStringList{}, bytes);
+    state.SetItemsProcessed(state.iterations() * 1000000);
+}
+BENCHMARK(BM_SortCommand)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 
 } // namespace
 

@@ -4,6 +4,8 @@
 # own corpus under build-fuzz/corpus/<target>, seeded from the test fixtures. Stops at the first
 # finding (the crashing input is left in build-fuzz/findings/). Prints the executions per target.
 # Usage: fuzz/run.sh [SECONDS] [TARGET...]
+# TAVLEN_FUZZ_TIMEOUT: seconds one input may take (10); libFuzzer measures wall-clock time, so a
+# long run under `nice` on a busy machine needs more to keep starved inputs from counting as hangs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${1:-60}"
@@ -39,6 +41,9 @@ seed fuzz_tokenizers tests/highlighters/samples
 seed fuzz_project_xml tests/projects
 seed fuzz_file_text tests/encoding/data
 seed fuzz_vbscript_parser tests/scripting dist/Scripts
+seed fuzz_vbscript_run tests/scripting dist/Scripts
+seed fuzz_templates tests/templates dist/templates
+seed fuzz_news tests/news
 
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
@@ -52,7 +57,7 @@ status=0
 for target in "${targets[@]}"; do
   mkdir -p "$dir/corpus/$target"
   log="$dir/findings/$target.log"
-  if "$dir/fuzz/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=65536 \
+  if "$dir/fuzz/$target" -max_total_time="$seconds" -timeout="${TAVLEN_FUZZ_TIMEOUT:-10}" -rss_limit_mb=2048 -max_len=65536 \
        -artifact_prefix="$dir/findings/$target-" -print_final_stats=1 "$dir/corpus/$target" >"$log" 2>&1; then
     runs=$(grep -m1 -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$' || echo '?')
     echo "fuzz: $target: $runs executions in ${seconds} s, no finding"

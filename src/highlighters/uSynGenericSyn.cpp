@@ -80,6 +80,11 @@ void TSynGenericSyn::Compile(const TSynLanguageDef &def)
     m_variable = def.VariablePrefixes.isEmpty() ? -1 : attr(QStringLiteral("Variable"));
     m_blocks.clear();
     for (const auto &b : def.Blocks) m_blocks.push_back({b, attr(b.Attribute)});
+    m_directiveComment = -1;
+    for (size_t i = 0; i < m_blocks.size() && m_directiveComment < 0; ++i)
+        if (m_blocks[i].Def.Open == u"/*" && m_blocks[i].Attr == m_comment && m_blocks[i].Def.MultiLine)
+            m_directiveComment = int(i);
+    m_reserved = AttributeIndex(QStringLiteral("Reserved word"));
     m_commentWords.Clear();
     m_commentWords.Add(def.CommentWords, 1);
     SetKeywords(def.Keywords);
@@ -144,15 +149,46 @@ int TSynGenericSyn::scanBlock(const Block &b, QStringView line, int pos, int &de
     return n;
 }
 
+int TSynGenericSyn::directive(QStringView line, int from, TSynTokenList &tokens) const
+{
+    // A block comment left open on a directive line goes on over the following lines as a comment
+    // ("#define A 1 /* one" ... "two */"); strings and line comments are skipped when looking for it.
+    const int n = int(line.size());
+    int open = -1;
+    for (int i = from; i < n && m_directiveComment >= 0;) {
+        const QChar c = line[i];
+        if (c == u'"') {
+            ++i;
+            while (i < n && line[i] != u'"') i += line[i] == u'\\' ? 2 : 1;
+            ++i;
+        } else if (c == u'/' && i + 1 < n && line[i + 1] == u'/') {
+            break;
+        } else if (c == u'/' && i + 1 < n && line[i + 1] == u'*') {
+            const qsizetype close = line.indexOf(u"*/", i + 2);
+            if (close < 0) {
+                open = i;
+                break;
+            }
+            i = int(close) + 2;
+        } else {
+            ++i;
+        }
+    }
+    if (open >= 0) {
+        tokens.Add(from, open - from, m_preprocessor);
+        tokens.Add(open, n - open, m_comment);
+        return (m_directiveComment + 1) | (1 << 8);
+    }
+    tokens.Add(from, n - from, m_preprocessor);
+    return n > 0 && line[n - 1] == u'\\' ? PreprocessorRange : 0;
+}
+
 int TSynGenericSyn::TokenizeLine(QStringView line, int range, TSynTokenList &tokens) const
 {
     const int n = int(line.size());
     int pos = 0;
     // A block or directive carried over from the previous line.
-    if (range == PreprocessorRange && m_preprocessor >= 0) {
-        tokens.Add(0, n, m_preprocessor);
-        return (n > 0 && line[n - 1] == u'\\') ? PreprocessorRange : 0;
-    }
+    if (range == PreprocessorRange && m_preprocessor >= 0) return directive(line, 0, tokens);
     if ((range & 0xFF) == RawStringRange && m_def.CppRawStrings) {
         const QString closer = RangeText(range >> 8);
         const qsizetype at = closer.isEmpty() ? -1 : line.indexOf(closer);
@@ -177,8 +213,7 @@ int TSynGenericSyn::TokenizeLine(QStringView line, int range, TSynTokenList &tok
     if (pos == 0 && firstNonBlank < n) {
         if (m_preprocessor >= 0 && line[firstNonBlank] == m_def.Preprocessor) {
             tokens.Add(0, firstNonBlank, m_space);
-            tokens.Add(firstNonBlank, n - firstNonBlank, m_preprocessor);
-            return line[n - 1] == u'\\' ? PreprocessorRange : 0;
+            return directive(line, firstNonBlank, tokens);
         }
         for (const QString &lc : m_def.LineCommentsAtStart)
             if (MatchAt(line, firstNonBlank, lc, !m_def.CaseSensitive)) {
@@ -267,7 +302,10 @@ int TSynGenericSyn::TokenizeLine(QStringView line, int range, TSynTokenList &tok
             int i = pos + 1;
             while (i < n) {
                 const QChar d = line[i];
-                if (d.isLetterOrNumber() || d == u'_') {
+                if (d == m_def.DigitSeparator && !d.isNull() && i + 1 < n && IsHexDigit(line[i + 1]) &&
+                    IsHexDigit(line[i - 1])) {
+                    ++i; // 1'000'000
+                } else if (d.isLetterOrNumber() || d == u'_') {
                     ++i;
                     if ((d == u'e' || d == u'E') && i < n && (line[i] == u'+' || line[i] == u'-') && i + 1 < n &&
                         IsAsciiDigit(line[i + 1]) && IsAsciiDigit(line[pos]) && !MatchAt(line, pos, u"0x", true))
@@ -318,8 +356,10 @@ int TSynGenericSyn::TokenizeLine(QStringView line, int range, TSynTokenList &tok
             }
             const int kw = m_keywords.Find(word);
             tokens.Add(pos, len, kw >= 0 ? kw : m_identifier);
-            // After most keywords ("return", "typeof") an expression starts; "this" is an operand.
-            operand = kw < 0 || word == u"this" || word == u"true" || word == u"false" || word == u"null";
+            // After reserved words ("return", "typeof") an expression starts; "this" and the words
+            // of the other groups (AWK's NR, JavaScript's Math) are operands.
+            operand = kw < 0 || kw != m_reserved || word == u"this" || word == u"true" || word == u"false" ||
+                      word == u"null";
             pos += len;
             continue;
         }

@@ -40,7 +40,8 @@ struct TSynLanguageDef {
     QString IdentExtra;               // identifier characters besides letters, digits and '_'
     bool PascalCharCodes = false;     // #13, #$0A are character constants
     bool CppRawStrings = false;       // R"delim(...)delim", over lines
-    bool RegexLiterals = false;       // /.../flags where an operand may start (JavaScript)
+    bool RegexLiterals = false;       // /.../flags where an operand may start (JavaScript, AWK)
+    QChar DigitSeparator = QChar();   // between digits of a number (C++ 1'000'000)
 };
 
 // Default look of an attribute by its name.
@@ -68,10 +69,14 @@ private:
     int attr(const QString &name) const;
     // Scans a block body from Pos; returns the end position and sets Depth (0 = closed).
     int scanBlock(const Block &b, QStringView line, int pos, int &depth) const;
+    // Styles a directive (or its continuation) from From to the end of the line; returns the range.
+    int directive(QStringView line, int from, TSynTokenList &tokens) const;
 
     TSynLanguageDef m_def;
     TKeywordTable m_keywords;
     TKeywordTable m_commentWords;
     std::vector<Block> m_blocks;
     int m_comment, m_identifier, m_number, m_space, m_string, m_symbol, m_preprocessor, m_variable;
+    int m_directiveComment = -1; // the block comment a directive line may leave open
+    int m_reserved = -1;
 };

@@ -106,6 +106,7 @@ TSynLanguageDef CppDef()
                                 S(cKeywords) + u' ' + S(cppKeywords) +
                                     S(" __asm __cdecl __declspec __fastcall __int64 __stdcall"));
     d.CppRawStrings = true;
+    d.DigitSeparator = u'\'';
     return d;
 }
 
@@ -343,6 +344,7 @@ TSynLanguageDef AWKDef()
                   {S("System variable"), S("ARGC ARGV CONVFMT ENVIRON FILENAME FNR FS NF NR OFMT OFS ORS RLENGTH "
                                             "RS RSTART SUBSEP")}};
     d.LineComments = {S("#")};
+    d.RegexLiterals = true;
     d.Blocks = {str("\"", u'\\')};
     d.VariablePrefixes = S("$");
     return d;

@@ -146,9 +146,11 @@ int TSynPerlSyn::TokenizeLine(QStringView line, int range, TSynTokenList &tokens
             }
             continue;
         }
+        // After an operand "<<" shifts, except where a filehandle or a function name is followed by a
+        // blank and the here-doc's terminator ("print $fh <<EOT", "croak <<EOT"; "$x << 2" shifts).
         if (c == u'<' && next == u'<' && pos + 2 < n &&
             (line[pos + 2] == u'"' || line[pos + 2] == u'\'' || line[pos + 2] == u'~' || IsWordChar(line[pos + 2])) &&
-            !operand) {
+            (!operand || (pos > 0 && IsSpaceChar(line[pos - 1])))) {
             int i = pos + 2;
             const bool indented = line[i] == u'~';
             if (indented) ++i;
@@ -172,8 +174,21 @@ int TSynPerlSyn::TokenizeLine(QStringView line, int range, TSynTokenList &tokens
             const int len = SpanWord(line, i, u":");
             if (len > 0) i += len;
             else if (i < n && line[i] == u'{') {
-                int depth = 1;
-                i = scanBody(i + 1, u'{', u'}', depth);
+                // "${name}" and "${^NAME}" are one variable; "@{"..."}" and "${ expr }" dereference an
+                // expression, which is styled as code after the opening brace.
+                int j = i + 1 + SpanSpaces(line, i + 1);
+                if (j < n && line[j] == u'^') ++j;
+                const int word = SpanWord(line, j, u":");
+                j += word;
+                j += SpanSpaces(line, j);
+                if (word > 0 && j < n && line[j] == u'}') {
+                    i = j + 1;
+                } else {
+                    tokens.Add(pos, i + 1 - pos, Variable);
+                    pos = i + 1;
+                    operand = false;
+                    continue;
+                }
             } else if (i < n && !IsSpaceChar(line[i])) ++i;
             tokens.Add(pos, i - pos, Variable);
             pos = i;
@@ -195,9 +210,17 @@ int TSynPerlSyn::TokenizeLine(QStringView line, int range, TSynTokenList &tokens
                 parts = 1;
             else if (word == u"s" || word == u"tr" || word == u"y")
                 parts = 2;
-            const int d = pos + len;
-            if (parts > 0 && d < n && !IsSpaceChar(line[d]) && !IsWordChar(line[d]) && line[d] != u',' &&
-                line[d] != u';' && line[d] != u'=' && line[d] != u')') {
+            // The delimiter may be a comma ("s,^.*/,,") and may follow blanks when it is a bracket or
+            // a usual one ("qw (a b)"); a method name after "->", the file test "-s" and a hash key
+            // before "=>" or "}" are words.
+            int d = pos + len;
+            if (parts > 0) d += SpanSpaces(line, d);
+            const bool spaced = d > pos + len;
+            const bool bare = (pos >= 1 && line[pos - 1] == u'-') ||
+                              (pos >= 2 && line[pos - 1] == u'>' && line[pos - 2] == u'-');
+            if (parts > 0 && !bare && d < n && !IsWordChar(line[d]) && line[d] != u';' && line[d] != u'=' &&
+                line[d] != u')' && line[d] != u'}' &&
+                (!spaced || QStringView(u"([{</|!'\"").contains(line[d]))) {
                 const QChar open = line[d];
                 const QChar close = closingOf(open);
                 int depth = 1;
@@ -228,6 +251,14 @@ int TSynPerlSyn::TokenizeLine(QStringView line, int range, TSynTokenList &tokens
             tokens.Add(pos, len, keyword ? Reserved : Identifier);
             pos += len;
             operand = !keyword;
+            continue;
+        }
+        if (c == u'/' && operand && next == u'/') {
+            // The defined-or operator "//" and "//=".
+            const int len = pos + 2 < n && line[pos + 2] == u'=' ? 3 : 2;
+            tokens.Add(pos, len, Symbol);
+            pos += len;
+            operand = false;
             continue;
         }
         if (c == u'/' && !operand) {

@@ -267,6 +267,11 @@ TdmHighlighters::TdmHighlighters()
     m_multiPHP->AddScheme(QStringLiteral("HTML"), comp("SynHTMLSyn"), QString(), QString(), false);
     m_multiPHP->AddScheme(QStringLiteral("JScript"), comp("SynJScriptSyn"), QStringLiteral("<SCRIPT"),
                           QStringLiteral("</SCRIPT>"), true);
+    // Style sheets come after the older schemes, so that their indexes and the ranges stored with
+    // them stay as they were.
+    const QString style = QStringLiteral("<style\\b[^>]*>"), styleEnd = QStringLiteral("</style>");
+    m_multiHTML->AddScheme(QStringLiteral("CSS"), comp("SynCssSyn"), style, styleEnd, true);
+    m_multiPHP->AddScheme(QStringLiteral("CSS"), comp("SynCssSyn"), style, styleEnd, true);
     // The placeholder schemes never match.
     m_multiHTML->DisableScheme(0);
     m_multiPHP->DisableScheme(1);

@@ -7,6 +7,10 @@
 #include <cstring>
 #include <limits>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 bool isBreak(char c)
@@ -147,19 +151,71 @@ bool TTextSearch::wholeWordAt(QByteArrayView text, qsizetype start, qsizetype en
     return true;
 }
 
+bool TTextSearch::matchesAt(const unsigned char *at) const
+{
+    const auto *pat = reinterpret_cast<const unsigned char *>(m_bytes.constData());
+    for (qsizetype i = 0; i < m_bytes.size(); ++i)
+        if (m_fold[at[i]] != pat[i]) return false;
+    return true;
+}
+
+#if defined(__SSE2__)
+namespace {
+// Sixteen places at a time: the places whose first and last bytes fit the pattern's (ASCII letters
+// in either case when folding: a letter's byte with 0x20 set is its lower case, and no other byte
+// turns into an ASCII letter that way). Only those few are compared in full.
+struct TPairScan {
+    __m128i First, Last, FirstFold, LastFold;
+    qsizetype LastAt;
+    TPairScan(const QByteArray &pattern, bool fold)
+    {
+        const auto first = static_cast<unsigned char>(pattern.front());
+        const auto last = static_cast<unsigned char>(pattern.back());
+        auto foldOf = [fold](unsigned char c) { return char(fold && c >= 'a' && c <= 'z' ? 0x20 : 0); };
+        First = _mm_set1_epi8(char(first));
+        Last = _mm_set1_epi8(char(last));
+        FirstFold = _mm_set1_epi8(foldOf(first));
+        LastFold = _mm_set1_epi8(foldOf(last));
+        LastAt = pattern.size() - 1;
+    }
+    // Bit i: the place p + i may hold a hit (reads p[0..15] and p[LastAt..LastAt + 15]).
+    unsigned Candidates(const unsigned char *p) const
+    {
+        const __m128i a = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i *>(p)), FirstFold);
+        const __m128i b = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i *>(p + LastAt)), LastFold);
+        return unsigned(_mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(a, First), _mm_cmpeq_epi8(b, Last))));
+    }
+};
+} // namespace
+#endif
+
 std::optional<TTextHit> TTextSearch::rawNextBytes(QByteArrayView text, qsizetype from, qsizetype to) const
 {
     const qsizetype m = m_bytes.size();
     const char *base = text.data();
+    const auto *t = reinterpret_cast<const unsigned char *>(base);
+    qsizetype s = from;
+#if defined(__SSE2__)
+    // Texts where the pattern's first and last bytes fit almost everywhere ("aaaa" in a run of a's)
+    // go on with the scans below, whose cost does not grow with the pattern's length.
+    const TPairScan scan(m_bytes, m_mode == TMode::BytesFoldAscii);
+    qsizetype misses = 0;
+    for (; s + m + 15 <= to && misses <= 64 + (s - from) / 8; s += 16)
+        for (unsigned mask = scan.Candidates(t + s); mask; mask &= mask - 1) {
+            const qsizetype at = s + __builtin_ctz(mask);
+            if (matchesAt(t + at)) return TTextHit{at, m};
+            ++misses;
+        }
+#endif
     if (m_mode == TMode::Bytes) {
+        from = s;
         if (to - from < m) return std::nullopt;
         const void *p = memmem(base + from, size_t(to - from), m_bytes.constData(), size_t(m));
         if (!p) return std::nullopt;
         return TTextHit{static_cast<const char *>(p) - base, m};
     }
-    const auto *t = reinterpret_cast<const unsigned char *>(base);
     const auto *pat = reinterpret_cast<const unsigned char *>(m_bytes.constData());
-    for (qsizetype s = from; s + m <= to;) {
+    while (s + m <= to) {
         qsizetype i = m - 1;
         while (i >= 0 && m_fold[t[s + i]] == pat[i]) --i;
         if (i < 0) return TTextHit{s, m};
@@ -173,7 +229,19 @@ std::optional<TTextHit> TTextSearch::rawPrevBytes(QByteArrayView text, qsizetype
     const qsizetype m = m_bytes.size();
     const auto *t = reinterpret_cast<const unsigned char *>(text.data());
     const auto *pat = reinterpret_cast<const unsigned char *>(m_bytes.constData());
-    for (qsizetype s = to - m; s >= from; --s) {
+    qsizetype s = to - m;
+#if defined(__SSE2__)
+    // Blocks of sixteen places ending at s, the last place first.
+    const TPairScan scan(m_bytes, m_mode == TMode::BytesFoldAscii);
+    for (; s - 15 >= from; s -= 16)
+        for (unsigned mask = scan.Candidates(t + s - 15); mask;) {
+            const int bit = 31 - __builtin_clz(mask);
+            const qsizetype at = s - 15 + bit;
+            if (matchesAt(t + at)) return TTextHit{at, m};
+            mask &= ~(1u << bit);
+        }
+#endif
+    for (; s >= from; --s) {
         // Jump to the previous place where the first byte fits.
         if (m_fold[t[s]] != pat[0]) continue;
         qsizetype i = 1;

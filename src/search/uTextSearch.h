@@ -70,6 +70,8 @@ private:
     enum class TMode { Bytes, BytesFoldAscii, Lines };
     bool wholeWordAt(QByteArrayView text, qsizetype start, qsizetype end) const;
     bool isWordChar(char32_t c) const;
+    // Whether the pattern's bytes (folded as the mode says) stand at At.
+    bool matchesAt(const unsigned char *at) const;
     std::optional<TTextHit> rawNextBytes(QByteArrayView text, qsizetype from, qsizetype to) const;
     std::optional<TTextHit> rawPrevBytes(QByteArrayView text, qsizetype from, qsizetype to) const;
     // All hits of the line [lineStart, lineEnd) within [from, to).

@@ -128,6 +128,11 @@ TEST(Engine, RangesCarryConstructsAcrossLines)
         {"SynPasSyn", {"{ open", "} x"}, "x", "Identifier"},
         {"SynCppSyn", {"#define A \\", "  B"}, "B", "Preprocessor"},
         {"SynCppSyn", {"#define A", "  B"}, "B", "Identifier"},
+        {"SynCppSyn", {"#define A 1 /* one", "it's two */ x"}, "it's", "Comment"},
+        {"SynCppSyn", {"#define A 1 /* one", "it's two */ x"}, "x", "Identifier"},
+        {"SynCppSyn", {"#define A \\", "  B /* open", "still */"}, "still", "Comment"},
+        {"SynPerlSyn", {"$x //= 5;", "my $y = 'a';"}, "'a'", "String"},
+        {"SynPerlSyn", {"print STDERR <<EOT;", "it's", "EOT", "x"}, "x", "Identifier"},
         {"SynCppSyn", {"/* a", "b */ int"}, "int", "Reserved word"},
         {"SynPythonSyn", {"s = '''a", "b''' + c"}, "c", "Identifier"},
         {"SynPythonSyn", {"s = 'a", "b'"}, "b", "Identifier"}, // single quotes end with the line
@@ -182,7 +187,7 @@ TEST(Engine, SQLDialectChangesKeywordsAndQuoting)
 TEST(Engine, MultiHighlighterSwitchesSchemesAndEncodesTheScheme)
 {
     TSynMultiSyn *multi = dmHighlighters()->SynMultiHTMLSyn();
-    ASSERT_EQ(multi->Schemes().size(), 7);
+    ASSERT_EQ(multi->Schemes().size(), 8);
     // The PHP scheme (index 1) is open at the end of the line: low four bits = 1 + 2.
     int range = 0;
     EXPECT_EQ(attributeOf(multi, QStringLiteral("<p><?php $a = 1;"), QStringLiteral("$a"), 0, &range),
@@ -203,6 +208,14 @@ TEST(Engine, MultiHighlighterSwitchesSchemesAndEncodesTheScheme)
     EXPECT_EQ(multi->HighlighterOfRange(rangeAfter(multi, {QStringLiteral("<script runat=\"server\">")})), hl("SynVBSyn"));
     EXPECT_EQ(multi->HighlighterOfRange(rangeAfter(multi, {QStringLiteral("<script type=\"x\">")})), hl("SynJScriptSyn"));
     EXPECT_EQ(multi->HighlighterOfRange(rangeAfter(multi, {QStringLiteral("<% Dim a")})), hl("SynVBSyn"));
+    // Style sheets are CSS, in a scheme of their own after the others (index 7: low bits 9).
+    const int style = rangeAfter(multi, {QStringLiteral("<STYLE type=\"text/css\">")});
+    EXPECT_EQ(style & 0xF, 9);
+    EXPECT_EQ(multi->HighlighterOfRange(style), hl("SynCssSyn"));
+    EXPECT_EQ(attributeOf(multi, QStringLiteral("p { color: red }"), QStringLiteral("color"), style),
+              attributeOf(hl("SynCssSyn"), QStringLiteral("p { color: red }"), QStringLiteral("color")));
+    EXPECT_EQ(multi->HighlighterOfRange(rangeAfter(multi, {QStringLiteral("<style>p {}</style> <b>")})),
+              hl("SynHTMLSyn"));
     // A comment that spans lines inside the embedded language keeps its range.
     const int open = rangeAfter(multi, {QStringLiteral("<?php /* a")});
     EXPECT_EQ(attributeOf(multi, QStringLiteral("still */ $x"), QStringLiteral("still"), open), QStringLiteral("Comment"));

@@ -8,6 +8,8 @@
 #include "support/TempProgramDir.h"
 
 #include <QFile>
+
+#include <cctype>
 #include <QRandomGenerator>
 
 #include <gtest/gtest.h>
@@ -28,6 +30,9 @@ const Sample samples[] = {
     {"SynProgressSyn", "sample.p"},  {"SynFoxproSyn", "sample.prg"},  {"SynInnoSyn", "setup.iss"},
     {"SynFortranSyn", "sample.for"}, {"SynAWKSyn", "sample.awk"},     {"SynIdlSyn", "sample.idl"},
     {"SynMultiHTMLSyn", "index.html"}, {"SynMultiPHPSyn", "index.html"},
+    // Faults found on real sources, each in its smallest form.
+    {"SynPerlSyn", "quoting.pl"},    {"SynCppSyn", "directives.cpp"}, {"SynAWKSyn", "regex.awk"},
+    {"SynMultiHTMLSyn", "style.html"},
 };
 
 QString sampleText(const char *file)
@@ -92,8 +97,13 @@ TEST_P(LanguageSample, LineByLineEqualsWholeTextAndLineBreaksDoNotMatter)
     EXPECT_EQ(DumpRuns(*h, crlf).toStdString(), DumpRuns(*h, lf).toStdString());
 }
 
-INSTANTIATE_TEST_SUITE_P(AllLanguages, LanguageSample, ::testing::ValuesIn(samples),
-                         [](const auto &info) { return std::string(info.param.component); });
+INSTANTIATE_TEST_SUITE_P(AllLanguages, LanguageSample, ::testing::ValuesIn(samples), [](const auto &info) {
+    // The component and the sample's name: a component may have several samples.
+    std::string name = std::string(info.param.component) + '_' + info.param.file;
+    for (char &c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+    return name;
+});
 
 TEST(Languages, EveryRegistryComponentHasASample)
 {

@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <optional>
+#include <string>
+
 namespace {
 
 struct TCase {
@@ -119,4 +123,57 @@ TEST(TextSearch, NonAsciiHitsMapToTheirBytes)
     const auto last = search.FindPrevious(text, 0, text.size());
     ASSERT_TRUE(last);
     EXPECT_EQ(text.mid(last->Start, last->Length), QStringLiteral("ďábel").toUtf8());
+}
+
+TEST(TextSearch, BlockScanFindsEveryPlaceAsAPlainComparisonDoes)
+{
+    // Texts long enough for the sixteen-byte scan, with hits at every offset around its blocks,
+    // bytes that only look like letters with bit 0x20 set ('@' and '`', '[' and '{', UTF-8
+    // lead and continuation bytes), and ranges that cut blocks. The answer is checked against a
+    // plain comparison at every place.
+    const QByteArray noise = QStringLiteral("ž@`[{Nn-e_É ").toUtf8();
+    struct TPattern {
+        const char *text;
+        bool matchCase;
+    };
+    const TPattern patterns[] = {{"n", false}, {"Ne", false}, {"needle", false}, {"NEEDLE", true},
+                                 {"@`", false}, {"[x{", false}, {"a-Z_9", false}};
+    auto fold = [](char c) { return c >= 'A' && c <= 'Z' ? char(c + 32) : c; };
+    for (const TPattern &p : patterns) {
+        const QByteArray pattern(p.text);
+        const TTextSearch search(QString::fromLatin1(pattern), opts(p.matchCase, false));
+        for (int hitAt : {0, 1, 14, 15, 16, 17, 31, 40, 63}) {
+            QByteArray text;
+            for (int i = 0; text.size() < 80; ++i) text += noise[i % noise.size()];
+            QByteArray written = pattern;
+            if (!p.matchCase)
+                for (int i = 0; i < written.size(); i += 2) written[i] = char(toupper(written[i]));
+            text.replace(hitAt, written.size(), written);
+            auto plainAt = [&](qsizetype s) {
+                for (qsizetype i = 0; i < pattern.size(); ++i)
+                    if ((p.matchCase ? text[s + i] : fold(text[s + i])) != (p.matchCase ? pattern[i] : fold(pattern[i])))
+                        return false;
+                return true;
+            };
+            for (int from : {0, 3, hitAt, hitAt + 1})
+                for (int to : {int(text.size()), hitAt + int(pattern.size()), 70}) {
+                    std::optional<qsizetype> first, last;
+                    for (qsizetype s = from; s + pattern.size() <= to; ++s)
+                        if (plainAt(s)) {
+                            if (!first) first = s;
+                            last = s;
+                        }
+                    const auto next = search.FindNext(text, from, to);
+                    const auto previous = search.FindPrevious(text, from, to);
+                    const std::string where = std::string(p.text) + " at " + std::to_string(hitAt) + " in [" +
+                                              std::to_string(from) + ", " + std::to_string(to) + ")";
+                    ASSERT_EQ(next.has_value(), first.has_value()) << where;
+                    ASSERT_EQ(previous.has_value(), last.has_value()) << where;
+                    if (first) {
+                        EXPECT_EQ(next->Start, *first) << where;
+                        EXPECT_EQ(previous->Start, *last) << where;
+                    }
+                }
+        }
+    }
 }
