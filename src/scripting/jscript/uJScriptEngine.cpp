@@ -161,6 +161,51 @@ const char *kBridgeCode = R"JS(
         },
         writable: true, configurable: true, enumerable: false
     });
+    // Dates read as the Windows hosts' JScript writes them: "Wed Mar 4 13:05:00 UTC+0100 2020".
+    const shortDays = ['Sun', 'Mon', 'Tue', 'Wed', 'Thu', 'Fri', 'Sat'];
+    const longDays = ['Sunday', 'Monday', 'Tuesday', 'Wednesday', 'Thursday', 'Friday', 'Saturday'];
+    const shortMonths = ['Jan', 'Feb', 'Mar', 'Apr', 'May', 'Jun', 'Jul', 'Aug', 'Sep', 'Oct', 'Nov', 'Dec'];
+    const longMonths = ['January', 'February', 'March', 'April', 'May', 'June', 'July', 'August', 'September',
+                        'October', 'November', 'December'];
+    const pad2 = n => (n < 10 ? '0' : '') + n;
+    const yearText = y => y > 0 ? String(y) : (1 - y) + ' B.C.';
+    const zoneText = d => {
+        const off = -d.getTimezoneOffset();
+        if (off === 0) return 'UTC';
+        const a = Math.abs(off);
+        return 'UTC' + (off < 0 ? '-' : '+') + pad2(Math.floor(a / 60)) + pad2(a % 60);
+    };
+    const clock = d => pad2(d.getHours()) + ':' + pad2(d.getMinutes()) + ':' + pad2(d.getSeconds());
+    const clock12 = d => {
+        const h = d.getHours();
+        return (h % 12 === 0 ? 12 : h % 12) + ':' + pad2(d.getMinutes()) + ':' + pad2(d.getSeconds()) + (h < 12 ? ' AM' : ' PM');
+    };
+    const dateFormats = {
+        toString: d => shortDays[d.getDay()] + ' ' + shortMonths[d.getMonth()] + ' ' + d.getDate() + ' ' + clock(d) + ' ' +
+                       zoneText(d) + ' ' + yearText(d.getFullYear()),
+        toDateString: d => shortDays[d.getDay()] + ' ' + shortMonths[d.getMonth()] + ' ' + d.getDate() + ' ' +
+                           yearText(d.getFullYear()),
+        toTimeString: d => clock(d) + ' ' + zoneText(d),
+        toUTCString: d => shortDays[d.getUTCDay()] + ', ' + d.getUTCDate() + ' ' + shortMonths[d.getUTCMonth()] + ' ' +
+                          yearText(d.getUTCFullYear()) + ' ' + pad2(d.getUTCHours()) + ':' + pad2(d.getUTCMinutes()) + ':' +
+                          pad2(d.getUTCSeconds()) + ' UTC',
+        toLocaleDateString: d => longDays[d.getDay()] + ', ' + longMonths[d.getMonth()] + ' ' + pad2(d.getDate()) + ', ' +
+                                 d.getFullYear(),
+        toLocaleTimeString: d => clock12(d),
+        toLocaleString: d => dateFormats.toLocaleDateString(d) + ' ' + clock12(d)
+    };
+    dateFormats.toGMTString = dateFormats.toUTCString;
+    for (const name of Object.keys(dateFormats)) {
+        const format = dateFormats[name];
+        Object.defineProperty(Date.prototype, name, {
+            value: { [name]() { return isNaN(this.getTime()) ? 'NaN' : format(this); } }[name],
+            writable: true, configurable: true, enumerable: false
+        });
+    }
+    // A date for the objects of the host: the date itself crosses as one.
+    Object.defineProperty(Date.prototype, 'getVarDate', {
+        value: function getVarDate() { return this; }, writable: true, configurable: true, enumerable: false
+    });
     const engineInfo = { ScriptEngine: 'JScript', ScriptEngineMajorVersion: 5, ScriptEngineMinorVersion: 8,
                          ScriptEngineBuildVersion: 16384 };
     for (const name of Object.keys(engineInfo)) {

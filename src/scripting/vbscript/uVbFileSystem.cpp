@@ -297,6 +297,7 @@ class TVbFileItem : public TVbObject {
 public:
     TVbFileItem(const QString &path, bool folder) : m_path(QFileInfo(path).absoluteFilePath()), m_folder(folder) {}
     QString TypeName() const override { return m_folder ? QStringLiteral("Folder") : QStringLiteral("File"); }
+    bool HasDefaultValue() const override { return true; }
 
     TVbValue Invoke(TVbInterpreter &vm, const QString &name, const QString &key, TVbCall kind, TVbArgs &args) override
     {
@@ -399,6 +400,7 @@ class TVbDrive : public TVbObject {
 public:
     explicit TVbDrive(QStorageInfo info) : m_info(std::move(info)) {}
     QString TypeName() const override { return QStringLiteral("Drive"); }
+    bool HasDefaultValue() const override { return true; }
     TVbValue Invoke(TVbInterpreter &, const QString &name, const QString &key, TVbCall kind, TVbArgs &) override
     {
         if (kind != TVbCall::Get) VbThrow(438, name);
