@@ -297,6 +297,15 @@ const char *kBridgeCode = R"JS(
         value: function (text) { return typeof text === 'string' ? repair(text) : text; },
         writable: false, configurable: false, enumerable: false
     });
+    // So is the body given to the Function constructor.
+    const NativeFunction = Function;
+    const JScriptFunction = function Function(...a) {
+        if (a.length > 0) a[a.length - 1] = repair(String(a[a.length - 1]));
+        return NativeFunction(...a);
+    };
+    JScriptFunction.prototype = NativeFunction.prototype;
+    Object.defineProperty(NativeFunction.prototype, 'constructor', { value: JScriptFunction, writable: true, configurable: true });
+    Object.defineProperty(global, 'Function', { value: JScriptFunction, writable: true, configurable: true });
     const item = bridge.item;
     function declare(name) {
         // The object is fetched once, when the script first uses the name.

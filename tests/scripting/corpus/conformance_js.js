@@ -136,6 +136,7 @@ check("getYear", new Date(1995, 0, 1).getYear() + " " + jd.getYear(), "95 2020")
 check("eval of an octal literal", eval("010 + 1"), 9);
 check("eval of conditional compilation", eval("/*@cc_on @*/ /*@if (@_jscript) 'on' @else 'off' @end @*/"), "on");
 check("eval sees local variables", (function () { var lv = 2; return eval("lv * 010"); })(), 16);
+check("Function body", new Function("a", "return a + 010")(1) + ":" + (Function("return 1") instanceof Function), "9:true");
 check("member named eval", { eval: function (t) { return "m" + t; } }.eval("z"), "mz");
 // automation objects through the bridge
 var jdict = new ActiveXObject("Scripting.Dictionary");
