@@ -9,6 +9,8 @@
 //   members on a shared prototype, short calls without an array:     1.9-2.0 s, 0.33-0.38 s user
 //   VBScript:                                                        0.3-0.4 s, 0.07 s user
 // Most of what is left in JScript is the engine's own garbage collector (the loop's strings).
+// bench/scripts/concat.vbs ("s = s & "x" & i", 20,000 times) took 10.7-12.4 s while only
+// "s = s & x" appended in place; appending "x" & i in place it takes 0.13 s (concat.js 0.3 s).
 #include "scripting/ScriptSite.h"
 
 #include <QCoreApplication>
