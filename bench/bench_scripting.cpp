@@ -1,6 +1,16 @@
 // Script engines: a loop of 1,000,000 iterations, each concatenating a string and calling a
 // member of a script object through its member table. JScript always; VBScript when the build
-// has the interpreter.
+// has the interpreter. Then a loop over a Scripting.Dictionary (100,000 lookups and additions),
+// the same program as bench/scripts/dict.js and dict.vbs.
+//
+// The Dictionary loop, measured by hand with tavlen-script on bench/scripts/dict.* (a loaded
+// two-core machine, wall and user time):
+//   JScript members behind a Proxy trap, calls through a rest array:  3.6-3.8 s, 0.49-0.55 s user
+//   members on a shared prototype, short calls without an array:     1.9-2.0 s, 0.33-0.38 s user
+//   VBScript:                                                        0.3-0.4 s, 0.07 s user
+// Most of what is left in JScript is the engine's own garbage collector (the loop's strings).
+// bench/scripts/concat.vbs ("s = s & "x" & i", 20,000 times) took 10.7-12.4 s while only
+// "s = s & x" appended in place; appending "x" & i in place it takes 0.13 s (concat.js 0.3 s).
 #include "scripting/ScriptSite.h"
 
 #include <QCoreApplication>
@@ -62,6 +72,30 @@ Sub Main
 End Sub
 )VBS";
 
+const char *kJScriptDictionaryLoop = R"JS(
+function Main() {
+    var d = new ActiveXObject("Scripting.Dictionary"), sum = 0;
+    for (var i = 0; i < 100000; i++) {
+        var k = "k" + (i % 1000);
+        if (d.Exists(k)) sum += d.Item(k); else d.Add(k, i);
+    }
+    Obj.Check(d.Count, 1000);
+}
+)JS";
+
+const char *kVBScriptDictionaryLoop = R"VBS(
+Sub Main
+    Dim d, i, k, sum
+    Set d = CreateObject("Scripting.Dictionary")
+    sum = 0
+    For i = 0 To 99999
+        k = "k" & (i Mod 1000)
+        If d.Exists(k) Then sum = sum + d.Item(k) Else d.Add k, i
+    Next
+    Obj.Check d.Count, 1000
+End Sub
+)VBS";
+
 void RunLoop(benchmark::State &state, int kind, const char *text)
 {
     bool failed = false;
@@ -104,7 +138,19 @@ void BM_JScriptMemberCallOnlyLoop(benchmark::State &state)
 }
 BENCHMARK(BM_JScriptMemberCallOnlyLoop)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+void BM_JScriptDictionaryLoop(benchmark::State &state)
+{
+    RunLoop(state, seJScript, kJScriptDictionaryLoop);
+}
+BENCHMARK(BM_JScriptDictionaryLoop)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 #ifdef TAVLEN_HAVE_VBSCRIPT
+void BM_VBScriptDictionaryLoop(benchmark::State &state)
+{
+    RunLoop(state, seVBScript, kVBScriptDictionaryLoop);
+}
+BENCHMARK(BM_VBScriptDictionaryLoop)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 void BM_VBScriptConcatAndMemberCallLoop(benchmark::State &state)
 {
     RunLoop(state, seVBScript, kVBScriptLoop);
@@ -112,6 +158,7 @@ void BM_VBScriptConcatAndMemberCallLoop(benchmark::State &state)
 BENCHMARK(BM_VBScriptConcatAndMemberCallLoop)->Unit(benchmark::kMillisecond)->Iterations(3);
 #else
 [[maybe_unused]] const char *const kUnusedVBScriptLoop = kVBScriptLoop;
+[[maybe_unused]] const char *const kUnusedVBScriptDictionaryLoop = kVBScriptDictionaryLoop;
 #endif
 
 } // namespace

@@ -182,8 +182,13 @@ QString ConsoleEchoText(const QVariant &value)
         if (d == std::floor(d) && std::fabs(d) < 1e15) return QString::number(d, 'f', 0);
         return QString::number(d, 'g', 15).toUpper();
     }
-    case QMetaType::QDateTime:
-        return DateTimeToStr(DateTimeToDouble(value.toDateTime()));
+    case QMetaType::QDateTime: {
+        // A date without a day (the first one of the calendar) is a time alone.
+        const QDateTime dt = value.toDateTime();
+        if (dt.date() == QDate(1899, 12, 30) && dt.time() != QTime(0, 0))
+            return DateTimeLocale().toString(dt.time(), TimeFormatWithoutZone(DateTimeLocale(), QLocale::LongFormat));
+        return DateTimeToStr(DateTimeToDouble(dt));
+    }
     case QMetaType::QVariantList: {
         // A JScript array shows as its elements joined by commas, as its toString gives.
         QStringList parts;

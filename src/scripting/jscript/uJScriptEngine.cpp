@@ -62,41 +62,80 @@ const char *kBridgeCode = R"JS(
         }
         return a;
     }
-    function wrap(h, memberKinds, hasDefault, className) {
-        const call = h.call, get = h.get, set = h.set, fail = h.fail, callDefault = h.callDefault;
-        const kinds = Object.create(null);
-        for (const k of Object.keys(memberKinds)) kinds[k] = memberKinds[k];
-        const methods = Object.create(null);
-        const target = hasDefault ? function () {} : {};
-        const proxy = new Proxy(target, {
-            get(t, key) {
+    // Every object's handler functions, fetched from the handler once.
+    const H = Symbol('tavlen');
+    function fix(v) { return (typeof v === 'object' && v !== null) || typeof v === 'function' ? fixValue(v) : v; }
+    // Members of up to four arguments, all optional, take them one by one: no array is made for
+    // a call. An undefined argument at the end is the same as one left out for them, and a fifth
+    // one is passed on to be refused.
+    function methodOf(fns, key, fixed) {
+        if (!fixed) return function (...a) { return fns.call(key, fixArgs(a)); };
+        const call5 = fns.call5;
+        return function (a, b, c, d, e) { return call5(key, fix(a), fix(b), fix(c), fix(d), fix(e)); };
+    }
+    function failureOf(fns, key) { return function () { return fns.fail(key); }; }
+    function textOf(className) { return function () { return '[object ' + className + ']'; }; }
+    // Unknown members end in a proxy below the class: its traps run only for names the object
+    // does not have, so the members themselves are plain property lookups.
+    function unknownMembers(className) {
+        return new Proxy(Object.create(null), {
+            get(t, key, receiver) {
                 if (typeof key !== 'string') return undefined;
-                const kind = kinds[key];
-                if (kind === 2) return get(key);
-                if (kind === 1) {
-                    let f = methods[key];
-                    if (f === undefined) {
-                        f = function (...a) { return call(key, fixArgs(a)); };
-                        methods[key] = f;
-                    }
-                    return f;
-                }
-                if (key === 'toString' || key === 'valueOf')
-                    return function () { return '[object ' + className + ']'; };
+                if (key === 'toString' || key === 'valueOf') return textOf(className);
                 if (key === 'then' || key === 'toJSON') return undefined;
-                // Unknown members fail when they are called: failing in this trap would not
-                // reach the script intact.
-                return function () { return fail(key); };
+                const fns = receiver[H];
+                // Failing in this trap would not reach the script intact: the call fails.
+                return fns === undefined ? undefined : failureOf(fns, key);
             },
-            set(t, key, value) {
-                if (typeof key !== 'string') return false;
-                return set(key, fixArgs([value]));
+            set(t, key, value, receiver) {
+                const fns = receiver[H];
+                if (typeof key !== 'string' || fns === undefined) return false;
+                return fns.set(key, fixArgs([value]));
             },
-            has(t, key) { return typeof key === 'string' && kinds[key] !== undefined; },
-            apply(t, self, a) { return callDefault(fixArgs(a)); }
+            has() { return false; }
         });
-        handlers.set(proxy, h);
-        return proxy;
+    }
+    // One prototype per kind of object: methods are made once per object, on first use, and
+    // kept on it; properties are accessors.
+    function makeClass(memberKinds, className) {
+        const proto = Object.create(unknownMembers(className));
+        for (const key of Object.keys(memberKinds)) {
+            const kind = memberKinds[key];
+            if (kind === 2) {
+                Object.defineProperty(proto, key, {
+                    get() { return this[H].get(key); },
+                    set(v) { this[H].set(key, fixArgs([v])); },
+                    configurable: true
+                });
+            } else {
+                Object.defineProperty(proto, key, {
+                    get() {
+                        const f = methodOf(this[H], key, kind === 1);
+                        Object.defineProperty(this, key, { value: f, configurable: true });
+                        return f;
+                    },
+                    set(v) { this[H].set(key, fixArgs([v])); },
+                    configurable: true
+                });
+            }
+        }
+        return proto;
+    }
+    function wrap(h, proto, hasDefault) {
+        const fns = { call: h.call, call5: h.call5, get: h.get, set: h.set, fail: h.fail };
+        let object;
+        if (hasDefault) {
+            const callDefault = h.callDefault;
+            object = (...a) => callDefault(fixArgs(a));
+            delete object.length;
+            delete object.name;
+        } else {
+            object = {};
+        }
+        Object.defineProperty(object, H, { value: fns });
+        Object.setPrototypeOf(object, proto);
+        handlers.set(object, h);
+        return object;
     }
     // What the Windows hosts' JScript offers beside the standard library.
     const htmlMethods = {
@@ -121,6 +160,51 @@ const char *kBridgeCode = R"JS(
             return y >= 1900 && y < 2000 ? y - 1900 : y;
         },
         writable: true, configurable: true, enumerable: false
+    });
+    // Dates read as the Windows hosts' JScript writes them: "Wed Mar 4 13:05:00 UTC+0100 2020".
+    const shortDays = ['Sun', 'Mon', 'Tue', 'Wed', 'Thu', 'Fri', 'Sat'];
+    const longDays = ['Sunday', 'Monday', 'Tuesday', 'Wednesday', 'Thursday', 'Friday', 'Saturday'];
+    const shortMonths = ['Jan', 'Feb', 'Mar', 'Apr', 'May', 'Jun', 'Jul', 'Aug', 'Sep', 'Oct', 'Nov', 'Dec'];
+    const longMonths = ['January', 'February', 'March', 'April', 'May', 'June', 'July', 'August', 'September',
+                        'October', 'November', 'December'];
+    const pad2 = n => (n < 10 ? '0' : '') + n;
+    const yearText = y => y > 0 ? String(y) : (1 - y) + ' B.C.';
+    const zoneText = d => {
+        const off = -d.getTimezoneOffset();
+        if (off === 0) return 'UTC';
+        const a = Math.abs(off);
+        return 'UTC' + (off < 0 ? '-' : '+') + pad2(Math.floor(a / 60)) + pad2(a % 60);
+    };
+    const clock = d => pad2(d.getHours()) + ':' + pad2(d.getMinutes()) + ':' + pad2(d.getSeconds());
+    const clock12 = d => {
+        const h = d.getHours();
+        return (h % 12 === 0 ? 12 : h % 12) + ':' + pad2(d.getMinutes()) + ':' + pad2(d.getSeconds()) + (h < 12 ? ' AM' : ' PM');
+    };
+    const dateFormats = {
+        toString: d => shortDays[d.getDay()] + ' ' + shortMonths[d.getMonth()] + ' ' + d.getDate() + ' ' + clock(d) + ' ' +
+                       zoneText(d) + ' ' + yearText(d.getFullYear()),
+        toDateString: d => shortDays[d.getDay()] + ' ' + shortMonths[d.getMonth()] + ' ' + d.getDate() + ' ' +
+                           yearText(d.getFullYear()),
+        toTimeString: d => clock(d) + ' ' + zoneText(d),
+        toUTCString: d => shortDays[d.getUTCDay()] + ', ' + d.getUTCDate() + ' ' + shortMonths[d.getUTCMonth()] + ' ' +
+                          yearText(d.getUTCFullYear()) + ' ' + pad2(d.getUTCHours()) + ':' + pad2(d.getUTCMinutes()) + ':' +
+                          pad2(d.getUTCSeconds()) + ' UTC',
+        toLocaleDateString: d => longDays[d.getDay()] + ', ' + longMonths[d.getMonth()] + ' ' + pad2(d.getDate()) + ', ' +
+                                 d.getFullYear(),
+        toLocaleTimeString: d => clock12(d),
+        toLocaleString: d => dateFormats.toLocaleDateString(d) + ' ' + clock12(d)
+    };
+    dateFormats.toGMTString = dateFormats.toUTCString;
+    for (const name of Object.keys(dateFormats)) {
+        const format = dateFormats[name];
+        Object.defineProperty(Date.prototype, name, {
+            value: { [name]() { return isNaN(this.getTime()) ? 'NaN' : format(this); } }[name],
+            writable: true, configurable: true, enumerable: false
+        });
+    }
+    // A date for the objects of the host: the date itself crosses as one.
+    Object.defineProperty(Date.prototype, 'getVarDate', {
+        value: function getVarDate() { return this; }, writable: true, configurable: true, enumerable: false
     });
     const engineInfo = { ScriptEngine: 'JScript', ScriptEngineMajorVersion: 5, ScriptEngineMinorVersion: 8,
                          ScriptEngineBuildVersion: 16384 };
@@ -207,6 +291,21 @@ const char *kBridgeCode = R"JS(
         };
     }
     Object.defineProperty(global, 'VBArray', { value: VBArray, writable: true, configurable: true });
+    // The text eval runs is mended as the script's own (the host rewrites eval(x) to use this).
+    const repair = bridge.repair;
+    Object.defineProperty(global, '__tavlen_repair', {
+        value: function (text) { return typeof text === 'string' ? repair(text) : text; },
+        writable: false, configurable: false, enumerable: false
+    });
+    // So is the body given to the Function constructor.
+    const NativeFunction = Function;
+    const JScriptFunction = function Function(...a) {
+        if (a.length > 0) a[a.length - 1] = repair(String(a[a.length - 1]));
+        return NativeFunction(...a);
+    };
+    JScriptFunction.prototype = NativeFunction.prototype;
+    Object.defineProperty(NativeFunction.prototype, 'constructor', { value: JScriptFunction, writable: true, configurable: true });
+    Object.defineProperty(global, 'Function', { value: JScriptFunction, writable: true, configurable: true });
     const item = bridge.item;
     function declare(name) {
         // The object is fetched once, when the script first uses the name.
@@ -223,7 +322,7 @@ const char *kBridgeCode = R"JS(
             enumerable: false
         });
     }
-    return { wrap: wrap, declare: declare };
+    return { wrap: wrap, makeClass: makeClass, declare: declare };
 })
 )JS";
 
@@ -236,6 +335,9 @@ public:
     TJSObjectHandler(TJScriptEngine *owner, TScriptObject object) : Object(std::move(object)), m_owner(owner) {}
 
     Q_INVOKABLE QJSValue call(const QString &name, const QVariantList &args);
+    // The arguments one by one; the undefined ones at the end are left out.
+    Q_INVOKABLE QJSValue call5(const QString &name, const QVariant &a0, const QVariant &a1, const QVariant &a2,
+                               const QVariant &a3, const QVariant &a4);
     Q_INVOKABLE QJSValue callDefault(const QVariantList &args);
     Q_INVOKABLE QJSValue get(const QString &name);
     Q_INVOKABLE bool set(const QString &name, const QVariantList &value);
@@ -254,6 +356,7 @@ public:
     explicit TJSBridge(TJScriptEngine *owner) : m_owner(owner) {}
     Q_INVOKABLE QJSValue item(const QString &name);
     Q_INVOKABLE QJSValue createObject(const QString &progId);
+    Q_INVOKABLE QString repair(const QString &text);
 
 private:
     TJScriptEngine *m_owner;
@@ -282,7 +385,7 @@ public:
     bool ParseScriptText(const QString &text) override
     {
         Prepare();
-        return Run(RepairLegacyOctal(RepairLabelledBreaks(RepairConditionalCompilation(text))), kScriptFile);
+        return Run(RepairText(text), kScriptFile);
     }
 
     bool HasFunction(const QString &name) override
@@ -313,6 +416,13 @@ public:
 
     void SetTimeLimit(int milliseconds) override { m_timeLimit = milliseconds; }
 
+    // What Qt's engine cannot run as the Windows hosts do, mended in the text (eval's text too).
+    static QString RepairText(const QString &text)
+    {
+        return RepairEvalCalls(RepairLegacyOctal(RepairLabelledBreaks(RepairConditionalCompilation(text))),
+                               QStringLiteral("__tavlen_repair"));
+    }
+
     // Called by the handlers.
     // Values as the engine hands them over (QObject* for a script object, nullptr for null).
     QVariant ToVariant(const QVariant &v);
@@ -338,7 +448,8 @@ private:
     std::vector<std::unique_ptr<TJSObjectHandler>> m_handlers;
     std::unordered_map<const TTavlenAutoObject *, QJSValue> m_wrapped;
     std::unordered_map<QString, QJSValue> m_namedItems;
-    QJSValue m_wrap, m_declare;
+    std::unordered_map<QString, QJSValue> m_classes; // the prototypes by class and members
+    QJSValue m_wrap, m_makeClass, m_declare;
     TScriptWatchdog m_watchdog;
     std::atomic<TStopReason> m_stopReason{TStopReason::None};
     int m_timeLimit = 0;
@@ -357,6 +468,7 @@ void TJScriptEngine::Prepare()
     const QJSValue factory = engine->evaluate(QString::fromUtf8(kBridgeCode), kBridgeFile);
     const QJSValue api = factory.call({engine->newQObject(m_bridge.get())});
     m_wrap = api.property(QStringLiteral("wrap"));
+    m_makeClass = api.property(QStringLiteral("makeClass"));
     m_declare = api.property(QStringLiteral("declare"));
     std::lock_guard<std::mutex> l(m_engineMutex);
     m_engine = std::move(engine);
@@ -366,7 +478,8 @@ void TJScriptEngine::Drop()
 {
     m_wrapped.clear();
     m_namedItems.clear();
-    m_wrap = m_declare = QJSValue();
+    m_classes.clear();
+    m_wrap = m_makeClass = m_declare = QJSValue();
     {
         std::lock_guard<std::mutex> l(m_engineMutex);
         m_engine.reset();
@@ -467,6 +580,11 @@ QVariant TJScriptEngine::ToVariant(const QVariant &v)
     case QMetaType::LongLong: case QMetaType::ULongLong: case QMetaType::UInt:
         return ToVariant(QVariant(v.toDouble()));
     default:
+        // Arrays and dates given one by one arrive as script values.
+        if (v.metaType() == QMetaType::fromType<QJSValue>()) {
+            const QJSValue value = v.value<QJSValue>();
+            if (value.isArray() || value.isDate()) return ToVariant(value.toVariant());
+        }
         break;
     }
     // Plain script objects and functions have no counterpart in a member call.
@@ -514,15 +632,26 @@ QJSValue TJScriptEngine::Wrap(const TScriptObject &object)
     if (it != m_wrapped.end()) return it->second;
     auto handler = std::make_unique<TJSObjectHandler>(this, object);
     QJSEngine::setObjectOwnership(handler.get(), QJSEngine::CppOwnership);
-    QJSValue kinds = m_engine->newObject();
+    // Objects of one class with the same members share their prototype.
+    QString signature = object->ClassName();
     bool hasDefault = false;
     for (const TMemberInfo &m : object->Members()) {
-        const bool property = m.Kind != TMemberKind::Method;
-        if (property || !kinds.hasOwnProperty(m.Name)) kinds.setProperty(m.Name, property ? 2 : 1);
+        signature += QLatin1Char(m.Kind == TMemberKind::Method ? '(' : '.') + m.Name;
         if (m.DispId == 0 && m.Kind != TMemberKind::PropertyPut) hasDefault = true;
     }
-    const QJSValue proxy = m_wrap.call({m_engine->newQObject(handler.get()), kinds, QJSValue(hasDefault),
-                                        QJSValue(object->ClassName())});
+    auto cls = m_classes.find(signature);
+    if (cls == m_classes.end()) {
+        QJSValue kinds = m_engine->newObject();
+        // 2 a property, 1 a method of at most four optional arguments, 3 another method.
+        for (const TMemberInfo &m : object->Members()) {
+            const bool property = m.Kind != TMemberKind::Method;
+            const bool optional = m.MinArgs == 0 || m.Args.isEmpty();
+            const int kind = property ? 2 : !m.VarArgs && m.Args.size() <= 4 && optional ? 1 : 3;
+            if (property || !kinds.hasOwnProperty(m.Name)) kinds.setProperty(m.Name, kind);
+        }
+        cls = m_classes.emplace(signature, m_makeClass.call({kinds, QJSValue(object->ClassName())})).first;
+    }
+    const QJSValue proxy = m_wrap.call({m_engine->newQObject(handler.get()), cls->second, QJSValue(hasDefault)});
     m_handlers.push_back(std::move(handler));
     m_wrapped.emplace(object.get(), proxy);
     return proxy;
@@ -565,6 +694,20 @@ QJSValue TJSObjectHandler::call(const QString &name, const QVariantList &args)
     });
 }
 
+QJSValue TJSObjectHandler::call5(const QString &name, const QVariant &a0, const QVariant &a1, const QVariant &a2,
+                                 const QVariant &a3, const QVariant &a4)
+{
+    return Guarded(m_owner, [&] {
+        const QVariant *given[] = {&a0, &a1, &a2, &a3, &a4};
+        int count = 5;
+        while (count > 0 && !given[count - 1]->isValid()) --count;
+        QVariantList args;
+        args.reserve(count);
+        for (int i = 0; i < count; ++i) args << m_owner->ToVariant(*given[i]);
+        return m_owner->ToScript(Object->Invoke(name, TMemberKind::Method, args, true));
+    });
+}
+
 QJSValue TJSObjectHandler::callDefault(const QVariantList &args)
 {
     return Guarded(m_owner, [&] {
@@ -600,6 +743,11 @@ QJSValue TJSObjectHandler::fail(const QString &name)
 QJSValue TJSBridge::item(const QString &name)
 {
     return m_owner->Item(name);
+}
+
+QString TJSBridge::repair(const QString &text)
+{
+    return TJScriptEngine::RepairText(text);
 }
 
 QJSValue TJSBridge::createObject(const QString &progId)

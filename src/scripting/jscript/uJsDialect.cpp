@@ -479,3 +479,43 @@ QString RepairLegacyOctal(const QString &source)
     out += QStringView(source).mid(copied);
     return out;
 }
+
+QString RepairEvalCalls(const QString &source, const QString &repair)
+{
+    if (!source.contains(QLatin1String("eval"))) return source;
+    const std::vector<TTok> tokens = TLexer(source).Run();
+    auto text = [&](size_t i) { return QStringView(source).mid(tokens[i].Pos, tokens[i].Len); };
+    std::multimap<qsizetype, QString> inserts;
+    for (size_t i = 0; i + 1 < tokens.size(); ++i) {
+        if (tokens[i].Kind != TTokKind::Name || text(i) != QLatin1String("eval") || text(i + 1) != QLatin1String("("))
+            continue;
+        if (i > 0 && text(i - 1) == QLatin1String(".")) continue; // a member named eval
+        // The first argument ends at the comma or parenthesis that closes it.
+        int depth = 0;
+        size_t end = i + 2;
+        for (; end < tokens.size(); ++end) {
+            const QStringView t = text(end);
+            if (tokens[end].Kind != TTokKind::Punct) continue;
+            if (t == QLatin1String("(") || t == QLatin1String("[") || t == QLatin1String("{")) ++depth;
+            else if (t == QLatin1String(")") || t == QLatin1String("]") || t == QLatin1String("}")) {
+                if (depth == 0) break;
+                --depth;
+            } else if (t == QLatin1String(",") && depth == 0) {
+                break;
+            }
+        }
+        if (end >= tokens.size() || end == i + 2) continue; // unclosed, or eval() without argument
+        inserts.emplace(tokens[i + 1].Pos + 1, repair + QLatin1Char('('));
+        inserts.emplace(tokens[end].Pos, QStringLiteral(")"));
+    }
+    if (inserts.empty()) return source;
+    QString out;
+    qsizetype copied = 0;
+    for (const auto &[pos, insert] : inserts) {
+        out += QStringView(source).mid(copied, pos - copied);
+        out += insert;
+        copied = pos;
+    }
+    out += QStringView(source).mid(copied);
+    return out;
+}

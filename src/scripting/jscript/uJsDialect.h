@@ -18,3 +18,8 @@ QString RepairLegacyOctal(const QString &source);
 // predefined @_jscript... variables) is resolved in the text: the markers go, the branches not
 // taken become blanks, line breaks stay.
 QString RepairConditionalCompilation(const QString &source);
+
+// Text given to a direct `eval(...)` passes through `repair` (a global function of the host that
+// applies the repairs above) before it is evaluated: `eval(x)` becomes `eval(repair(x))`, which
+// stays a direct eval and so keeps the caller's variables in reach.
+QString RepairEvalCalls(const QString &source, const QString &repair);

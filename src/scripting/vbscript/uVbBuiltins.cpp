@@ -2,6 +2,8 @@
 // creation, Eval/Execute and the named constants.
 #include "scripting/vbscript/uVbBuiltins.h"
 
+#include "scripting/vbscript/uVbLocale.h"
+
 using namespace vbargs;
 using namespace vbb;
 
@@ -140,26 +142,17 @@ TVbValue FnMajor(TVbInterpreter &, TVbArgs &) { return TVbValue::Long(5); }
 TVbValue FnMinor(TVbInterpreter &, TVbArgs &) { return TVbValue::Long(8); }
 TVbValue FnBuild(TVbInterpreter &, TVbArgs &) { return TVbValue::Long(16384); }
 
-// The locale a script asks for: kept and answered back; numbers and dates keep the host's
-// formats (1033, English - United States, is the one they follow).
-thread_local int gLocale = 1033;
-
-TVbValue FnGetLocale(TVbInterpreter &, TVbArgs &) { return TVbValue::Long(gLocale); }
+TVbValue FnGetLocale(TVbInterpreter &, TVbArgs &) { return TVbValue::Long(vblocale::CurrentId()); }
 
 TVbValue FnSetLocale(TVbInterpreter &, TVbArgs &a)
 {
-    const int previous = gLocale;
+    const int previous = vblocale::CurrentId();
     if (Missing(a, 0) || At(a, 0).IsEmpty()) {
-        gLocale = 1033;
+        vblocale::Reset();
     } else if (At(a, 0).type == TVbType::String) {
-        // Names as "en-us": only the ones this host formats like are known.
-        const QString name = Str(a, 0).toLower();
-        if (name != QLatin1String("en-us") && name != QLatin1String("en")) VbThrow(5);
-        gLocale = 1033;
-    } else {
-        const int id = vbv::ToLong(At(a, 0));
-        if (id <= 0 || id > 0xFFFF) VbThrow(5);
-        gLocale = id;
+        if (!vblocale::Set(Str(a, 0))) VbThrow(5);
+    } else if (!vblocale::Set(vbv::ToLong(At(a, 0)))) {
+        VbThrow(5);
     }
     return TVbValue::Long(previous);
 }

@@ -1,6 +1,8 @@
 // Date and time functions, and the number formats (FormatNumber, FormatPercent, FormatCurrency).
 #include "scripting/vbscript/uVbBuiltins.h"
 
+#include "scripting/vbscript/uVbLocale.h"
+
 #include <QDate>
 #include <QDateTime>
 
@@ -12,10 +14,6 @@ using namespace vbb;
 namespace {
 
 const QDate kEpoch(1899, 12, 30);
-
-const char *const kMonths[] = {"January", "February", "March", "April", "May", "June", "July",
-                               "August", "September", "October", "November", "December"};
-const char *const kDays[] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
 
 double NowValue()
 {
@@ -237,27 +235,13 @@ TVbValue FnFormatDateTime(TVbInterpreter &, TVbArgs &a)
 {
     if (At(a, 0).IsNull()) VbThrow(94);
     const double d = DateArg(a, 0);
-    const int fmt = Int(a, 1, 0);
-    int y, m, dd, h, mi, s;
-    vbv::SplitDate(d, y, m, dd);
-    vbv::SplitTime(d, h, mi, s);
-    const int h12 = h % 12 == 0 ? 12 : h % 12;
-    const QString ampm = h < 12 ? QStringLiteral("AM") : QStringLiteral("PM");
-    switch (fmt) {
-    case 0: return TVbValue::Str(vbv::FormatDate(d));
-    case 1:
-        return TVbValue::Str(QStringLiteral("%1, %2 %3, %4")
-                                 .arg(QLatin1String(kDays[WeekdayOf(d, 1) - 1]), QLatin1String(kMonths[m - 1]))
-                                 .arg(dd)
-                                 .arg(y));
-    case 2: return TVbValue::Str(QStringLiteral("%1/%2/%3").arg(m).arg(dd).arg(y));
-    case 3:
-        return TVbValue::Str(QStringLiteral("%1:%2:%3 %4")
-                                 .arg(h12)
-                                 .arg(mi, 2, 10, QLatin1Char('0'))
-                                 .arg(s, 2, 10, QLatin1Char('0'))
-                                 .arg(ampm));
-    case 4: return TVbValue::Str(QStringLiteral("%1:%2").arg(h, 2, 10, QLatin1Char('0')).arg(mi, 2, 10, QLatin1Char('0')));
+    const TVbLocale &locale = vblocale::Current();
+    switch (Int(a, 1, 0)) {
+    case 0: return TVbValue::Str(vblocale::FormatDate(d));
+    case 1: return TVbValue::Str(vblocale::FormatPattern(d, locale.LongDate));
+    case 2: return TVbValue::Str(vblocale::FormatPattern(d, locale.ShortDate));
+    case 3: return TVbValue::Str(vblocale::FormatPattern(d, locale.Time));
+    case 4: return TVbValue::Str(vblocale::FormatPattern(d, "HH:mm"));
     default: VbThrow(5);
     }
 }
@@ -267,8 +251,7 @@ TVbValue FnMonthName(TVbInterpreter &, TVbArgs &a)
     const int m = vbv::ToLong(At(a, 0));
     if (m < 1 || m > 12) VbThrow(5);
     const bool abbrev = Missing(a, 1) ? false : vbv::ToBool(At(a, 1));
-    const QString name = QLatin1String(kMonths[m - 1]);
-    return TVbValue::Str(abbrev ? name.left(3) : name);
+    return TVbValue::Str(vblocale::MonthName(m, abbrev));
 }
 
 TVbValue FnWeekdayName(TVbInterpreter &, TVbArgs &a)
@@ -279,67 +262,88 @@ TVbValue FnWeekdayName(TVbInterpreter &, TVbArgs &a)
     int first = Int(a, 2, 1);
     if (first < 0 || first > 7) VbThrow(5);
     if (first == 0) first = 1;
-    const QString name = QLatin1String(kDays[(w - 1 + first - 1) % 7]);
-    return TVbValue::Str(abbrev ? name.left(3) : name);
+    return TVbValue::Str(vblocale::DayName((w - 1 + first - 1) % 7 + 1, abbrev));
 }
 
-// ---- number formats (the United States conventions: "," groups, "." decimals)
+// ---- number formats (the separators and currency of the current locale)
 
 // Tristate arguments: -1 true, 0 false, -2 the default.
-bool Tristate(const TVbArgs &a, size_t i, bool def)
+int Tristate(const TVbArgs &a, size_t i)
 {
     const int v = Int(a, i, -2);
-    if (v == -2) return def;
-    return v != 0;
+    if (v == -2) return -2;
+    return v != 0 ? 1 : 0;
 }
 
-QString FormatFixed(double value, int digits, bool leadingDigit, bool parens, bool group, const QString &prefix,
-                    const QString &suffix)
+struct TNumberText {
+    QString Digits; // without the sign
+    bool Negative = false;
+};
+
+TNumberText FormatFixed(double value, const TVbArgs &a)
 {
+    int digits = Int(a, 1, -1);
     if (digits < -1 || digits > 255) VbThrow(5);
     if (digits == -1) digits = 2;
+    const TVbLocale &locale = vblocale::Current();
     const double scale = std::pow(10.0, digits);
     double r = std::round(std::fabs(value) * scale) / scale; // halves away from zero, as Format does
-    const bool negative = value < 0 && r != 0;
     QString text = QString::number(r, 'f', digits);
     QString whole = text, frac;
     const qsizetype dot = text.indexOf(u'.');
     if (dot >= 0) {
         whole = text.left(dot);
-        frac = text.mid(dot);
+        frac = QChar(locale.Decimal) + text.mid(dot + 1);
     }
-    if (group) {
-        for (qsizetype i = whole.size() - 3; i > 0; i -= 3) whole.insert(i, u',');
+    if (Tristate(a, 4) != 0) {
+        for (qsizetype i = whole.size() - 3; i > 0; i -= 3) whole.insert(i, QChar(locale.Group));
     }
-    if (!leadingDigit && whole == QLatin1String("0") && !frac.isEmpty()) whole.clear();
-    QString body = prefix + whole + frac + suffix;
-    if (negative) body = parens ? QLatin1Char('(') + body + QLatin1Char(')') : QLatin1Char('-') + body;
-    return body;
+    if (Tristate(a, 2) == 0 && whole == QLatin1String("0") && !frac.isEmpty()) whole.clear();
+    return {whole + frac, value < 0 && r != 0};
+}
+
+QString Signed(const TNumberText &n, const TVbArgs &a, const QString &suffix)
+{
+    const QString body = n.Digits + suffix;
+    if (!n.Negative) return body;
+    return Tristate(a, 3) == 1 ? QLatin1Char('(') + body + QLatin1Char(')') : QLatin1Char('-') + body;
 }
 
 TVbValue FnFormatNumber(TVbInterpreter &, TVbArgs &a)
 {
     if (At(a, 0).IsNull()) VbThrow(94);
-    const double v = vbv::ToDouble(At(a, 0));
-    return TVbValue::Str(FormatFixed(v, Int(a, 1, -1), Tristate(a, 2, true), Tristate(a, 3, false), Tristate(a, 4, true),
-                                     QString(), QString()));
+    return TVbValue::Str(Signed(FormatFixed(vbv::ToDouble(At(a, 0)), a), a, QString()));
 }
 
 TVbValue FnFormatPercent(TVbInterpreter &, TVbArgs &a)
 {
     // Null is no number here: a type mismatch, where most functions call it an invalid use.
     if (At(a, 0).IsNull()) VbThrow(13);
-    const double v = vbv::ToDouble(At(a, 0)) * 100.0;
-    return TVbValue::Str(FormatFixed(v, Int(a, 1, -1), Tristate(a, 2, true), Tristate(a, 3, false), Tristate(a, 4, true),
-                                     QString(), QStringLiteral("%")));
+    return TVbValue::Str(Signed(FormatFixed(vbv::ToDouble(At(a, 0)) * 100.0, a), a, QStringLiteral("%")));
 }
 
 TVbValue FnFormatCurrency(TVbInterpreter &, TVbArgs &a)
 {
     if (At(a, 0).IsNull()) VbThrow(13);
-    const double v = vbv::ToDouble(At(a, 0));
-    return TVbValue::Str(FormatFixed(v, Int(a, 1, -1), Tristate(a, 2, true), Tristate(a, 3, true), Tristate(a, 4, true),
-                                     QStringLiteral("$"), QString()));
+    const TNumberText n = FormatFixed(vbv::ToDouble(At(a, 0)), a);
+    const TVbLocale &locale = vblocale::Current();
+    const QString symbol = QString::fromUtf16(locale.Currency);
+    static const char *const positive[] = {"$n", "n$", "$ n", "n $"};
+    static const char *const negative[] = {"($n)", "-$n", "$-n", "$n-", "(n$)", "-n$", "n-$", "n$-",
+                                           "-n $", "-$ n", "n $-", "$ n-", "$ -n", "n- $", "($ n)", "(n $)"};
+    const int parens = Tristate(a, 3);
+    QString pattern = QString::fromLatin1(positive[locale.CurrencyPositive]);
+    if (n.Negative) {
+        if (parens == -2) pattern = QString::fromLatin1(negative[locale.CurrencyNegative]);
+        else pattern = parens == 1 ? QLatin1Char('(') + pattern + QLatin1Char(')') : QLatin1Char('-') + pattern;
+    }
+    QString out;
+    for (const QChar c : pattern) {
+        if (c == u'$') out += symbol;
+        else if (c == u'n') out += n.Digits;
+        else out += c;
+    }
+    return TVbValue::Str(out);
 }
 
 const TVbBuiltin kDateBuiltins[] = {

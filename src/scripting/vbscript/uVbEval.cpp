@@ -56,6 +56,10 @@ TVbValue TVbInterpreter::Eval(const TVbAst &e)
 TVbValue TVbInterpreter::DefaultValue(TVbValue v)
 {
     if (!v.IsObject() || !v.obj) return v;
+    if (v.obj->HasDefaultValue()) {
+        TVbArgs none;
+        return v.obj->Invoke(*this, QString(), QString(), TVbCall::Get, none);
+    }
     const auto *instance = dynamic_cast<const TVbInstance *>(v.obj.get());
     if (!instance || !instance->Class().defaultMember) return v;
     return LetValue(std::move(v));

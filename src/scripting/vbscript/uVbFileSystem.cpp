@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QStorageInfo>
 #include <QStringDecoder>
 
 using namespace vbargs;
@@ -296,6 +297,7 @@ class TVbFileItem : public TVbObject {
 public:
     TVbFileItem(const QString &path, bool folder) : m_path(QFileInfo(path).absoluteFilePath()), m_folder(folder) {}
     QString TypeName() const override { return m_folder ? QStringLiteral("Folder") : QStringLiteral("File"); }
+    bool HasDefaultValue() const override { return true; }
 
     TVbValue Invoke(TVbInterpreter &vm, const QString &name, const QString &key, TVbCall kind, TVbArgs &args) override
     {
@@ -393,11 +395,61 @@ std::shared_ptr<TVbObject> MakeFolder(const QString &path)
     return std::make_shared<TVbFileItem>(path, true);
 }
 
+// A mounted file system stands for a drive: its path is the mount point, and there is no letter.
+class TVbDrive : public TVbObject {
+public:
+    explicit TVbDrive(QStorageInfo info) : m_info(std::move(info)) {}
+    QString TypeName() const override { return QStringLiteral("Drive"); }
+    bool HasDefaultValue() const override { return true; }
+    TVbValue Invoke(TVbInterpreter &, const QString &name, const QString &key, TVbCall kind, TVbArgs &) override
+    {
+        if (kind != TVbCall::Get) VbThrow(438, name);
+        m_info.refresh();
+        if (key.isEmpty() || key == QLatin1String("path")) return TVbValue::Str(m_info.rootPath());
+        if (key == QLatin1String("driveletter") || key == QLatin1String("sharename")) return TVbValue::Str(QString());
+        if (key == QLatin1String("rootfolder")) return TVbValue::Obj(MakeFolder(m_info.rootPath()));
+        if (key == QLatin1String("isready")) return TVbValue::Bool(m_info.isReady());
+        if (key == QLatin1String("volumename")) return TVbValue::Str(m_info.name());
+        if (key == QLatin1String("filesystem")) return TVbValue::Str(QString::fromUtf8(m_info.fileSystemType()));
+        if (key == QLatin1String("serialnumber")) return TVbValue::Long(0);
+        if (!m_info.isReady()) VbThrow(71);
+        if (key == QLatin1String("availablespace")) return TVbValue::Double(double(m_info.bytesAvailable()));
+        if (key == QLatin1String("freespace")) return TVbValue::Double(double(m_info.bytesFree()));
+        if (key == QLatin1String("totalsize")) return TVbValue::Double(double(m_info.bytesTotal()));
+        if (key == QLatin1String("drivetype")) {
+            // 2 fixed, 3 network; the others cannot be told apart reliably.
+            static const QList<QByteArray> network = {"nfs", "nfs4", "cifs", "smb3", "smbfs", "sshfs", "fuse.sshfs"};
+            return TVbValue::Long(network.contains(m_info.fileSystemType()) ? 3 : 2);
+        }
+        VbThrow(438, name);
+    }
+
+private:
+    QStorageInfo m_info;
+};
+
+std::vector<std::pair<QString, TVbValue>> Drives()
+{
+    std::vector<std::pair<QString, TVbValue>> items;
+    for (const QStorageInfo &info : QStorageInfo::mountedVolumes())
+        if (info.isValid()) items.emplace_back(info.rootPath(), TVbValue::Obj(std::make_shared<TVbDrive>(info)));
+    return items;
+}
+
+// The drive a path lies on (its mount point), or null when the path does not exist.
+std::shared_ptr<TVbObject> DriveOf(const QString &path)
+{
+    if (path.isEmpty() || !QFileInfo::exists(path)) return nullptr;
+    QStorageInfo info(path);
+    if (!info.isValid()) return nullptr;
+    return std::make_shared<TVbDrive>(info);
+}
+
 class TVbFso : public TVbObject {
 public:
     QString TypeName() const override { return QStringLiteral("FileSystemObject"); }
 
-    TVbValue Invoke(TVbInterpreter &, const QString &name, const QString &key, TVbCall kind, TVbArgs &args) override
+    TVbValue Invoke(TVbInterpreter &vm, const QString &name, const QString &key, TVbCall kind, TVbArgs &args) override
     {
         if (kind != TVbCall::Get) VbThrow(438, name);
         auto path = [&](size_t i) { return NativePath(Arg(args, i)); };
@@ -479,6 +531,20 @@ public:
             }
             CopyTree(src, dst, BoolArg(args, 2, true));
             return {};
+        }
+        if (key == QLatin1String("drives")) {
+            auto collection = std::make_shared<TVbCollection>(QStringLiteral("Drives"), Drives());
+            if (!args.empty()) return collection->Invoke(vm, QString(), QString(), kind, args); // Drives("/")
+            return TVbValue::Obj(collection);
+        }
+        if (key == QLatin1String("getdrive")) {
+            Count(args, 1, 1, name);
+            if (auto drive = DriveOf(path(0))) return TVbValue::Obj(drive);
+            VbThrow(68);
+        }
+        if (key == QLatin1String("driveexists")) {
+            Count(args, 1, 1, name);
+            return TVbValue::Bool(DriveOf(path(0)) != nullptr);
         }
         if (key == QLatin1String("getdrivename")) {
             // Only a path written with a drive letter has a drive.

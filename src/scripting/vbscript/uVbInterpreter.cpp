@@ -2,7 +2,10 @@
 
 #include "resources/uMessages.h"
 
+#include "scripting/vbscript/uVbLocale.h"
 #include "scripting/vbscript/uVbParser.h"
+
+#include <QSet>
 
 namespace {
 
@@ -42,6 +45,7 @@ bool IsIntLike(const TVbValue &v)
 TVbInterpreter::TVbInterpreter() : m_err(std::make_shared<TVbErrObject>())
 {
     m_frame = &m_global;
+    vblocale::Reset(); // every script starts in the default locale
 }
 
 TVbInterpreter::~TVbInterpreter()
@@ -336,9 +340,17 @@ TVbInterpreter::TFlow TVbInterpreter::Exec(const TVbAst &s)
         Assign(*s.a, vbv::Concat(left, rhs), false);
         return TFlow::Normal;
     }
-    case TVbNode::CallStmt:
+    case TVbNode::CallStmt: {
         Eval(*s.a);
+        // The conversions are not procedures to the native engine: Call refuses them.
+        static const QSet<QString> conversions = {
+            QStringLiteral("cbool"), QStringLiteral("cbyte"), QStringLiteral("ccur"), QStringLiteral("cdate"),
+            QStringLiteral("cdbl"), QStringLiteral("cint"), QStringLiteral("clng"), QStringLiteral("csng"),
+            QStringLiteral("cstr")};
+        if (s.flag && s.a->kind == TVbNode::Name && s.a->bind == TVbBind::Builtin && conversions.contains(s.a->key))
+            VbThrow(458);
         return TFlow::Normal;
+    }
     case TVbNode::Dim:
         ExecDim(s);
         return TFlow::Normal;

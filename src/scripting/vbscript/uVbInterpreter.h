@@ -83,6 +83,8 @@ public:
     // The position of the statement running now (line, column from 0).
     int CurLine = 0;
     int CurCol = 0;
+    // An object standing for a value (a class default property, a Folder's path) gives that value.
+    TVbValue DefaultValue(TVbValue v);
 
 private:
     enum class TFlow { Normal, ExitDo, ExitFor, ExitProc };
@@ -148,8 +150,6 @@ private:
     TVbValue *ElementRef(TVbArray &a, const TVbArgs &indexes);
     void Assign(const TVbAst &target, TVbValue value, bool isSet);
     TVbValue LetValue(TVbValue v); // the value a Let assignment stores (default member of objects)
-    // The default property's value of a class instance that has one; anything else unchanged.
-    TVbValue DefaultValue(TVbValue v);
     TVbValue &DeclareGlobal(const QString &name);
     TVbValue ItemObject(int index);
 

@@ -45,7 +45,9 @@ TVbValue THostObjectWrapper::Invoke(TVbInterpreter &vm, const QString &name, con
     if (name.isEmpty() && !m_host->HasMember(kItem, false)) VbThrow(438, m_host->ClassName());
     QVariantList list;
     list.reserve(qsizetype(args.size()));
-    for (const TVbArg &a : args) list << (a.missing ? QVariant() : vbv::ToVariant(*a.ref));
+    // Objects of the language with a value of their own (a Folder) pass that value.
+    for (const TVbArg &a : args)
+        list << (a.missing ? QVariant() : vbv::ToVariant(a.ref->IsObject() ? vm.DefaultValue(*a.ref) : *a.ref));
     try {
         if (kind == TVbCall::Get) {
             const TMemberInfo *method = m_host->FindMember(member, TMemberKind::Method, false);

@@ -517,6 +517,7 @@ TVbAstP TParser::ParseSimpleStatement()
     case TVbKw::Call: {
         Next();
         auto n = Node(TVbNode::CallStmt, at);
+        n->flag = true; // written with Call
         TVbAstP target;
         if (IsOp(".")) target = ParsePostfix(nullptr, false);
         else if (IsOp("(")) target = ParsePrimary(); // Call (New C).M(), Call (f) (x)
@@ -560,12 +561,19 @@ TVbAstP TParser::ParseAssignOrCall()
         if (target->kind == TVbNode::Me) Fail(1037, at);
         auto n = Node(TVbNode::Assign, at);
         n->b = ParseExpr();
-        // "s = s & x" appends in place.
-        if (target->kind == TVbNode::Name && !target->hasArgs && n->b->kind == TVbNode::Binary &&
-            n->b->op == TVbOp::Concat && n->b->a->kind == TVbNode::Name && !n->b->a->hasArgs &&
-            n->b->a->key == target->key && !n->b->a->parens) {
-            n->kind = TVbNode::Append;
-            n->b = std::move(n->b->b);
+        // "s = s & x" appends in place, and so does "s = s & x & y" (appending x & y).
+        if (target->kind == TVbNode::Name && !target->hasArgs) {
+            std::vector<TVbAst *> chain; // the concatenations down the left side, outermost first
+            for (TVbAst *e = n->b.get(); e->kind == TVbNode::Binary && e->op == TVbOp::Concat && !e->parens; e = e->a.get())
+                chain.push_back(e);
+            TVbAst *first = chain.empty() ? nullptr : chain.back()->a.get();
+            if (first && first->kind == TVbNode::Name && !first->hasArgs && first->key == target->key && !first->parens) {
+                TVbAstP rest = std::move(chain.back()->b);
+                for (size_t k = chain.size() - 1; k-- > 0;)
+                    rest = Binary(TVbOp::Concat, std::move(rest), std::move(chain[k]->b), at);
+                n->kind = TVbNode::Append;
+                n->b = std::move(rest);
+            }
         }
         n->a = std::move(target);
         return n;

@@ -48,6 +48,7 @@ public:
         }
     }
     QString TypeName() const override { return QStringLiteral("IMatch2"); }
+    bool HasDefaultValue() const override { return true; }
     TVbValue Invoke(TVbInterpreter &vm, const QString &name, const QString &key, TVbCall kind, TVbArgs &args) override
     {
         if (kind != TVbCall::Get) VbThrow(438, name);

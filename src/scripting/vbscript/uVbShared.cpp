@@ -21,7 +21,11 @@ const QHash<QString, QStringList> &MemberTables()
          {"BuildPath", "CopyFile", "CopyFolder", "CreateFolder", "CreateTextFile", "DeleteFile", "DeleteFolder",
           "FileExists", "FolderExists", "GetAbsolutePathName", "GetBaseName", "GetExtensionName", "GetFile",
           "GetFileName", "GetFolder", "GetParentFolderName", "GetSpecialFolder", "GetTempName", "MoveFile",
-          "MoveFolder", "OpenTextFile", "GetDriveName", "DriveExists", ".Drives"}},
+          "MoveFolder", "OpenTextFile", "GetDriveName", "DriveExists", "GetDrive", ".Drives"}},
+        {QStringLiteral("Drive"),
+         {".AvailableSpace", ".DriveLetter", ".DriveType", ".FileSystem", ".FreeSpace", ".IsReady", ".Path",
+          ".RootFolder", ".SerialNumber", ".ShareName", ".TotalSize", ".VolumeName"}},
+        {QStringLiteral("Drives"), {".Count", "Item"}},
         {QStringLiteral("File"),
          {".Attributes", ".DateCreated", ".DateLastAccessed", ".DateLastModified", ".Name", ".Path", ".Size",
           ".Type", ".ParentFolder", ".ShortName", ".ShortPath", "Copy", "Delete", "Move", "OpenAsTextStream"}},
@@ -61,17 +65,19 @@ public:
         int id = 1;
         for (const QString &entry : MemberTables().value(m_object->TypeName())) {
             if (entry.startsWith(u'.')) {
-                const QString name = entry.mid(1);
-                AddProperty(id++, name, TArgType::Variant, [this, name] { return Call(name, TVbCall::Get, {}); },
-                            [this, name](const QVariant &v) { Call(name, TVbCall::Let, {v}); });
+                const QString name = entry.mid(1), key = name.toLower();
+                AddProperty(id++, name, TArgType::Variant, [this, name, key] { return Call(name, key, TVbCall::Get, {}); },
+                            [this, name, key](const QVariant &v) { Call(name, key, TVbCall::Let, {v}); });
             } else {
-                AddFunction(id++, entry, {TArgType::Variant}, TArgType::Variant,
-                            [this, entry](const QVariantList &a) {
+                // Up to four arguments, all optional (no member of these objects takes more).
+                const QString key = entry.toLower();
+                AddFunction(id++, entry, {TArgType::Variant, TArgType::Variant, TArgType::Variant, TArgType::Variant},
+                            TArgType::Variant, [this, entry, key](const QVariantList &a) {
                                 QVariantList args = a;
                                 while (!args.isEmpty() && !args.last().isValid()) args.removeLast();
-                                return Call(entry, TVbCall::Get, args);
+                                return Call(entry, key, TVbCall::Get, args);
                             });
-                SetOptionalArgs(0, true);
+                SetOptionalArgs(0);
             }
         }
         // Enumerator walks a collection through this member.
@@ -89,7 +95,7 @@ public:
     const std::shared_ptr<TVbObject> &Object() const { return m_object; }
 
 private:
-    QVariant Call(const QString &name, TVbCall kind, const QVariantList &values)
+    QVariant Call(const QString &name, const QString &key, TVbCall kind, const QVariantList &values)
     {
         TVbArgs args(size_t(values.size()));
         for (qsizetype i = 0; i < values.size(); ++i) {
@@ -97,7 +103,7 @@ private:
             args[size_t(i)].ref = &args[size_t(i)].tmp;
         }
         try {
-            return ToHost(m_object->Invoke(SharedInterpreter(), name, name.toLower(), kind, args));
+            return ToHost(m_object->Invoke(SharedInterpreter(), name, key, kind, args));
         } catch (const EVbError &e) {
             const QString text = e.Description.isEmpty() ? VbErrorText(e.Number) : e.Description;
             throw EScriptingException(text.isEmpty() ? QString::number(e.Number) : text);

@@ -1,5 +1,6 @@
 #include "scripting/vbscript/uVbValue.h"
 
+#include "scripting/vbscript/uVbLocale.h"
 #include "scripting/vbscript/uVbObjects.h"
 
 #include <QDate>
@@ -262,13 +263,21 @@ bool ParseNumber(const QString &text, double &out)
         out = neg ? -val : val;
         return true;
     }
-    // Digits, one decimal point, an optional exponent.
+    // Digits (the locale's group separators among the whole ones are passed over), one decimal
+    // separator, an optional exponent.
+    const TVbLocale &locale = vblocale::Current();
+    QString num;
     int i = pos;
     bool digits = false;
-    while (i < t.size() && t[i].isDigit()) { ++i; digits = true; }
-    if (i < t.size() && t[i] == u'.') {
+    while (i < t.size() && (t[i].isDigit() || (digits && t[i] == QChar(locale.Group)))) {
+        if (t[i].isDigit()) num += t[i];
         ++i;
-        while (i < t.size() && t[i].isDigit()) { ++i; digits = true; }
+        digits = true;
+    }
+    if (i < t.size() && t[i] == QChar(locale.Decimal)) {
+        num += u'.';
+        ++i;
+        while (i < t.size() && t[i].isDigit()) { num += t[i]; ++i; digits = true; }
     }
     if (!digits) return false;
     if (i < t.size() && (t[i] == u'e' || t[i] == u'E' || t[i] == u'd' || t[i] == u'D')) {
@@ -277,11 +286,10 @@ bool ParseNumber(const QString &text, double &out)
         int k = j;
         while (k < t.size() && t[k].isDigit()) ++k;
         if (k == j) return false;
+        num += u'e' + t.mid(i + 1, k - i - 1);
         i = k;
     }
     if (i != t.size()) return false;
-    QString num = t.mid(pos, i - pos);
-    num.replace(u'd', u'e').replace(u'D', u'e');
     bool ok = false;
     const double val = num.toDouble(&ok);
     if (!ok) return false;
@@ -370,8 +378,8 @@ QString ToString(const TVbValue &v)
     case TVbType::Null: VbThrow(94);
     case TVbType::Integer: case TVbType::Long: case TVbType::Byte: return QString::number(v.i);
     case TVbType::Boolean: return v.b ? QStringLiteral("True") : QStringLiteral("False");
-    case TVbType::Single: return FormatDouble(v.d, true);
-    case TVbType::Double: case TVbType::Currency: return FormatDouble(v.d);
+    case TVbType::Single: return vblocale::LocalizeNumber(FormatDouble(v.d, true));
+    case TVbType::Double: case TVbType::Currency: return vblocale::LocalizeNumber(FormatDouble(v.d));
     case TVbType::Date: return FormatDate(v.d);
     case TVbType::Object: VbThrow(v.obj ? 438 : 91);
     case TVbType::Array: VbThrow(13);
@@ -459,26 +467,7 @@ void SplitTime(double date, int &hour, int &minute, int &second)
 
 QString FormatDate(double date)
 {
-    const double t = TimeOf(date);
-    const int days = DayNumber(date);
-    QString out;
-    if (days != 0 || t == 0) {
-        int y, m, d;
-        SplitDate(date, y, m, d);
-        out = QStringLiteral("%1/%2/%3").arg(m).arg(d).arg(y);
-    }
-    if (t != 0) {
-        int h, mi, s;
-        SplitTime(date, h, mi, s);
-        if (!out.isEmpty()) out += QLatin1Char(' ');
-        const int h12 = h % 12 == 0 ? 12 : h % 12;
-        out += QStringLiteral("%1:%2:%3 %4")
-                   .arg(h12)
-                   .arg(mi, 2, 10, QLatin1Char('0'))
-                   .arg(s, 2, 10, QLatin1Char('0'))
-                   .arg(h < 12 ? QStringLiteral("AM") : QStringLiteral("PM"));
-    }
-    return out;
+    return vblocale::FormatDate(date);
 }
 
 static int MonthFromName(const QString &name)
@@ -547,6 +536,7 @@ bool ParseDate(const QString &text, double &out)
         m = dm.captured(1).toInt();
         d = dm.captured(2).toInt();
         y = dm.captured(3).isEmpty() ? QDate::currentDate().year() : dm.captured(3).toInt();
+        if (vblocale::DateOrder() == 1) std::swap(m, d); // the locale writes the day first
         if (m > 12 && d <= 12) std::swap(m, d); // a day first when the month cannot be one
     } else if ((dm = nameRe.match(t)).hasMatch()) {
         m = MonthFromName(dm.captured(1));

@@ -185,6 +185,9 @@ public:
     virtual bool Enumerate(std::vector<TVbValue> &) { return false; }
     // What Is compares: the host wrapper answers with the host object.
     virtual const void *Identity() const { return this; }
+    // Whether the object stands for a value of its own where one is needed (a Folder for its
+    // path): the default member read without arguments.
+    virtual bool HasDefaultValue() const { return false; }
 };
 
 // A run-time or compilation error of the script.

@@ -121,6 +121,37 @@ check("unknown ActiveXObject", run('new ActiveXObject("No.Such")'), "!Error");
 check("Enumerator", run("var en = new Enumerator([1, 2, 3]), sum = ''; for (; !en.atEnd(); en.moveNext()) sum += en.item(); sum"), "123");
 check("Enumerator of arguments", run("var ea = new Enumerator(WScript.Arguments); ea.atEnd()"), true);
 check("ScriptEngine", run("ScriptEngine()"), "JScript");
+// dates as the Windows hosts print them
+var jd = new Date(2020, 2, 4, 13, 5, 6);
+check("Date toString", /^Wed Mar 4 13:05:06 UTC([+-]\d{4})? 2020$/.test(jd.toString()), true);
+check("Date in a string", /^Wed Mar 4 13:05:06 /.test("" + jd), true);
+check("Date toDateString", jd.toDateString(), "Wed Mar 4 2020");
+check("Date toLocaleString", jd.toLocaleString(), "Wednesday, March 04, 2020 1:05:06 PM");
+check("Date toLocaleDateString", jd.toLocaleDateString(), "Wednesday, March 04, 2020");
+check("Date toLocaleTimeString", new Date(2020, 0, 1, 9, 7, 0).toLocaleTimeString(), "9:07:00 AM");
+check("Date toUTCString", new Date(Date.UTC(2020, 2, 4, 13, 5, 6)).toUTCString(), "Wed, 4 Mar 2020 13:05:06 UTC");
+check("invalid Date", String(new Date(NaN)), "NaN");
+check("getYear", new Date(1995, 0, 1).getYear() + " " + jd.getYear(), "95 2020");
+// eval runs the dialect too
+check("eval of an octal literal", eval("010 + 1"), 9);
+check("eval of conditional compilation", eval("/*@cc_on @*/ /*@if (@_jscript) 'on' @else 'off' @end @*/"), "on");
+check("eval sees local variables", (function () { var lv = 2; return eval("lv * 010"); })(), 16);
+check("Function body", new Function("a", "return a + 010")(1) + ":" + (Function("return 1") instanceof Function), "9:true");
+check("member named eval", { eval: function (t) { return "m" + t; } }.eval("z"), "mz");
+// automation objects through the bridge
+var jdict = new ActiveXObject("Scripting.Dictionary");
+jdict.Add("a", 1); jdict.Add("b", null);
+check("Dictionary members", jdict.Count + ":" + jdict.Exists("a") + ":" + jdict.Item("a") + ":" + (jdict.Item("b") === null), "2:true:1:true");
+check("Dictionary duplicate key", run('jdict.Add("a", 2)'), "!Error");
+check("unknown member", run("jdict.Nope()"), "!Error");
+check("member test with in", ("Exists" in jdict) + ":" + ("exists" in jdict), "true:false");
+check("method taken off its object", (function () { var ex = jdict.Exists; return ex("a"); })(), true);
+check("Dictionary property set", (function () { var cd = new ActiveXObject("Scripting.Dictionary"); cd.CompareMode = 1; cd.Add("K", 1); return cd.Exists("k"); })(), true);
+check("property set refused", run("jdict.CompareMode = 1"), "!Error");
+check("Enumerator over Keys", (function () { var en = new Enumerator(jdict.Keys()), k = []; for (; !en.atEnd(); en.moveNext()) k.push(en.item()); return k.join(","); })(), "a,b");
+check("VBArray of Items", new VBArray(jdict.Items()).ubound(), 1);
+check("Drives", fso.Drives.Count > 0, true);
+check("Folder path", fso.GetFolder("/").Path, "/");
 // A plain object shows as its text, as the Windows host echoes it.
 WScript.Echo("echo of objects:", { a: 1 }, [1, 2], { toString: function () { return "own"; } });
 WScript.Echo("passed " + passed + " of " + total);

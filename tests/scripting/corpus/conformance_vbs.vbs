@@ -298,6 +298,76 @@ ts.Close
 Check "GetDriveName", "[" & fs.GetDriveName("c:\x\y") & fs.GetDriveName("/tmp/x") & "]", "[c:]"
 fs.DeleteFolder base
 Check "user class named like a built-in one", Run("Class RegExp : Public P : End Class : Set r = New RegExp : r = TypeName(r)"), "RegExp"
+' conversions refused by Call, objects standing for their value
+Check "Call of a conversion", ErrOf("Call CInt(""1"")"), 458
+Check "Call of another built-in", ErrOf("Call Len(""x"")"), 0
+Set fs = CreateObject("Scripting.FileSystemObject")
+Check "Folder default value", "[" & fs.GetFolder("/") & "]", "[/]"
+Check "Folder compared with its path", fs.GetFolder("/") = "/", True
+Check "Drives", fs.Drives.Count > 0, True
+Check "GetDrive", TypeName(fs.GetDrive("/")) & " " & fs.GetDrive("/").Path & " " & fs.GetDrive("/"), "Drive / /"
+Check "DriveExists", fs.DriveExists("/") & fs.DriveExists("/tavlen/no/such"), "TrueFalse"
+Check "Drive members", fs.GetDrive("/").TotalSize > 0 And fs.GetDrive("/").IsReady, True
+
+' locales
+Check "SetLocale answers the previous one", SetLocale(1031), 1033
+Check "GetLocale", GetLocale, 1031
+Check "German CStr of a number", CStr(1.5), "1,5"
+Check "German CDbl", CDbl("1,5") * 2, 3
+Check "German FormatNumber", FormatNumber(1234.5), "1.234,50"
+Check "German FormatCurrency", FormatCurrency(-1234.5), "-1.234,50 " & ChrW(8364)
+Check "German long date", FormatDateTime(#3/4/2020#, 1), "Mittwoch, 4. M" & ChrW(228) & "rz 2020"
+Check "German CStr of a date", CStr(#3/4/2020 13:05:06#), "04.03.2020 13:05:06"
+Check "German CDate", Month(CDate("4.3.2020")) & "/" & Day(DateValue("4.3.2020")), "3/4"
+Check "German short time", FormatDateTime(#1:05:06 PM#, 4), "13:05"
+Check "SetLocale by name", SetLocale("en-gb"), 1031
+Check "British short date", CStr(#3/4/2020#), "04/03/2020"
+Check "British currency", FormatCurrency(-1.5), "-" & ChrW(163) & "1.50"
+Check "unknown locale name", ErrOf("SetLocale ""xx-yy"""), 5
+SetLocale 1033
+Check "US currency", FormatCurrency(-1234.5), "($1,234.50)"
+Check "US FormatNumber options", FormatNumber(-0.5, 2, 0) & " " & FormatNumber(1234.5, 1, , , 0), "-.50 1234.5"
+Check "US FormatPercent", FormatPercent(0.256), "25.60%"
+Check "US long date", FormatDateTime(#3/4/2020#, 1), "Wednesday, March 4, 2020"
+Check "US long time", FormatDateTime(#1:05:06 PM#, 3), "1:05:06 PM"
+Check "group separators in numbers", CDbl("1,000.5"), 1000.5
+Check "IsNumeric with group separators", IsNumeric("1,000"), True
+
+' built-in edge cases
+Check "Mid from 0", ErrOf("x = Mid(""abc"", 0)"), 5
+Check "Mid negative length", ErrOf("x = Mid(""abc"", 1, -1)"), 5
+Check "Mid past the end", "[" & Mid("abc", 5) & "]", "[]"
+Check "InStr from 0", ErrOf("x = InStr(0, ""a"", ""a"")"), 5
+Check "InStr of nothing", InStr("abc", ""), 1
+Check "InStr text compare", InStr(1, "ABC", "b", vbTextCompare), 2
+Check "Replace from a start", Replace("aaa", "a", "b", 2), "bb"
+Check "Replace count", Replace("aaa", "a", "b", 1, 2), "bba"
+Check "Replace text compare", Replace("AbA", "a", "x", 1, -1, vbTextCompare), "xbx"
+Check "CInt halves to even", CInt(1.5) & CInt(-2.5) & CInt(0.5), "2-20"
+Check "Int and Fix of negatives", Int(-2.5) & " " & Fix(-2.5) & " " & Int(-0.5), "-3 -2 -1"
+Check "Hex of negatives", Hex(-1) & " " & Hex(-32769), "FFFF FFFF7FFF"
+Check "Oct", Oct(-1) & " " & Oct(8), "177777 10"
+Check "StrComp", StrComp("a", "A", vbTextCompare) & StrComp("a", "B") & StrComp("A", "b", 1), "01-1"
+Check "Split", UBound(Split("a,b,,c", ",")) & UBound(Split("")) & Split("a b c", " ", 2)(1), "3-1b c"
+Check "Join of an empty array", "[" & Join(Array()) & "]", "[]"
+Check "Filter", Join(Filter(Array("ab", "cd", "AB2"), "ab"), ",") & "|" & Join(Filter(Array("ab", "cd", "AB2"), "ab", True, vbTextCompare), ",") & "|" & Join(Filter(Array("ab", "cd"), "ab", False), ","), "ab|ab,AB2|cd"
+Check "ReDim Preserve", Run("Dim pa() : ReDim pa(2) : pa(2) = 5 : ReDim Preserve pa(4) : r = pa(2) & UBound(pa) & LBound(pa)"), "540"
+Check "UBound of a dimension", Run("Dim m(2, 3) : r = UBound(m, 2) & UBound(m, 1)"), "32"
+Check "UBound past the dimensions", Run("Dim m(2, 3) : r = UBound(m, 3)"), "!9"
+Check "Erase of a dynamic array", Run("Dim ea() : ReDim ea(2) : Erase ea : r = UBound(ea)"), "!9"
+Check "Erase of a fixed array", Run("Dim fa(2) : fa(1) = 7 : Erase fa : r = UBound(fa) & ""["" & fa(1) & ""]"""), "2[]"
+Check "For Each over arrays of arrays", Run("Dim x, y : r = 0 : For Each x In Array(Array(1, 2), Array(3)) : For Each y In x : r = r + y : Next : Next"), 6
+Check "Select Case Is and To", Run("Select Case 5 : Case 1 To 4 : r = ""low"" : Case Is > 4 : r = ""high"" : End Select"), "high"
+Check "date arithmetic", DateAdd("m", 1, #1/31/2020#) = #2/29/2020#, True
+Check "DateDiff", DateDiff("d", #1/1/2020#, #3/1/2020#), 60
+Check "DateSerial rolls over", DateSerial(2020, 13, 1) = #1/1/2021#, True
+Check "date minus a day", #3/1/2020# - 1 = #2/29/2020#, True
+Check "Weekday", Weekday(#3/4/2020#), 4
+Check "Err.Raise with source and description", Run("On Error Resume Next : Err.Raise 1000, ""src"", ""desc"" : r = Err.Number & Err.Source & Err.Description : Err.Clear"), "1000srcdesc"
+Check "class Initialize and Terminate order", Run("Class CIT : Private Sub Class_Initialize : r = r & ""I"" : End Sub : Private Sub Class_Terminate : r = r & ""T"" : End Sub : End Class : Dim o : Set o = New CIT : r = r & ""-"" : Set o = Nothing : r = r & ""."""), "I-T."
+Check "Is", Run("Set a1 = CreateObject(""Scripting.Dictionary"") : Set a2 = a1 : r = (a1 Is a2) & (a1 Is CreateObject(""Scripting.Dictionary"")) & (Nothing Is Nothing)"), "TrueFalseTrue"
+Check "With", Run("Set wd = CreateObject(""Scripting.Dictionary"") : With wd : .Add ""k"", 1 : r = .Count & .Item(""k"") : End With"), "11"
+Check "error in a called procedure ends it", Run("Sub SE : r = ""in"" : x = 1 / 0 : r = ""after"" : End Sub : On Error Resume Next : SE : Err.Clear"), "in"
 Check "(end)", 0, 0
 Dim checks, line
 checks = 0
