@@ -1,0 +1,40 @@
+#pragma once
+// Copies of a result set and of the field summary as text: an HTML table, separated text and SQL
+// INSERT commands, each a list of lines; and the sorting of the summary grid's rows. A result set
+// is a QAbstractItemModel as the plug-ins hand it over (field names and QMetaType ids in the
+// horizontal header, null values as null QVariants). Every export fetches the whole result first:
+// SQL models deliver it in portions.
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+
+class QAbstractItemModel;
+
+// Fetches every row a model can still deliver.
+void FetchAll(QAbstractItemModel &model);
+// A field's QMetaType id: from the header's Qt::UserRole, else the first non-null value's type.
+int FieldTypeId(const QAbstractItemModel &model, int column);
+// The text of a value as the exports write it: numbers from the raw value (never the locale's
+// form), dates in ISO form; empty for null.
+QString FieldText(const QVariant &value);
+
+QStringList GetDBGridToHTMLTable(QAbstractItemModel &model);
+// Values holding the separator, a double quote or a line break are put in double quotes (inner
+// quotes doubled), so the text reads back into the same cells.
+QStringList GetDBGridToText(QAbstractItemModel &model, const QString &separator, bool separatorEOF);
+// DateTimeFormat: a QDateTime format for unquoted date values; empty writes them as quoted text.
+QStringList GetDBGridToInsertCommand(QAbstractItemModel &model, const QString &tableName,
+                                     const QString &dateTimeFormat);
+
+// The summary grid's exports over a rectangle of cells (rows of texts).
+QStringList GetStringGridToHTML(const QVector<QStringList> &cells);
+QStringList GetStringGridToSimpleText(const QVector<QStringList> &cells, const QString &separator, bool separatorEOF);
+
+// Every line followed by CR LF: the text the copy commands put on the clipboard.
+QString JoinExportLines(const QStringList &lines);
+
+enum class TSortDataType { dtString = 0, dtIntNumber = 1, dtFloatNumber = 2, dtDateTime = 3 };
+// Sorts rows by one column. A cell that does not read as the type throws its conversion message
+// and leaves the rows untouched.
+void SortGridRows(QVector<QStringList> &rows, int column, TSortDataType type, bool descending, bool caseSensitive);
