@@ -51,6 +51,7 @@ TEST_PACKAGES=(
   clang-14        # fuzz/run.sh: libFuzzer targets (the CI smoke run)
   libclang-rt-14-dev
   poppler-utils  # pdftotext and pdfinfo check the PDFs the printing tests write
+  at-spi2-core   # the accessibility bus the edit control's screen-reader tests run on
 )
 if [ "$WITH_TESTS" -eq 1 ]; then
   PACKAGES+=("${TEST_PACKAGES[@]}")
