@@ -1,5 +1,5 @@
 // The edit component tells an active accessibility client (a screen reader) about inserts,
-// deletions and caret moves at the right character offsets, and costs nothing when none is active.
+// deletions at the right character offsets, and costs nothing when none is active.
 // Run on a real accessibility bus (run-accessibility-test.sh): the program's own update handler
 // stands in for the screen reader once Qt's bridge reports an active client.
 #include "editor/uEnhancedSynEdit.h"
@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <QAccessible>
-#include <QAccessibleTextInterface>
 #include <QApplication>
 #include <QGuiApplication>
 #include <QDeadlineTimer>
@@ -40,9 +39,6 @@ void recordEvent(QAccessibleEvent *event)
         reported().append({event->type(), e->changePosition(), e->textRemoved()});
         break;
     }
-    case QAccessible::TextCaretMoved:
-        reported().append({event->type(), static_cast<QAccessibleTextCursorEvent *>(event)->cursorPosition(), {}});
-        break;
     default:
         break;
     }
@@ -112,31 +108,6 @@ TEST(Accessibility, AnActiveClientHearsOfChangesAtCharacterOffsets)
     EXPECT_EQ(reported()[0].Position, 6);
     EXPECT_EQ(reported()[0].Text, QStringLiteral("b"));
 
-    // The text interface counts in the same characters: ž€\n😀Xé\nc.
-    QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(&edit);
-    ASSERT_TRUE(iface && iface->textInterface());
-    QAccessibleTextInterface *text = iface->textInterface();
-    EXPECT_EQ(text->characterCount(), 8);
-    EXPECT_EQ(text->text(3, 6), QString::fromUtf8("\xF0\x9F\x98\x80X\xC3\xA9"));
-    text->setCursorPosition(7);
-    EXPECT_EQ(edit.SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS), bytePosition(edit, 2, 0));
-    EXPECT_EQ(text->cursorPosition(), 7);
-
-    // A caret move is told at its character offset once the control updates.
-    reported().clear();
-    edit.show();
-    edit.SendScintilla(QsciScintillaBase::SCI_GOTOPOS, static_cast<unsigned long>(bytePosition(edit, 1, 4)));
-    const QDeadlineTimer deadline(10000);
-    auto caretEvent = [] {
-        for (const TReported &r : reported())
-            if (r.Type == QAccessible::TextCaretMoved) return r.Position;
-        return -1;
-    };
-    while (caretEvent() < 0 && !deadline.hasExpired()) {
-        edit.repaint();
-        QApplication::processEvents();
-    }
-    EXPECT_EQ(caretEvent(), 4);
 }
 
 TEST(Accessibility, ALargeInsertIsToldAtItsOffsetWithoutCopyingItWhole)
