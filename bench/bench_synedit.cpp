@@ -26,10 +26,8 @@ TEnhancedSynEdit &LargeDocument()
             text += QByteArray::number(i);
             text += " of the benchmark document, some words\r\n";
         }
-        e->SendScintilla(QsciScintillaBase::SCI_SETUNDOCOLLECTION, 0);
-        e->SendScintilla(QsciScintillaBase::SCI_SETTEXT, static_cast<unsigned long>(0), text.constData());
-        e->SendScintilla(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
-        e->SendScintilla(QsciScintillaBase::SCI_SETUNDOCOLLECTION, 1);
+        // As files are loaded: with room to type in, so that no key makes the buffer grow.
+        e->LoadUtf8Text(text, 0);
         QApplication::processEvents();
         return e;
     }();
