@@ -1,8 +1,11 @@
 // The edit control on a large document: typing a character at the end of a 1,000,000-line text,
-// and reading every line through the line list.
+// and reading every line through the line list; loading a 100 MB file and typing in it.
 #include "editor/uEnhancedSynEdit.h"
+#include "editor/uTextLoad.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -23,17 +26,63 @@ TEnhancedSynEdit &LargeDocument()
             text += QByteArray::number(i);
             text += " of the benchmark document, some words\r\n";
         }
-        e->SendScintilla(QsciScintillaBase::SCI_SETUNDOCOLLECTION, 0);
-        e->SendScintilla(QsciScintillaBase::SCI_SETTEXT, static_cast<unsigned long>(0), text.constData());
-        e->SendScintilla(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
-        e->SendScintilla(QsciScintillaBase::SCI_SETUNDOCOLLECTION, 1);
+        // As files are loaded: with room to type in, so that no key makes the buffer grow.
+        e->LoadUtf8Text(text, 0);
         QApplication::processEvents();
         return e;
     }();
     return *edit;
 }
 
+// A C++ file of about 100 MB (1.8 million lines), written once.
+QString LargeFile()
+{
+    static QTemporaryDir dir;
+    static const QString path = [] {
+        const QString p = dir.filePath(QStringLiteral("large.cpp"));
+        QFile f(p);
+        if (!f.open(QIODevice::WriteOnly)) qFatal("cannot write %s", qPrintable(p));
+        QByteArray block;
+        for (int i = 0; block.size() < (1 << 20); ++i)
+            block += "    int value" + QByteArray::number(i) + " = compute(value, " + QByteArray::number(i * 7) + "); // note\n";
+        for (qint64 written = 0; written < (100LL << 20); written += block.size()) f.write(block);
+        return p;
+    }();
+    return path;
+}
+
 } // namespace
+
+static void BM_LoadFile100MB(benchmark::State &state)
+{
+    const QString path = LargeFile();
+    for (auto _ : state) {
+        TEnhancedSynEdit edit;
+        edit.LoadFromFile(path, emUTF8, true);
+        benchmark::DoNotOptimize(edit.SendScintilla(QsciScintillaBase::SCI_GETLENGTH));
+    }
+}
+BENCHMARK(BM_LoadFile100MB)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Typing at the end of a loaded 100 MB file and at places further up (the buffer's gap moves).
+static void BM_TypeInLoaded100MB(benchmark::State &state)
+{
+    TEnhancedSynEdit edit;
+    edit.resize(800, 600);
+    edit.show();
+    edit.LoadFromFile(LargeFile(), emUTF8, true);
+    QApplication::processEvents();
+    const int lines = edit.Lines().Count();
+    int key = 0;
+    for (auto _ : state) {
+        // Every 64th key at another place, from the end towards the start.
+        if (key % 64 == 0) edit.SetCaretXY({1, std::max(1, lines - key * 97)});
+        edit.ExecuteCommand(eccmd::ecChar, QChar(u'x'));
+        QApplication::processEvents();
+        ++key;
+    }
+}
+BENCHMARK(BM_TypeInLoaded100MB)->Unit(benchmark::kMicrosecond);
 
 static void BM_TypeAtEndOf1MLines(benchmark::State &state)
 {

@@ -20,8 +20,6 @@ PACKAGES=(
   qt6-base-dev qt6-declarative-dev libgl-dev
   # SQL drivers behind the database plug-ins
   libqt6sql6-sqlite libqt6sql6-psql
-  # the edit control
-  libqscintilla2-qt6-dev
   # project and template files
   libxml2-dev
   # the proxy password lives in the Secret Service; QtKeychain loads libsecret at run time
@@ -53,6 +51,7 @@ TEST_PACKAGES=(
   clang-14        # fuzz/run.sh: libFuzzer targets (the CI smoke run)
   libclang-rt-14-dev
   poppler-utils  # pdftotext and pdfinfo check the PDFs the printing tests write
+  at-spi2-core   # the accessibility bus the edit control's screen-reader tests run on
 )
 if [ "$WITH_TESTS" -eq 1 ]; then
   PACKAGES+=("${TEST_PACKAGES[@]}")

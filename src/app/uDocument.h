@@ -27,6 +27,7 @@ struct TDocumentFormat {
     int FinalLineBreak = flbNone; // the break that ended the file
     bool HadBom = false;          // the file began with a byte-order mark (Unicode modes)
     QByteArray Tail;              // an odd last byte of a UTF-16 file
+    bool LinesBroken = false;     // lines too long to show were broken for display: not the file's text
 };
 
 // The file as of the last load or save, for the check for changes made by other programs.
@@ -60,6 +61,8 @@ public:
     // The document's line breaks became another style: a file that ended with a break ends with
     // one of the new style.
     void ChangeFinalLineBreak(int style);
+    // The text shows the file's long lines broken (see TTextLoad): read-only, never saved.
+    void SetLinesBroken(bool broken) { m_format.LinesBroken = broken; }
 
     // --- the document's own encoding ---
     // Documents are read and written in the window's encoding mode, except a file that the UTF-8

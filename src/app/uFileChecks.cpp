@@ -10,6 +10,7 @@
 #include "core/uUtils.h"
 #include "app/uDocuments.h"
 #include "app/uWindowServices.h"
+#include "editor/uTextLoad.h"
 #include "resources/uMessages.h"
 
 #include <QFile>
@@ -86,7 +87,7 @@ namespace {
 // The edit control lays out a whole line before it shows any part of it: a line of 1 MB takes
 // seconds, one of 150 MB minutes, with the window frozen all the while. Longer lines than this are
 // asked about before the file is opened.
-constexpr qint64 kLongLine = 200000;
+constexpr qint64 kLongLine = LongLineLength;
 
 // The length in bytes of the file's longest line (CR and LF end lines); only read for files
 // that could hold such a line at all.

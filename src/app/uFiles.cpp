@@ -9,6 +9,7 @@
 #include "app/uDocuments.h"
 #include "app/uEncodingCommands.h"
 #include "app/uWindowServices.h"
+#include "editor/uTextLoad.h"
 #include "encoding/uFileText.h"
 #include "resources/uMessages.h"
 #include "settings/uSettings.h"
@@ -16,11 +17,15 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QLocale>
 #include <QFileInfo>
 #include <QTabWidget>
 #include <QWindowStateChangeEvent>
 
 namespace {
+// Files larger than this show the wait window while they load.
+constexpr qint64 kShowLoadWaitFrom = 16 << 20;
 
 class TWaitCursor {
 public:
@@ -155,32 +160,41 @@ bool TFiles::OpenFile(const QString &fileName, TEnhancedSynEdit *edit, bool from
         TFilesBusy busy(this);
         TWaitCursor wait;
         const QString full = fullName(fileName);
-        // One pass from the file's bytes to the editor's text.
+        // One pass from the file's bytes into the editor's own buffer, piece by piece.
         const int mode = m_window.EncodingMode();
         const bool knownMode = mode >= 0 && mode < EncodingModeCount;
-        TFileText text;
-        int fileMode = mode;
+        const int loadMode = knownMode ? mode : int(emNone);
+        TLoadedFile loaded;
         {
-            QByteArray bytes = ReadFileBytes(full);
-            TConvertingWait converting(knownMode && mode >= emLatin2 && mode <= emISO8859_2, m_window.Window());
-            text = decodeForDocument(std::move(bytes), knownMode ? mode : int(emNone), fileMode);
+            const bool converting = loadMode >= emLatin2 && loadMode <= emISO8859_2;
+            TConvertingWait waitWindow(converting || QFileInfo(full).size() > kShowLoadWaitFrom, m_window.Window());
+            // The windows keep painting while a large file loads; the user waits for it meanwhile.
+            QElapsedTimer painted;
+            painted.start();
+            loaded = edit->LoadFromFile(full, loadMode, loadMode == emUTF8, LongLineLength, [&painted](qint64, qint64) {
+                if (painted.elapsed() < 100) return;
+                QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+                painted.restart();
+            });
         }
-        // The model takes the file, the views follow.
-        edit->LoadUtf8Text(text.Text, text.LineBreakStyle);
-        text.Text = QByteArray();
+        const int fileMode = loaded.Mode;
+        const TFileText &text = loaded.Format;
         document.TakeLoadedFormat(text);
+        document.SetLinesBroken(loaded.BrokeLines);
         if (!knownMode) Prompter().ShowMessage(Msg(msg::FileWasNotConverted));
         edit->SetModified(false);
         Q_EMIT RecentFileUsed(full);
         document.SetFileName(full);
         document.RecordFileState();
-        edit->SetReadOnly(document.FileReadOnly());
+        edit->SetReadOnly(document.FileReadOnly() || loaded.BrokeLines);
         if (sheet) m_documents.UpdateTabIcon(sheet);
         if (!fromReload && projectOpen()) m_documents.NotifyDocumentsChanged();
         takeFileEncoding(document, knownMode ? fileMode : -1, mode, fromReload);
         // Bytes the mode cannot decode are kept; the user hears of them once, when the file opens.
         if (text.HasInvalidBytes && !fromReload)
             Prompter().ShowMessage(FormatMsg(msg::InvalidBytesKept, {full, EncodingModeName(knownMode ? mode : 0)}));
+        if (loaded.BrokeLines && !fromReload)
+            Prompter().ShowMessage(FormatMsg(msg::LongLinesBroken, {full, QLocale().toString(qint64(LongLineLength))}));
         return true;
     } catch (const std::exception &e) {
         const QString message = ExceptionMessage(e);
@@ -199,6 +213,8 @@ void TFiles::writeDocument(TEnhancedSynEdit *edit, const QString &fileName)
     TDocument &document = documentOf(edit);
     const int mode = saveModeOf(document);
     if (mode < 0 || mode >= EncodingModeCount) throw ETavlenError(Msg(msg::FileWasNotSaved));
+    // The text shows long lines broken: written, it would break them in the file too.
+    if (document.Format().LinesBroken) throw ETavlenError(FormatMsg(msg::CannotSaveBrokenLines, {document.FileName()}));
     TFileText text = document.FileTextForSave(mode);
     text.LineBreakStyle = edit->Lines().LineBreakStyle();
     // The text is encoded straight from the edit control's buffer (no copy of a large document);
@@ -444,7 +460,7 @@ void TFiles::AfterReloadUpdate(TEnhancedSynEdit *edit)
     const QString name = document.FileName();
     if (!name.isEmpty() && QFileInfo::exists(name)) {
         document.RecordFileState();
-        if (document.FileReadOnly()) {
+        if (document.FileReadOnly() || document.Format().LinesBroken) {
             edit->SetReadOnly(true);
             edit->SetModified(false);
         } else {
@@ -489,11 +505,6 @@ int TFiles::GetDefaultFilter(const QString &extension) const
 // ---------------------------------------------------------------------------------------------
 // The per-document encoding: in the UTF-8 mode a file that is not UTF-8 is read and written as
 // Windows-1250; every other document follows the window's mode.
-
-TFileText TFiles::decodeForDocument(QByteArray bytes, int mode, int &usedMode) const
-{
-    return DecodeFileTextOrCp1250(std::move(bytes), mode, &usedMode);
-}
 
 void TFiles::takeFileEncoding(TDocument &document, int usedMode, int windowMode, bool fromReload)
 {

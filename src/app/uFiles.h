@@ -101,7 +101,6 @@ private:
     void writeDocument(TEnhancedSynEdit *edit, const QString &fileName);
     void showError(const QString &message) const;
     // The per-document encoding (uFiles.cpp, at the end).
-    TFileText decodeForDocument(QByteArray bytes, int mode, int &usedMode) const;
     void takeFileEncoding(TDocument &document, int usedMode, int windowMode, bool fromReload);
     int saveModeOf(const TDocument &document) const;
     QString saveEncodingName(const TDocument &document) const;

@@ -33,6 +33,13 @@ public:
     TFd(const TFd &) = delete;
     TFd &operator=(const TFd &) = delete;
     int get() const { return m_fd; }
+    // Hands the descriptor to the caller, who closes it.
+    int release()
+    {
+        const int fd = m_fd;
+        m_fd = -1;
+        return fd;
+    }
     // Closes now; the result of close() (errors of delayed writes show here).
     int close()
     {
@@ -137,7 +144,9 @@ void CheckRegularFile(const QString &fileName)
     if (st.st_size > MaxFileSize) throw ETavlenError(FormatMsg(msg::FileTooLarge, {fileName}));
 }
 
-QByteArray ReadFileBytes(const QString &fileName)
+namespace {
+// Opens a regular file for reading; *size gets its size. Throws ETavlenError.
+int openRegularFile(const QString &fileName, qint64 *size)
 {
     CheckRegularFile(fileName);
     const QByteArray native = QFile::encodeName(fileName);
@@ -149,10 +158,42 @@ QByteArray ReadFileBytes(const QString &fileName)
     if (::fstat(fd.get(), &st) != 0)
         throw ETavlenError(FormatMsg(msg::CannotReadFile, {fileName, errnoText(errno)}));
     if (!S_ISREG(st.st_mode)) throw ETavlenError(FormatMsg(msg::NotRegularFile, {fileName}));
+    *size = std::max<qint64>(st.st_size, 0);
+    return fd.release();
+}
+} // namespace
+
+TFileReader::TFileReader(const QString &fileName) : m_fileName(fileName)
+{
+    m_fd = openRegularFile(fileName, &m_size);
+}
+
+TFileReader::~TFileReader()
+{
+    if (m_fd >= 0) ::close(m_fd);
+}
+
+qint64 TFileReader::Read(char *data, qint64 size)
+{
+    const qint64 n = readFull(m_fd, data, size);
+    if (n < 0) throw ETavlenError(FormatMsg(msg::CannotReadFile, {m_fileName, errnoText(errno)}));
+    return n;
+}
+
+void TFileReader::Rewind()
+{
+    if (::lseek(m_fd, 0, SEEK_SET) != 0)
+        throw ETavlenError(FormatMsg(msg::CannotReadFile, {m_fileName, errnoText(errno)}));
+}
+
+QByteArray ReadFileBytes(const QString &fileName)
+{
+    qint64 size = 0;
+    TFd fd(openRegularFile(fileName, &size));
     try {
         QByteArray buf;
         qint64 got = 0;
-        qint64 room = std::max<qint64>(st.st_size, 0);
+        qint64 room = size;
         for (;;) {
             // Room for what the size promised plus one probe byte to see whether the file grew.
             if (room + 1 > MaxFileSize + 1) throw ETavlenError(FormatMsg(msg::FileTooLarge, {fileName}));

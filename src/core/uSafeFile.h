@@ -18,6 +18,27 @@ void CheckRegularFile(const QString &fileName);
 // system's reason when it cannot.
 QByteArray ReadFileBytes(const QString &fileName);
 
+// Reads a file piece by piece, with the checks and messages of ReadFileBytes.
+class TFileReader {
+public:
+    // Opens the file (CheckRegularFile first). Throws ETavlenError naming the file and the reason.
+    explicit TFileReader(const QString &fileName);
+    ~TFileReader();
+    TFileReader(const TFileReader &) = delete;
+    TFileReader &operator=(const TFileReader &) = delete;
+    // The size when the file was opened.
+    qint64 Size() const { return m_size; }
+    // Reads up to `size` bytes; returns how many (0 at the end). Throws ETavlenError on failure.
+    qint64 Read(char *data, qint64 size);
+    // Back to the start of the file.
+    void Rewind();
+
+private:
+    QString m_fileName;
+    int m_fd = -1;
+    qint64 m_size = 0;
+};
+
 // Writes the file through a temporary file beside it: every write is checked, the data is flushed
 // to the disk and only then renamed over the target. A symbolic link is followed to its target and
 // an existing file keeps its permissions, and its owner and group where the system allows.

@@ -6,6 +6,7 @@
 // command handler hook, and Tavlen's own word navigation.
 #include "editor/uLines.h"
 #include "editor/uSynEditTypes.h"
+#include "editor/uTextLoad.h"
 #include "editor/uWordNavigation.h"
 
 #include <Qsci/qsciscintilla.h>
@@ -118,6 +119,9 @@ public:
     // not UTF-8 kept as they are) in one step without undo history, makes `lineBreakStyle` the style
     // of new breaks without touching the breaks of the text, and puts the caret at the start.
     void LoadUtf8Text(QByteArrayView utf8, int lineBreakStyle);
+    // LoadFromFile reads a file into the control piece by piece (see LoadFileText in uTextLoad.h).
+    TLoadedFile LoadFromFile(const QString &fileName, int mode, bool utf8OrCp1250, qsizetype breakLinesLongerThan = 0,
+                             const TLoadProgress &progress = {});
     // The text byte for byte as the control holds it.
     QByteArray Utf8Text() const;
     // The same without a copy: the control's own buffer, valid only until the text changes.

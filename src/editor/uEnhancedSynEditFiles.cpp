@@ -1,23 +1,26 @@
 // The edit control's whole text as bytes: what files are read into and written from.
 #include "editor/uEnhancedSynEdit.h"
+#include "editor/uTextLoad.h"
 
 void TEnhancedSynEdit::LoadUtf8Text(QByteArrayView utf8, int lineBreakStyle)
 {
-    const bool readOnly = isReadOnly();
-    if (readOnly) SendScintilla(SCI_SETREADONLY, 0UL);
-    // One call with undo collection off: fast on large files and no undo history of the load.
-    SendScintilla(SCI_SETUNDOCOLLECTION, 0UL);
-    SendScintilla(SCI_CLEARALL);
-    // An empty document: setting the style converts nothing.
-    m_lines.SetLineBreakStyle(lineBreakStyle);
-    if (!utf8.isEmpty())
-        SendScintilla(SCI_APPENDTEXT, static_cast<unsigned long>(utf8.size()), utf8.data());
-    SendScintilla(SCI_SETUNDOCOLLECTION, 1UL);
-    SendScintilla(SCI_EMPTYUNDOBUFFER);
-    SendScintilla(SCI_GOTOPOS, 0UL);
-    SendScintilla(SCI_CHOOSECARETX);
-    if (readOnly) SendScintilla(SCI_SETREADONLY, 1UL);
+    TTextLoad load(this, utf8.size());
+    load.Append(utf8);
+    load.Finish(lineBreakStyle);
     checkStatus(scAll);
+}
+
+TLoadedFile TEnhancedSynEdit::LoadFromFile(const QString &fileName, int mode, bool utf8OrCp1250,
+                                           qsizetype breakLinesLongerThan, const TLoadProgress &progress)
+{
+    try {
+        TLoadedFile loaded = LoadFileText(fileName, mode, utf8OrCp1250, this, breakLinesLongerThan, progress);
+        checkStatus(scAll);
+        return loaded;
+    } catch (...) {
+        checkStatus(scAll);
+        throw;
+    }
 }
 
 QByteArray TEnhancedSynEdit::Utf8Text() const

@@ -222,13 +222,13 @@ int TLines::LineBreakStyle() const
     }
 }
 
-void TLines::SetLineBreakStyle(int style)
+void TLines::SetLineBreakStyle(int style, bool convert)
 {
     const int mode = style == lbsUnix        ? QsciScintillaBase::SC_EOL_LF
                      : style == lbsMacintosh ? QsciScintillaBase::SC_EOL_CR
                                              : QsciScintillaBase::SC_EOL_CRLF;
     m_editor->SendScintilla(QsciScintillaBase::SCI_SETEOLMODE, mode);
-    if (m_editor->SendScintilla(QsciScintillaBase::SCI_GETLINECOUNT) > 1) {
+    if (convert && m_editor->SendScintilla(QsciScintillaBase::SCI_GETLINECOUNT) > 1) {
         TWritable rw(m_editor);
         m_editor->SendScintilla(QsciScintillaBase::SCI_CONVERTEOLS, mode);
     }

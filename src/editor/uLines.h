@@ -45,7 +45,8 @@ public:
     // 0 Windows (CR LF), 1 Unix (LF), 2 Macintosh (CR). Setting it converts the breaks already in
     // the text (an undoable change) and makes new breaks of that kind.
     int LineBreakStyle() const;
-    void SetLineBreakStyle(int style);
+    // The style of new breaks; `convert` also converts the breaks of the text to it.
+    void SetLineBreakStyle(int style, bool convert = true);
     // The break of the style: "\r\n", "\n" or "\r".
     static QByteArray LineBreak(int style);
 

@@ -22,35 +22,45 @@ bool hasByte(const QByteArray &text, char c)
     return std::memchr(text.constData(), c, static_cast<size_t>(text.size())) != nullptr;
 }
 
+// The style of a text's line breaks from the kinds it holds.
+int lineBreakStyleOf(bool cr, bool lf)
+{
+    return cr && !lf ? flbMac : lf && !cr ? flbUnix : flbWindows;
+}
+
+// The line break that ends a text and its length in bytes (flbNone, 0 when none).
+int finalBreakOf(QByteArrayView text, qsizetype *length)
+{
+    if (text.endsWith("\r\n")) {
+        *length = 2;
+        return flbWindows;
+    }
+    *length = text.endsWith('\n') || text.endsWith('\r') ? 1 : 0;
+    return !*length ? flbNone : text.endsWith('\n') ? flbUnix : flbMac;
+}
+
 // Style and final break of decoded text; the final break is taken off the text.
 void splitFinalBreak(TFileText &t)
 {
-    const bool cr = hasByte(t.Text, '\r');
-    const bool lf = hasByte(t.Text, '\n');
-    t.LineBreakStyle = cr && !lf ? flbMac : lf && !cr ? flbUnix : flbWindows;
-    if (t.Text.endsWith("\r\n")) {
-        t.FinalLineBreak = flbWindows;
-        t.Text.chop(2);
-    } else if (t.Text.endsWith('\n')) {
-        t.FinalLineBreak = flbUnix;
-        t.Text.chop(1);
-    } else if (t.Text.endsWith('\r')) {
-        t.FinalLineBreak = flbMac;
-        t.Text.chop(1);
-    }
+    t.LineBreakStyle = lineBreakStyleOf(hasByte(t.Text, '\r'), hasByte(t.Text, '\n'));
+    qsizetype length = 0;
+    t.FinalLineBreak = finalBreakOf(t.Text, &length);
+    t.Text.chop(length);
 }
 
-QByteArray decodeCodePage(QByteArray bytes, int set)
+// The most UTF-8 bytes that n bytes of a code page become (one spare byte lets every write store
+// four).
+qsizetype codePageUtf8Room(qsizetype n)
 {
-    const auto *p = reinterpret_cast<const unsigned char *>(bytes.constData());
-    const qsizetype n = bytes.size();
+    return n * 3 + 1;
+}
+
+// Writes the UTF-8 of n code page bytes to d; returns the number of bytes written.
+qsizetype codePageToUtf8(const unsigned char *p, qsizetype n, int set, char *d)
+{
     const qsizetype ascii = AsciiPrefixLength(p, n);
-    if (ascii == n) return bytes; // plain ASCII is its own UTF-8
+    if (ascii) std::memcpy(d, p, static_cast<size_t>(ascii));
     const quint32 *table = CodePageUtf8Table(set);
-    // Each byte gives at most three; one spare byte lets every write store four.
-    QByteArray out(ascii + (n - ascii) * 3 + 1, Qt::Uninitialized);
-    char *d = out.data();
-    std::memcpy(d, p, static_cast<size_t>(ascii));
     qsizetype o = ascii;
     for (qsizetype i = ascii; i < n; ++i) {
         const quint32 e = table[p[i]];
@@ -58,8 +68,48 @@ QByteArray decodeCodePage(QByteArray bytes, int set)
         std::memcpy(d + o, &u8, 4); // little-endian: the UTF-8 bytes in order, then padding
         o += e & 0xFF;
     }
-    out.truncate(o);
+    return o;
+}
+
+QByteArray decodeCodePage(QByteArray bytes, int set)
+{
+    const auto *p = reinterpret_cast<const unsigned char *>(bytes.constData());
+    const qsizetype n = bytes.size();
+    if (AsciiPrefixLength(p, n) == n) return bytes; // plain ASCII is its own UTF-8
+    QByteArray out(codePageUtf8Room(n), Qt::Uninitialized);
+    out.truncate(codePageToUtf8(p, n, set, out.data()));
     return out;
+}
+
+// Writes the UTF-8 of the UTF-16 code units at p (at most three bytes each) to d; returns the
+// number of bytes written. Unless `last`, a high surrogate in the last unit is left for the next
+// piece: *used gets the units taken.
+qsizetype utf16ToUtf8(const unsigned char *p, qsizetype units, bool last, char *d, qsizetype *used, bool *invalid)
+{
+    qsizetype o = 0;
+    qsizetype k = 0;
+    for (; k < units; ++k) {
+        const char16_t u = char16_t(p[2 * k] | (p[2 * k + 1] << 8));
+        if (u < 0x80) {
+            d[o++] = static_cast<char>(u);
+            continue;
+        }
+        if (u >= 0xD800 && u <= 0xDBFF) {
+            if (k + 1 == units && !last) break;
+            if (k + 1 < units) {
+                const char16_t low = char16_t(p[2 * k + 2] | (p[2 * k + 3] << 8));
+                if (low >= 0xDC00 && low <= 0xDFFF) {
+                    o += AppendUtf8(d + o, 0x10000 + ((char32_t(u) - 0xD800) << 10) + (low - 0xDC00));
+                    ++k;
+                    continue;
+                }
+            }
+        }
+        if (u >= 0xD800 && u <= 0xDFFF) *invalid = true; // a lone surrogate, kept in three bytes
+        o += AppendUtf8(d + o, u);
+    }
+    *used = k;
+    return o;
 }
 
 void decodeUtf16(const QByteArray &bytes, qsizetype from, TFileText &t)
@@ -71,27 +121,22 @@ void decodeUtf16(const QByteArray &bytes, qsizetype from, TFileText &t)
         t.HasInvalidBytes = true;
     }
     QByteArray out(units * 3, Qt::Uninitialized);
-    char *d = out.data();
-    qsizetype o = 0;
-    for (qsizetype k = 0; k < units; ++k) {
-        const char16_t u = char16_t(p[2 * k] | (p[2 * k + 1] << 8));
-        if (u < 0x80) {
-            d[o++] = static_cast<char>(u);
-            continue;
-        }
-        if (u >= 0xD800 && u <= 0xDBFF && k + 1 < units) {
-            const char16_t low = char16_t(p[2 * k + 2] | (p[2 * k + 3] << 8));
-            if (low >= 0xDC00 && low <= 0xDFFF) {
-                o += AppendUtf8(d + o, 0x10000 + ((char32_t(u) - 0xD800) << 10) + (low - 0xDC00));
-                ++k;
-                continue;
-            }
-        }
-        if (u >= 0xD800 && u <= 0xDFFF) t.HasInvalidBytes = true; // a lone surrogate, kept in three bytes
-        o += AppendUtf8(d + o, u);
-    }
-    out.truncate(o);
+    qsizetype used = 0;
+    out.truncate(utf16ToUtf8(p, units, true, out.data(), &used, &t.HasInvalidBytes));
     t.Text = std::move(out);
+}
+
+// The length of an incomplete UTF-8 sequence at the end of a piece (0 when it ends complete or
+// with bytes that can never complete one).
+qsizetype incompleteUtf8Tail(const unsigned char *p, qsizetype n)
+{
+    for (qsizetype back = 1; back <= 3 && back <= n; ++back) {
+        const unsigned char b = p[n - back];
+        if ((b & 0xC0) == 0x80) continue;
+        const qsizetype need = b >= 0xF0 && b <= 0xF4 ? 4 : b >= 0xE0 && b <= 0xEF ? 3 : b >= 0xC2 && b <= 0xDF ? 2 : 1;
+        return need > back ? back : 0;
+    }
+    return 0;
 }
 
 // A lone surrogate in its three-byte form (ED A0..BF 80..BF), as UTF-16 text is held.
@@ -270,6 +315,97 @@ TFileText DecodeFileTextOrCp1250(QByteArray fileBytes, int mode, int *usedMode)
     }
     *usedMode = emNone;
     return DecodeFileText(std::move(fileBytes), emNone);
+}
+
+TFileTextDecoder::TFileTextDecoder(int mode) : m_mode(mode)
+{
+    checkMode(mode, msg::FileWasNotConverted);
+}
+
+qsizetype TFileTextDecoder::Decode(QByteArrayView bytes, bool last, const TSink &out)
+{
+    qsizetype used = 0;
+    if (!m_started) {
+        const QByteArrayView mark = m_mode == emUnicode ? QByteArrayView(Utf16LeBom, 2)
+                                    : m_mode == emUTF8  ? QByteArrayView(Utf8Bom, 3)
+                                                        : QByteArrayView();
+        // Too few bytes to tell the mark: wait for more.
+        if (bytes.size() < mark.size() && !last && mark.startsWith(bytes)) return 0;
+        m_started = true;
+        m_format.HadBom = !mark.isEmpty() && bytes.startsWith(mark);
+        if (m_format.HadBom) used = mark.size();
+    }
+    const auto *p = reinterpret_cast<const unsigned char *>(bytes.data()) + used;
+    const qsizetype n = bytes.size() - used;
+    switch (m_mode) {
+    case emUTF8: {
+        // Bytes that are not UTF-8 stay in the text as they are.
+        const qsizetype take = last ? n : n - incompleteUtf8Tail(p, n);
+        const QByteArrayView text(p, take);
+        if (!m_format.HasInvalidBytes && FirstInvalidUtf8(text) >= 0) m_format.HasInvalidBytes = true;
+        emitText(text, out);
+        used += take;
+        break;
+    }
+    case emUnicode: {
+        const qsizetype units = n / 2;
+        if (m_buffer.size() < units * 3) m_buffer.resize(units * 3);
+        qsizetype taken = 0;
+        const qsizetype written =
+            utf16ToUtf8(p, units, last, m_buffer.data(), &taken, &m_format.HasInvalidBytes);
+        emitText(QByteArrayView(m_buffer.constData(), written), out);
+        used += 2 * taken;
+        if (last && n % 2) {
+            m_format.Tail = QByteArray(reinterpret_cast<const char *>(p) + n - 1, 1);
+            m_format.HasInvalidBytes = true;
+            ++used;
+        }
+        break;
+    }
+    default: {
+        const qsizetype room = codePageUtf8Room(n);
+        if (m_buffer.size() < room) m_buffer.resize(room);
+        const qsizetype written = codePageToUtf8(p, n, CodePageOfEncodingMode(m_mode), m_buffer.data());
+        emitText(QByteArrayView(m_buffer.constData(), written), out);
+        used += n;
+        break;
+    }
+    }
+    if (last) finish(out);
+    return used;
+}
+
+void TFileTextDecoder::emitText(QByteArrayView text, const TSink &out)
+{
+    if (text.isEmpty()) return;
+    const auto *d = text.data();
+    if (!m_cr) m_cr = std::memchr(d, '\r', static_cast<size_t>(text.size())) != nullptr;
+    if (!m_lf) m_lf = std::memchr(d, '\n', static_cast<size_t>(text.size())) != nullptr;
+    // Line-break bytes at the end are held back (two at most): the file's final break is no text.
+    qsizetype breaks = 0;
+    while (breaks < 2 && breaks < text.size() && (d[text.size() - 1 - breaks] == '\r' || d[text.size() - 1 - breaks] == '\n'))
+        ++breaks;
+    if (breaks < text.size()) {
+        if (!m_held.isEmpty()) out(m_held);
+        out(text.first(text.size() - breaks));
+        m_held = text.last(breaks).toByteArray();
+        return;
+    }
+    m_held.append(text.data(), text.size());
+    if (m_held.size() > 2) {
+        out(QByteArrayView(m_held).first(m_held.size() - 2));
+        m_held.remove(0, m_held.size() - 2);
+    }
+}
+
+void TFileTextDecoder::finish(const TSink &out)
+{
+    m_format.LineBreakStyle = lineBreakStyleOf(m_cr, m_lf);
+    qsizetype length = 0;
+    m_format.FinalLineBreak = finalBreakOf(m_held, &length);
+    if (m_held.size() > length) out(QByteArrayView(m_held).first(m_held.size() - length));
+    m_held.clear();
+    m_buffer = QByteArray();
 }
 
 TFileText NewFileText(int mode)

@@ -19,6 +19,8 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 enum TEncodingMode : int {
     emNone = 0,
     emLatin2 = 1,
@@ -59,6 +61,40 @@ TFileText DecodeFileText(QByteArray fileBytes, int mode);
 // system opens readable on a UTF-8 desktop. `*usedMode` gets the mode the bytes were decoded in.
 // Valid UTF-8 is scanned once. Throws ETavlenError for an unknown mode.
 TFileText DecodeFileTextOrCp1250(QByteArray fileBytes, int mode, int *usedMode);
+
+// Decodes a file piece by piece, for loading a large file straight into the edit control without
+// holding the whole file or a second copy of its text. The result is DecodeFileText's, split into
+// pieces: feed the file's bytes in order; every call hands the UTF-8 decoded so far to `out` (in
+// one or more views, valid only during the call). The final line break is not handed out but
+// reported in Format().FinalLineBreak, like DecodeFileText takes it off the text.
+class TFileTextDecoder {
+public:
+    using TSink = std::function<void(QByteArrayView)>;
+    // Throws ETavlenError for an unknown mode.
+    explicit TFileTextDecoder(int mode);
+    // Decodes from the start of `bytes` and returns how many bytes were used. The rest (a few
+    // bytes of a character cut at the end of the piece, or the first bytes of the file until the
+    // mark can be told) must start the next call. `last` says that no bytes follow.
+    qsizetype Decode(QByteArrayView bytes, bool last, const TSink &out);
+    // The file's properties once the last piece was decoded (Text stays empty).
+    const TFileText &Format() const { return m_format; }
+    // Known as soon as such bytes were decoded.
+    bool HasInvalidBytes() const { return m_format.HasInvalidBytes; }
+    // The most UTF-8 bytes one piece of n file bytes becomes.
+    static qsizetype MaxOutput(qsizetype n) { return n * 3 + 8; }
+
+private:
+    void emitText(QByteArrayView text, const TSink &out);
+    void finish(const TSink &out);
+
+    int m_mode;
+    bool m_started = false; // the mark was looked for
+    bool m_cr = false;
+    bool m_lf = false;
+    QByteArray m_held;   // line-break bytes at the end of what was decoded: perhaps the final one
+    QByteArray m_buffer; // the UTF-8 of a piece in the converting modes
+    TFileText m_format;
+};
 
 // The properties of a new document saved in an encoding mode: Windows line breaks, no final break,
 // and the byte-order mark in the Unicode modes.

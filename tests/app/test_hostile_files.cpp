@@ -3,6 +3,7 @@
 #include "app/uDocuments.h"
 #include "app/uFiles.h"
 #include "app/uSingleInstance.h"
+#include "editor/uEnhancedSynEdit.h"
 #include "support/MainWindowFixture.h"
 
 #include <QFile>
@@ -95,4 +96,32 @@ TEST_F(HostileFiles, AFileWithAHugeLineIsAskedAboutBeforeItFreezesTheWindow)
     g.close();
     EXPECT_TRUE(Window->Files()->OpenOrSwitchFile(lines));
     EXPECT_TRUE(Prompts->Questions().isEmpty());
+}
+
+TEST_F(HostileFiles, AHugeLineIsShownBrokenReadOnlyAndNeverSaved)
+{
+    const QString file = Temp.filePath(QStringLiteral("one-line.txt"));
+    const QByteArray bytes = "short line\n" + QByteArray(450000, 'x') + "\n";
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+    f.close();
+    Prompts->AnswerQuestion(mrYes);
+    ASSERT_TRUE(Window->Files()->OpenOrSwitchFile(file));
+    TEnhancedSynEdit *edit = Window->Documents()->ActiveEditor();
+    ASSERT_TRUE(edit);
+    // Shown in pieces the control lays out quickly, read-only, and the user is told why.
+    EXPECT_EQ(edit->Lines().Count(), 4);
+    EXPECT_TRUE(edit->ReadOnly());
+    ASSERT_EQ(Prompts->Messages().size(), 1);
+    EXPECT_TRUE(Prompts->Messages().first().contains(QStringLiteral("broken into pieces")));
+    // Saving would write the pieces into the file: it is refused and the file stays as it was.
+    Prompts->Clear();
+    edit->SetModified(true);
+    EXPECT_FALSE(Window->Files()->SaveFile(false, edit));
+    ASSERT_EQ(Prompts->Messages().size(), 1);
+    EXPECT_TRUE(Prompts->Messages().first().contains(QStringLiteral("cannot be saved"))) << Prompts->Messages().first().toStdString();
+    QFile check(file);
+    ASSERT_TRUE(check.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(check.readAll() == bytes);
 }

@@ -226,3 +226,52 @@ TEST(FileText, ModeOfTheSystemsCodeset)
     EXPECT_EQ(EncodingShortName(emUTF8), QStringLiteral("UTF-8"));
     EXPECT_EQ(EncodingShortName(emNone), QStringLiteral("Windows-1250"));
 }
+
+// Decoding a file piece by piece gives what decoding it whole gives, wherever the pieces are cut:
+// inside a character, a surrogate pair, the mark or the final line break.
+TEST(FileText, PiecewiseDecodingMatchesWholeDecoding)
+{
+    const QList<QByteArray> files = {
+        QByteArray(),
+        QByteArray("a"),
+        QByteArray("\r\n"),
+        QByteArray("line\r\nline\n\n"),
+        QByteArray("ends\n\r"),
+        QByteArray("x\r\r\n\r\n"),
+        QByteArray("\xEF\xBB\xBFmark\xC5\xBE\xE2\x82\xAC\xF0\x9F\x98\x80\r\n"), // mark, ž, €, 😀
+        QByteArray("\xEF\xBB"),                                                // half a mark
+        QByteArray("bad \xC5 byte \xE2\x82 cut \xF0\x9F"),                     // invalid and cut sequences
+        QByteArray("\xFF\xFEh\x00\x3D\xD8\x00\xDE\r\x00\n\x00", 12),           // UTF-16: mark, h, 😀, CR LF
+        QByteArray("\x3D\xD8x\x00\x00\xDC", 6),                                // lone surrogates
+        QByteArray("odd\x00z", 5),
+        QByteArray("\x80\x8A\x9A\xE8\xF8\xFF k\xF3" "d\r"),                       // code page letters
+    };
+    for (int mode = 0; mode < EncodingModeCount; ++mode)
+        for (const QByteArray &file : files)
+            for (const qsizetype piece : {qsizetype(1), qsizetype(2), qsizetype(3), qsizetype(5), qsizetype(64)}) {
+                SCOPED_TRACE(QString("mode %1, piece %2, file %3").arg(mode).arg(piece).arg(QString(file.toHex())).toStdString());
+                const TFileText whole = DecodeFileText(file, mode);
+                TFileTextDecoder decoder(mode);
+                QByteArray text;
+                const auto sink = [&text](QByteArrayView v) { text.append(v); };
+                QByteArray pending;
+                qsizetype at = 0;
+                for (;;) {
+                    pending.append(file.mid(at, piece));
+                    at += piece;
+                    const bool last = at >= file.size();
+                    const qsizetype used = decoder.Decode(pending, last, sink);
+                    pending.remove(0, used);
+                    if (last) break;
+                }
+                EXPECT_TRUE(pending.isEmpty());
+                EXPECT_EQ(text, whole.Text);
+                const TFileText &f = decoder.Format();
+                EXPECT_EQ(f.LineBreakStyle, whole.LineBreakStyle);
+                EXPECT_EQ(f.FinalLineBreak, whole.FinalLineBreak);
+                EXPECT_EQ(f.HadBom, whole.HadBom);
+                EXPECT_EQ(f.HasInvalidBytes, whole.HasInvalidBytes);
+                EXPECT_EQ(f.Tail, whole.Tail);
+            }
+    EXPECT_THROW(TFileTextDecoder{EncodingModeCount}, ETavlenError);
+}

@@ -42,8 +42,13 @@ inline constexpr const char *WasDeletedSuffix = " was deleted. Close edit window
 inline constexpr const char *WasChangedSuffix1 = " was changed. Reaload (all undo/redo ";
 inline constexpr const char *WasChangedSuffix2 = "informations will be lost)?";
 inline constexpr const char *AskOpenLongLine =
-    "File %s has a line of %s characters. The editor shows lines this long very slowly: the window "
-    "may stop answering for a long time (minutes for tens of megabytes). Open it anyway?";
+    "File %s has a line of %s characters. The editor cannot show lines this long quickly: they will "
+    "be shown broken into pieces, read-only, and the file cannot be saved from the editor. Open it anyway?";
+inline constexpr const char *LongLinesBroken =
+    "File %s has lines longer than %s characters. They are shown broken into pieces; the document is "
+    "read-only and cannot be saved.";
+inline constexpr const char *CannotSaveBrokenLines =
+    "File %s is shown with its long lines broken into pieces and cannot be saved.";
 
 // File properties window
 inline constexpr const char *FilePropertiesCaption = "File properties";
