@@ -40,6 +40,7 @@ class TSearchCommands;
 class TClipboardCommands;
 class TPrintCommands;
 class TNewsCommands;
+class TScriptCommands;
 
 class TfrmTavlen : public QMainWindow, public TSettingsHost, public TWindowServices {
     Q_OBJECT
@@ -91,6 +92,8 @@ public:
     TToolCommands *ToolCommands() const { return m_toolCommands; }
     TViewCommands *ViewCommands() const { return m_viewCommands; }
     TSearchCommands *SearchCommands() const { return m_searchCommands; }
+    // Scripts: the host, "Run script", script actions and menus (null before the first activation).
+    TScriptCommands *ScriptCommands() const { return m_scriptCommands; }
     TClipboardCommands *ClipboardCommands() const { return m_clipboardCommands; }
     QTabWidget *ProjectPanel() const { return pcProject; }     // left panel: "Project", "Computer"
     QTabWidget *ToolWindow() const { return pcEnhanced; }      // lower tool window: "Output", "Bookmarks"
@@ -254,6 +257,7 @@ private:
     TViewCommands *m_viewCommands = nullptr; // next/previous window, window list, go to line, ruler
     TSearchCommands *m_searchCommands = nullptr; // search and replace, the Search menu
     TClipboardCommands *m_clipboardCommands = nullptr; // the numbered clipboards and their viewer
+    TScriptCommands *m_scriptCommands = nullptr; // scripts, their actions and menus
 
     QLabel *m_posPanel = nullptr;
     TModifiedPanel *m_modifiedPanel = nullptr;
