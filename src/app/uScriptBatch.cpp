@@ -122,7 +122,7 @@ int RunEditorScriptBatch(const QStringList &arguments)
     TBatchState state;
     int rc = 0;
     {
-        TfrmTavlen window({});
+        TfrmTavlen window{QStringList()};
         window.FormActivate();
         TScriptCommands *commands = window.ScriptCommands();
         if (!commands || !commands->Scripting()) {

@@ -1,6 +1,7 @@
 #include "app/uScriptCommands.h"
 
 #include "app/uDocuments.h"
+#include "app/uScriptStopKey.h"
 #include "app/uToolCommands.h"
 #include "app/uWindowServices.h"
 #include "core/uAppPaths.h"
@@ -17,6 +18,7 @@
 
 #include <QApplication>
 #include <QColorDialog>
+#include <QDir>
 #include <QDateTime>
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -133,6 +135,7 @@ void TScriptCommands::DoInitialScripts()
 void TScriptCommands::EndScripting()
 {
     if (m_runDepth > 0) StopScript();
+    m_stopKey.reset();
     m_scripting.reset();
     m_interface.reset();
     scriptcalls::SetBeforeCall(nullptr, nullptr);
@@ -189,6 +192,12 @@ bool TScriptCommands::RunScript(const QString &fileName, const QString &function
         // While a script runs the user can only stop it: other input waits.
         qApp->installEventFilter(this);
         scriptcalls::SetBeforeCall([](void *self) { static_cast<TScriptCommands *>(self)->PumpEvents(); }, this);
+        // A loop that never calls the editor still hears the key.
+        if (!m_stopKey) {
+            TScripting *scripting = m_scripting.get();
+            m_stopKey = std::make_unique<TScriptStopKey>([scripting] { scripting->Interrupt(); });
+        }
+        m_stopKey->Start(m_window.Window()->internalWinId());
     }
     ++m_runDepth;
     bool ok = true;
@@ -216,6 +225,7 @@ bool TScriptCommands::RunScript(const QString &fileName, const QString &function
     --m_runDepth;
     ok = ok && !m_runFailed;
     if (outermost) {
+        m_stopKey->Finish();
         qApp->removeEventFilter(this);
         scriptcalls::SetBeforeCall(nullptr, nullptr);
         AfterRun();

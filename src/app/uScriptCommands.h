@@ -17,6 +17,7 @@ class TAction;
 class TDocuments;
 class TToolCommands;
 class TWindowServices;
+class TScriptStopKey;
 
 class TScriptCommands : public QObject, public TScriptEditorHost, public TScriptRunner {
     Q_OBJECT
@@ -89,6 +90,7 @@ private:
     QPointer<TToolCommands> m_tools;
     std::unique_ptr<TInterfaceClass> m_interface;
     std::unique_ptr<TScripting> m_scripting;
+    std::unique_ptr<TScriptStopKey> m_stopKey; // the key watched on the X server
     QString m_lastFunction = QStringLiteral("Main");
     int m_runDepth = 0;
     bool m_reporting = false;   // an error box of a script is open

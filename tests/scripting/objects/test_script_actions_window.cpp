@@ -9,6 +9,8 @@
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMenuBar>
+#include <QTimer>
 #include <QTest>
 
 namespace {
