@@ -3,6 +3,7 @@
 // names, the initial scripts at start, "Run script" on the current document, the commands and menu
 // items scripts create, the jump to a script error, and the stop key: while a script runs, Escape
 // (or Ctrl+Break) stops it. Headless runs of editor scripts (tavlen-script --editor) come here too.
+#include "app/uToolCommands.h"
 #include "scripting/ScriptSite.h"
 #include "scripting/objects/ui/uInterfaceClass.h"
 #include "scripting/objects/ui/uScriptEditorObjects.h"
@@ -15,7 +16,6 @@
 class QMainWindow;
 class TAction;
 class TDocuments;
-class TToolCommands;
 class TWindowServices;
 class TScriptStopKey;
 

@@ -67,9 +67,9 @@ void TScriptObjectHost::ShowHelp(int, const QString &, const QString &)
 }
 
 // ---------------------------------------------------------------------------------------------
-// TLines
+// TScriptLines
 
-TLines::TLines() : TTavlenAutoObject(QStringLiteral("TLines"))
+TScriptLines::TScriptLines() : TTavlenAutoObject(QStringLiteral("TLines"))
 {
     AddMethod(6, QStringLiteral("SaveToFile"), {A::String}, [this](const QVariantList &a) {
         QByteArray data;
@@ -90,7 +90,7 @@ TLines::TLines() : TTavlenAutoObject(QStringLiteral("TLines"))
     });
 }
 
-TScriptLineSource &TLines::Usable(bool write) const
+TScriptLineSource &TScriptLines::Usable(bool write) const
 {
     RaiseErrorIfTrue(!m_source, Msg(msg::NoOpenedFile));
     const QString why = m_source->Unusable(write);

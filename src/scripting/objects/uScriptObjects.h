@@ -47,9 +47,10 @@ public:
     void Replace(const QStringList &lines) override { Lines = lines; }
 };
 
-class TLines : public TTavlenAutoObject {
+// The script object Lines (logged and reported as TLines).
+class TScriptLines : public TTavlenAutoObject {
 public:
-    TLines();
+    TScriptLines();
     // The source is not owned; null: none (every member fails).
     void SetSource(TScriptLineSource *source) { m_source = source; }
     TScriptLineSource *Source() const { return m_source; }

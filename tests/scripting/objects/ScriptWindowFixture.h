@@ -6,6 +6,7 @@
 #include "support/MainWindowFixture.h"
 
 #include <QString>
+#include <QTabWidget>
 
 enum class TLang { VB, JS };
 
@@ -45,6 +46,13 @@ protected:
             return messages[i].mid(at + 13, end - at - 13);
         }
         return messages.isEmpty() ? QString() : messages.last();
+    }
+    // Makes a document current again (a script error opens the script file and jumps there).
+    void Activate(TEnhancedSynEdit *edit)
+    {
+        TDocuments &docs = *Window->Documents();
+        docs.TabControl()->setCurrentWidget(docs.SheetOf(edit));
+        docs.pcMainChange();
     }
     // A new document with the text, made current.
     TEnhancedSynEdit *NewDocument(const QString &text)

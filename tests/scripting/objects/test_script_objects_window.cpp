@@ -95,11 +95,12 @@ TEST_F(ScriptObjectsWindow, SelTextWritesAreOneUndoAndReadOnlyDocumentsRefuse)
         EXPECT_EQ(Run(lang, lang == TLang::VB ? QStringLiteral("Editor.ActiveEdit.SelText = \"X\"")
                                              : QStringLiteral("Editor.ActiveEdit.SelText = \"X\";")),
                   QStringLiteral("error: TEditControl: The actual file has read only flag."));
+        Activate(edit);
         EXPECT_EQ(Run(lang, lang == TLang::VB ? QStringLiteral("Editor.ActiveEdit.Lines.LoadFromFile System.ScriptPath & \"case.vbs\"")
                                              : QStringLiteral("Editor.ActiveEdit.Lines.LoadFromFile(System.ScriptPath + \"case.js\");")),
                   QStringLiteral("error: TLines: The actual file has read only flag."));
         EXPECT_EQ(edit->Lines().Get(0), QStringLiteral("one two"));
-        Window->Documents()->CloseActive();
+        while (Window->Documents()->Count() > 0) Window->Documents()->CloseActive();
     }
 }
 
@@ -119,26 +120,34 @@ private:
 
 TEST_F(ScriptObjectsWindow, AnEditControlOfAClosedDocumentErrorsAndNothingCrashes)
 {
-    for (TLang lang : {TLang::VB, TLang::JS}) {
+    struct {
+        TLang Lang;
+        const char *Body;
+        const char *Error;
+    } cases[] = {
+        {TLang::VB, "Set e = Editor.ActiveEdit\r\nSet l = e.Lines\r\nDialogs.ShowMessage \"close\"\r\nr = l.Count",
+         "TLines: There is no opened file."},
+        {TLang::JS, "var e = Editor.ActiveEdit;\r\nvar l = e.Lines;\r\nDialogs.ShowMessage(\"close\");\r\nr = l.Count;",
+         "TLines: There is no opened file."},
+        {TLang::VB, "Set e = Editor.ActiveEdit\r\nDialogs.ShowMessage \"close\"\r\nr = e.CaretX",
+         "TEditControl: There is no opened file."},
+        {TLang::JS, "var e = Editor.ActiveEdit;\r\nDialogs.ShowMessage(\"close\");\r\nr = e.SelText;",
+         "TEditControl: There is no opened file."},
+    };
+    for (const auto &c : cases) {
+        while (Window->Documents()->Count() > 0) Window->Documents()->CloseActive();
         NewDocument(QStringLiteral("text"));
         auto previous = InstallPrompter(std::make_unique<TClosingPrompter>(*Window->Documents()));
-        const QString body = lang == TLang::VB
-                                 ? QStringLiteral("Set e = Editor.ActiveEdit\r\nSet l = e.Lines\r\nDialogs.ShowMessage \"close\"\r\nr = l.Count")
-                                 : QStringLiteral("var e = Editor.ActiveEdit;\r\nvar l = e.Lines;\r\nDialogs.ShowMessage(\"close\");\r\nr = l.Count;");
-        Memory().ClearVariables();
-        const QString file = WriteScript(lang == TLang::VB ? QStringLiteral("closed.vbs") : QStringLiteral("closed.js"),
-                                         lang == TLang::VB ? QStringLiteral("Sub Main\r\n") + body + QStringLiteral("\r\nEnd Sub\r\n")
-                                                           : QStringLiteral("function Main() {\r\n") + body + QStringLiteral("\r\n}\r\n"));
+        const QString text = c.Lang == TLang::VB
+                                 ? QStringLiteral("Sub Main\r\n") + QString::fromUtf8(c.Body) + QStringLiteral("\r\nEnd Sub\r\n")
+                                 : QStringLiteral("function Main() {\r\n") + QString::fromUtf8(c.Body) + QStringLiteral("\r\n}\r\n");
+        const QString file = WriteScript(c.Lang == TLang::VB ? QStringLiteral("closed.vbs") : QStringLiteral("closed.js"), text);
         EXPECT_FALSE(Scripts().RunScript(file, QStringLiteral("Main")));
-        auto *closing = static_cast<TScriptedPrompter *>(&Prompter());
-        const QStringList messages = closing->Messages();
+        const QStringList messages = static_cast<TScriptedPrompter &>(Prompter()).Messages();
         InstallPrompter(std::move(previous));
-        ASSERT_FALSE(messages.isEmpty());
-        EXPECT_TRUE(messages.last().contains(QStringLiteral("TLines: There is no opened file."))) << messages.last();
-        // The EditControl itself answers the same.
-        EXPECT_EQ(Run(lang, lang == TLang::VB ? QStringLiteral("r = Editor.ActiveEdit.CaretX")
-                                             : QStringLiteral("r = Editor.ActiveEdit.CaretX;")),
-                  QStringLiteral("error: TEditControl: There is no opened file."));
+        ASSERT_FALSE(messages.isEmpty()) << c.Body;
+        EXPECT_TRUE(messages.last().contains(QStringLiteral("Description: ") + QString::fromUtf8(c.Error)))
+            << messages.last().toStdString();
     }
 }
 

@@ -6,7 +6,9 @@
 // scripts added, found by name ignoring case.
 #include "scripting/objects/uScriptingMemory.h"
 
+#include <QAction>
 #include <QDateTime>
+#include <QMenu>
 #include <QObject>
 #include <QPointer>
 #include <QString>

@@ -68,8 +68,8 @@ void TEditLineSource::Replace(const QStringList &lines)
 // TEditControl
 
 TEditControl::TEditControl(TScriptEditorHost &host)
-    : TTavlenAutoObject(QStringLiteral("TEditControl")), m_host(host), m_lines(std::make_shared<TLines>()),
-      m_selLines(std::make_shared<TLines>())
+    : TTavlenAutoObject(QStringLiteral("TEditControl")), m_host(host), m_lines(std::make_shared<TScriptLines>()),
+      m_selLines(std::make_shared<TScriptLines>())
 {
     m_lines->SetSource(&m_lineSource);
     m_selLines->SetSource(&m_selection);

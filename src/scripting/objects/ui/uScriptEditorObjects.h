@@ -3,12 +3,12 @@
 // object's two Lines), Actions, Menu and SecretClass. The main window gives them what they need
 // through TScriptEditorHost. An EditControl follows its edit control through a guarded pointer:
 // once the document is closed every member answers "There is no opened file.".
+#include "editor/uEnhancedSynEdit.h"
 #include "scripting/objects/uScriptObjects.h"
 
 #include <QPointer>
 
 class TAction;
-class TEnhancedSynEdit;
 class TInterfaceClass;
 
 class TScriptEditorHost : public TScriptObjectHost {
@@ -61,8 +61,8 @@ private:
     QPointer<TEnhancedSynEdit> m_edit;
     TEditLineSource m_lineSource;
     TScriptLineSnapshot m_selection;
-    std::shared_ptr<TLines> m_lines;
-    std::shared_ptr<TLines> m_selLines;
+    std::shared_ptr<TScriptLines> m_lines;
+    std::shared_ptr<TScriptLines> m_selLines;
 };
 
 class TEditor : public TTavlenAutoObject {
