@@ -64,6 +64,9 @@ TScriptCommands::TScriptCommands(TWindowServices &window, TDocuments &documents,
 
 TScriptCommands::~TScriptCommands()
 {
+    // Without EndScripting at shut-down the window is being destroyed: its actions and menus go
+    // with it.
+    if (m_interface) m_interface->Abandon();
     EndScripting();
 }
 

@@ -14,6 +14,7 @@ const TNamedKey NamedKeys[] = {
 
 Qt::Key KeyOfName(const QString &name)
 {
+    if (name.isEmpty()) return Qt::Key(0);
     if (name.size() == 1) {
         const QChar c = name[0].toUpper();
         if (c >= u'A' && c <= u'Z') return Qt::Key(Qt::Key_A + (c.unicode() - u'A'));

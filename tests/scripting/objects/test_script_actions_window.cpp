@@ -106,7 +106,7 @@ TEST_F(ScriptActionsWindow, ASyntaxErrorOnLineOneJumpsThere)
 {
     for (const QString &name : {QStringLiteral("bad.vbs"), QStringLiteral("bad.js")}) {
         const QString file = WriteScript(name, name.endsWith(QLatin1String(".vbs")) ? QStringLiteral("Sub Main(\r\nEnd Sub\r\n")
-                                                                                   : QStringLiteral("function Main( {\r\n}\r\n"));
+                                                                                   : QStringLiteral("var x = ;\r\nfunction Main() {}\r\n"));
         Prompts->Clear();
         EXPECT_FALSE(Scripts().RunScript(file, QStringLiteral("Main")));
         const QStringList messages = Prompts->Messages();

@@ -29,7 +29,7 @@ TEST(ScriptBatch, UppercasesTheSelectionAndSavesTheFile)
     // The object model has no Save member: the script saves through Lines.SaveToFile.
     dir.Write(QStringLiteral("up.vbs"), "Sub Main\r\n"
                                         "  Set e = Editor.ActiveEdit\r\n"
-                                        "  e.SetBlockBegin 1, 2\r\n  e.SetBlockEnd 6, 2\r\n"
+                                        "  e.SetBlockBegin 1, 2\r\n  e.SetBlockEnd 7, 2\r\n"
                                         "  e.SelText = UCase(e.SelText)\r\n"
                                         "  e.Lines.SaveToFile e.FileName\r\n"
                                         "  WScript.Echo WScript.Arguments.Count & \" \" & e.Modified\r\nEnd Sub\r\n");

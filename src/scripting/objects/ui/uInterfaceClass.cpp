@@ -44,6 +44,12 @@ TInterfaceClass::~TInterfaceClass()
     }
 }
 
+void TInterfaceClass::Abandon()
+{
+    m_menu.clear();
+    m_actions.clear();
+}
+
 void TInterfaceClass::ShowError(const QString &text)
 {
     throw EScriptingException(text);

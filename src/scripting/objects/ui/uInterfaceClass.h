@@ -55,6 +55,9 @@ public:
     ~TInterfaceClass() override;
 
     TScriptingMemory &Memory() { return m_memory; }
+    // Forgets the actions and menu items without touching them: the window that owns them is
+    // going away with them.
+    void Abandon();
 
     // Registers the bar's top-level menus as parent entries; only once.
     void SetAppMainMenu(QMenuBar *menu);
