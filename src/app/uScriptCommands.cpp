@@ -83,8 +83,9 @@ void TScriptCommands::createActions()
         .SetHint(Msg(msg::ActStopScriptHint))
         .OnExecute([this](TAction &) { StopScript(); })
         .OnUpdate([this](TAction &a) { a.setEnabled(m_runDepth > 0); });
-    list[QStringLiteral("actStopScript")].setShortcutVisibleInContextMenu(false);
-    list[QStringLiteral("actStopScript")].setToolTip(Msg(msg::ActStopScriptHint) + QStringLiteral(" (Esc)"));
+    // The key is not bound to the command (Escape has other uses while no script runs); the menu
+    // names it in the shortcut column.
+    list[QStringLiteral("actStopScript")].setText(Msg(msg::ActStopScript) + QStringLiteral("\tEsc"));
     QMenu *special = m_window.Menu(TMainMenu::Special);
     auto *scripts = special->addMenu(Msg(msg::ScriptsMenu));
     scripts->setObjectName(QStringLiteral("miScripts"));

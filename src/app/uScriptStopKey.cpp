@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <vector>
@@ -44,6 +45,20 @@ struct TScriptStopKey::TX {
         std::free(map);
         return !Escape.empty();
     }
+    // The window and its ancestors up to the root (a window manager's frame among them).
+    std::vector<xcb_window_t> Chain(xcb_window_t w) const
+    {
+        std::vector<xcb_window_t> chain;
+        while (w != XCB_WINDOW_NONE && chain.size() < 32) {
+            chain.push_back(w);
+            xcb_query_tree_reply_t *tree = xcb_query_tree_reply(Connection, xcb_query_tree(Connection, w), nullptr);
+            if (!tree) break;
+            const xcb_window_t parent = tree->parent == tree->root ? XCB_WINDOW_NONE : tree->parent;
+            std::free(tree);
+            w = parent;
+        }
+        return chain;
+    }
     static bool Down(const uint8_t *keys, const std::vector<xcb_keycode_t> &codes)
     {
         for (xcb_keycode_t c : codes)
@@ -84,8 +99,9 @@ void TScriptStopKey::Loop(unsigned long window)
     // A key already down when the script started (the one that started it) does not count until
     // it has been let go.
     bool armed = false;
+    const std::vector<xcb_window_t> frame = m_x->Chain(xcb_window_t(window));
     while (m_running) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(40));
+        std::this_thread::sleep_for(std::chrono::milliseconds(25));
         xcb_query_keymap_reply_t *keymap = xcb_query_keymap_reply(c, xcb_query_keymap(c), nullptr);
         xcb_get_input_focus_reply_t *focus = xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr);
         if (!keymap || !focus) {
@@ -93,7 +109,13 @@ void TScriptStopKey::Loop(unsigned long window)
             std::free(focus);
             return;
         }
-        const bool ours = focus->focus == xcb_window_t(window);
+        // The focus is on our window, inside it, or on the frame around it.
+        bool ours = false;
+        if (focus->focus > XCB_INPUT_FOCUS_POINTER_ROOT) {
+            const std::vector<xcb_window_t> up = m_x->Chain(focus->focus);
+            ours = std::find(up.begin(), up.end(), xcb_window_t(window)) != up.end() ||
+                   std::find(frame.begin(), frame.end(), focus->focus) != frame.end();
+        }
         const bool stop = TX::Down(keymap->keys, m_x->Escape) ||
                           (TX::Down(keymap->keys, m_x->Break) && TX::Down(keymap->keys, m_x->Control));
         std::free(keymap);
