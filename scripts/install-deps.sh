@@ -20,6 +20,10 @@ PACKAGES=(
   qt6-base-dev qt6-declarative-dev libgl-dev
   # SQL drivers behind the database plug-ins
   libqt6sql6-sqlite libqt6sql6-psql
+  # the stop key of a running script is read from the X server
+  libxcb1-dev
+  # the edit control
+  libqscintilla2-qt6-dev
   # project and template files
   libxml2-dev
   # the proxy password lives in the Secret Service; QtKeychain loads libsecret at run time

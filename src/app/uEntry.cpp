@@ -9,6 +9,7 @@
 #include "app/uSingleInstance.h"
 #include "app/ufrmSplash.h"
 #include "app/uLookAndFeel.h"
+#include "app/uScriptCommands.h"
 #include "resources/uMessages.h"
 #include "settings/uIniFile.h"
 #include "ui/uQtPrompter.h"
@@ -90,6 +91,8 @@ int TavlenMain(int argc, char **argv)
     QApplication::setApplicationName(Msg(msg::AppTitle));
     QApplication::setApplicationVersion(QStringLiteral("4.7"));
     const QStringList params = app.arguments().mid(1);
+    // tavlen-script --editor: a script run without a window, in a program folder of its own.
+    if (params.value(0) == QLatin1String("--script-batch")) return RunEditorScriptBatch(params.mid(1));
 
     const TAppPaths &paths = AppPaths();
     SwitchLogFromSettings(paths);

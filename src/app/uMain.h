@@ -41,6 +41,7 @@ class TSearchCommands;
 class TClipboardCommands;
 class TPrintCommands;
 class TNewsCommands;
+class TScriptCommands;
 
 class TfrmTavlen : public QMainWindow, public TSettingsHost, public TWindowServices {
     Q_OBJECT
@@ -93,6 +94,8 @@ public:
     TViewCommands *ViewCommands() const { return m_viewCommands; }
     TToolBars *ToolBars() const { return m_toolBars; } // the six tool bars and their "Show" commands
     TSearchCommands *SearchCommands() const { return m_searchCommands; }
+    // Scripts: the host, "Run script", script actions and menus (null before the first activation).
+    TScriptCommands *ScriptCommands() const { return m_scriptCommands; }
     TClipboardCommands *ClipboardCommands() const { return m_clipboardCommands; }
     QTabWidget *ProjectPanel() const { return pcProject; }     // left panel: "Project", "Computer"
     QTabWidget *ToolWindow() const { return pcEnhanced; }      // lower tool window: "Output", "Bookmarks"
@@ -257,6 +260,7 @@ private:
     TToolBars *m_toolBars = nullptr;         // the tool-bar area
     TSearchCommands *m_searchCommands = nullptr; // search and replace, the Search menu
     TClipboardCommands *m_clipboardCommands = nullptr; // the numbered clipboards and their viewer
+    TScriptCommands *m_scriptCommands = nullptr; // scripts, their actions and menus
 
     QLabel *m_posPanel = nullptr;
     TModifiedPanel *m_modifiedPanel = nullptr;

@@ -7,6 +7,7 @@
 
 #include "app/uClipboardCommands.h"
 #include "app/uNewsCommands.h"
+#include "app/uScriptCommands.h"
 
 #include <QTimer>
 
@@ -38,11 +39,21 @@ void TfrmTavlen::CheckNews()
     if (m_newsCommands) m_newsCommands->GetNewsFromWeb();
 }
 
-void TfrmTavlen::StartScripting() {}
+void TfrmTavlen::StartScripting()
+{
+    if (!m_scriptCommands) m_scriptCommands = new TScriptCommands(*this, *m_documents, this);
+    m_scriptCommands->SetToolCommands(m_toolCommands);
+    if (m_scriptCommands->Started()) return;
+    m_scriptCommands->StartScripting();
+    m_scriptCommands->DoInitialScripts();
+}
 
 void TfrmTavlen::FreeToolWindows() {}
 
-void TfrmTavlen::StopScripting() {}
+void TfrmTavlen::StopScripting()
+{
+    if (m_scriptCommands) m_scriptCommands->EndScripting();
+}
 
 void TfrmTavlen::UnloadPlugins() {}
 

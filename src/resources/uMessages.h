@@ -21,6 +21,7 @@ QString FormatMsg(const char *utf8, const QVariantList &args);
 #include "resources/messages/msgProjects.h"
 #include "resources/messages/msgEncoding.h"
 #include "resources/messages/msgScripting.h"
+#include "resources/messages/msgScriptObjects.h"
 #include "resources/messages/msgFiles.h"
 #include "resources/messages/msgHighlighters.h"
 #include "resources/messages/msgHighlighterCommands.h"

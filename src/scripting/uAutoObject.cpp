@@ -69,6 +69,19 @@ void ResetIndent()
 
 } // namespace scriptinglog
 
+namespace scriptcalls {
+namespace {
+void (*g_beforeCall)(void *) = nullptr;
+void *g_beforeCallContext = nullptr;
+} // namespace
+
+void SetBeforeCall(void (*handler)(void *context), void *context)
+{
+    g_beforeCall = handler;
+    g_beforeCallContext = context;
+}
+} // namespace scriptcalls
+
 namespace scriptvalue {
 
 QVariant Null()
@@ -197,6 +210,7 @@ QVariant TTavlenAutoObject::ConvertTo(const QVariant &value, TArgType type)
 
 QVariant TTavlenAutoObject::Invoke(const QString &name, TMemberKind kind, const QVariantList &args, bool caseSensitive)
 {
+    if (scriptcalls::g_beforeCall) scriptcalls::g_beforeCall(scriptcalls::g_beforeCallContext);
     const TMemberInfo *m = FindMember(name, kind, caseSensitive);
     if (!m && kind == TMemberKind::Method) {
         // A property read with call syntax (VBScript "obj.Prop()").

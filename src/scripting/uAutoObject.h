@@ -108,6 +108,12 @@ private:
     QVector<TMemberInfo> m_members;
 };
 
+// Called before every member call of every script object (null: nothing). The editor keeps the
+// stop key of a running script answered through it.
+namespace scriptcalls {
+void SetBeforeCall(void (*handler)(void *context), void *context);
+} // namespace scriptcalls
+
 // The scripting log: "scripting.log" in the internal folder, with the creation/destruction indent.
 namespace scriptinglog {
 void SetFile(const QString &path);

@@ -51,7 +51,7 @@ class TWScript : public TTavlenAutoObject {
 public:
     TWScript(TRunState &state, const QStringList &arguments) : TTavlenAutoObject(QStringLiteral("TWScript"))
     {
-        auto args = std::make_shared<TWshArguments>(arguments);
+        TScriptObject args = CreateWshArguments(arguments);
         AddMethod(1, QStringLiteral("Echo"), {TArgType::Variant}, [&state](const QVariantList &a) {
             QStringList parts;
             for (const QVariant &v : a) parts << ConsoleEchoText(v);
@@ -115,6 +115,11 @@ QString ReadScriptText(const QByteArray &bytes)
 }
 
 } // namespace
+
+TScriptObject CreateWshArguments(const QStringList &arguments)
+{
+    return std::make_shared<TWshArguments>(arguments);
+}
 
 // The prompt goes to standard output, the answer is a line of standard input. A console has no
 // window caption: the title is not shown.

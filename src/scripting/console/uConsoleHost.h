@@ -3,6 +3,8 @@
 // WScript object (Echo, Arguments, Quit, ScriptName, ScriptFullName, Sleep) as its only global
 // object, and calls the script's Main when it defines one. MsgBox and InputBox talk to the
 // console. A script error is printed as the editor shows it and ends the run with exit code 1.
+#include "scripting/uAutoObject.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -27,6 +29,9 @@ int RunConsoleScript(const QStringList &arguments, const TConsoleIO &io);
 int ConsoleMsgBox(const TConsoleIO &io, const QString &prompt, int buttons, const QString &title);
 bool ConsoleInputBox(const TConsoleIO &io, const QString &prompt, const QString &title, const QString &defaultValue,
                      QString &value);
+
+// WScript.Arguments: Item(i) counted from 0, Count(), length.
+TScriptObject CreateWshArguments(const QStringList &arguments);
 
 // The text WScript.Echo writes for a value (numbers as VBScript shows them, True/False...).
 QString ConsoleEchoText(const QVariant &value);
