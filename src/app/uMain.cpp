@@ -438,6 +438,7 @@ void TfrmTavlen::CreateDocumentCommands()
     m_clipboardCommands = new TClipboardCommands(*this, *m_documents, this);
     m_printCommands = new TPrintCommands(*this, *m_documents, this);
     m_newsCommands = new TNewsCommands(*this, this);
+    CreateProjectCommands();
 }
 
 void TfrmTavlen::FreeDocumentCommands()
@@ -447,6 +448,7 @@ void TfrmTavlen::FreeDocumentCommands()
     // the clean shut-down.
     delete m_recovery;
     m_recovery = nullptr;
+    FreeProjectCommands();
     delete m_newsCommands;
     m_newsCommands = nullptr;
     delete m_printCommands;

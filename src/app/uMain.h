@@ -40,6 +40,8 @@ class TSearchCommands;
 class TClipboardCommands;
 class TPrintCommands;
 class TNewsCommands;
+class TProjectCommands;
+class TRecentFiles;
 
 class TfrmTavlen : public QMainWindow, public TSettingsHost, public TWindowServices {
     Q_OBJECT
@@ -92,6 +94,9 @@ public:
     TViewCommands *ViewCommands() const { return m_viewCommands; }
     TSearchCommands *SearchCommands() const { return m_searchCommands; }
     TClipboardCommands *ClipboardCommands() const { return m_clipboardCommands; }
+    // The project group, tree and project commands; the Reopen menu.
+    TProjectCommands *ProjectCommands() const { return m_projectCommands; }
+    TRecentFiles *RecentFiles() const { return m_recentFiles; }
     QTabWidget *ProjectPanel() const { return pcProject; }     // left panel: "Project", "Computer"
     QTabWidget *ToolWindow() const { return pcEnhanced; }      // lower tool window: "Output", "Bookmarks"
     QWidget *OutputPage() const { return tsOutput; }
@@ -254,6 +259,10 @@ private:
     TViewCommands *m_viewCommands = nullptr; // next/previous window, window list, go to line, ruler
     TSearchCommands *m_searchCommands = nullptr; // search and replace, the Search menu
     TClipboardCommands *m_clipboardCommands = nullptr; // the numbered clipboards and their viewer
+    TProjectCommands *m_projectCommands = nullptr; // projects, the project tree, the to-do list
+    TRecentFiles *m_recentFiles = nullptr;         // the Reopen menu
+    void FreeProjectCommands();
+    void CreateProjectCommands();
 
     QLabel *m_posPanel = nullptr;
     TModifiedPanel *m_modifiedPanel = nullptr;
