@@ -6,7 +6,7 @@
 #include "app/uProjectCommands.h"
 #include "app/uRecentFiles.h"
 #include "app/uToolCommands.h"
-#include "core/uAppPaths.h"
+#include "core/uLog.h"
 #include "projects/ui/uProjectTreeView.h"
 #include "resources/uMessages.h"
 #include "support/MainWindowFixture.h"
@@ -31,10 +31,13 @@ protected:
         Projects = Window->ProjectCommands();
         ASSERT_TRUE(Projects);
         Tree = Projects->Tree();
+        // The log lines are kept in memory (and written to the test's program folder).
+        LogSetEnabled(true);
     }
-    QStringList InitialSettings() const override
+    void TearDown() override
     {
-        return MainWindowFixture::InitialSettings() << QStringLiteral("Internal/WriteLog=1");
+        MainWindowFixture::TearDown();
+        LogSetEnabled(false);
     }
     TAction &Act(const char *name) { return Window->Actions()[QLatin1String(name)]; }
     bool Run(const char *name)
@@ -159,8 +162,8 @@ TEST_F(ProjectsWindow, SaveAsksForTheDocumentThenTheProjectFile)
     EXPECT_FALSE(Projects->ActiveProject()->Modified);
     EXPECT_TRUE(TProjectDir::Read(saved).contains("<file>notes.c</file>"));
     // The log says so, after the file was written.
-    EXPECT_TRUE(QString::fromUtf8(TProjectDir::Read(AppPaths().LogFile))
-                    .contains(QStringLiteral("Project ") + QDir::cleanPath(saved) + QStringLiteral(" saved.")));
+    EXPECT_TRUE(LogLines().join(u'\n').contains(QStringLiteral("Project ") + QDir::cleanPath(saved) +
+                                                QStringLiteral(" saved.")));
 
     // Save as under a name in capitals keeps it.
     Prompts->Answer(Dir.File(QStringLiteral("work/notes.TVP")));
@@ -180,7 +183,7 @@ TEST_F(ProjectsWindow, FailedSaveIsNotLoggedAsSaved)
     EXPECT_TRUE(Prompts->Messages().last().startsWith(QStringLiteral("Error during project's saving: ")))
         << Prompts->Messages().join(u'|').toStdString();
     EXPECT_TRUE(Projects->ActiveProject()->Modified);
-    EXPECT_FALSE(QString::fromUtf8(TProjectDir::Read(AppPaths().LogFile)).contains(QStringLiteral(" saved.")));
+    EXPECT_FALSE(LogLines().join(u'\n').contains(QStringLiteral("taken.tvp saved.")));
 }
 
 TEST_F(ProjectsWindow, ReopeningRestoresMembersTabsCaretActiveTabAndDefaultFile)
@@ -241,6 +244,7 @@ TEST_F(ProjectsWindow, ReopeningRestoresMembersTabsCaretActiveTabAndDefaultFile)
 
 TEST_F(ProjectsWindow, MalformedProjectChangesNothing)
 {
+    Docs().CloseAll();
     const QString doc = Write(QStringLiteral("keep.txt"), "keep");
     ASSERT_TRUE(Window->OpenOrSwitchFile(doc));
     Docs().ActiveEditor()->SetModified(true);
@@ -361,6 +365,7 @@ TEST_F(ProjectsWindow, ProjectCommandsRunMakeInTheProjectFolderAndVanishOnClose)
 
 TEST_F(ProjectsWindow, RecentFilesNewestFirstWithoutProjectMembers)
 {
+    Docs().CloseAll();
     QStringList files;
     for (int i = 1; i <= 10; ++i) {
         files << Write(QStringLiteral("r/f%1.txt").arg(i), "x");

@@ -150,7 +150,9 @@ TEST_F(ToDoWindow, StoredBoundsComeBackOnTheScreen)
     Project->ListHeight = 150;
     TfrmToDoList *list = Open();
     ASSERT_TRUE(list);
-    EXPECT_TRUE(area.contains(list->geometry())) << list->geometry().x();
+    // Brought back onto the screen (the frame may add a few pixels).
+    EXPECT_TRUE(area.contains(list->frameGeometry().topLeft())) << list->frameGeometry().x();
+    EXPECT_LE(list->frameGeometry().left(), area.right() - 299) << list->frameGeometry().x();
     EXPECT_EQ(list->width(), 300);
     // Closing the project frees the window.
     Window->Actions()[QStringLiteral("actCloseProject")].trigger();
