@@ -34,6 +34,7 @@
 #include <QLayout>
 #include <QMenu>
 #include <QScreen>
+#include <QStyle>
 #include <QActionGroup>
 #include <QSplitter>
 #include <QTabWidget>
@@ -263,9 +264,20 @@ void TProjectCommands::buildMenus()
 
     m_window.Menu(TMainMenu::View)->addAction(&action("actShowHideProjectView"));
 
-    for (const char *name :
-         {"actSwitchTo", "actMoveFileToProject", "actDeleteFileFromProject", "actRenameProject", "actToDoList"})
-        m_toolBar->addAction(&action(name));
+    // The tree's tool bar shows icons; the actions keep their captions for the menus.
+    const struct {
+        const char *name;
+        QStyle::StandardPixmap icon;
+    } bar[] = {{"actSwitchTo", QStyle::SP_ArrowRight},
+               {"actMoveFileToProject", QStyle::SP_FileDialogNewFolder},
+               {"actDeleteFileFromProject", QStyle::SP_TrashIcon},
+               {"actRenameProject", QStyle::SP_FileDialogDetailedView},
+               {"actToDoList", QStyle::SP_FileDialogListView}};
+    for (const auto &b : bar) {
+        TAction &a = action(b.name);
+        if (a.icon().isNull()) a.setIcon(m_toolBar->style()->standardIcon(b.icon));
+        m_toolBar->addAction(&a);
+    }
 
     m_popup = new QMenu(m_tree);
     m_popup->setObjectName(QStringLiteral("pmProjectTreeView"));
