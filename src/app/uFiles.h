@@ -62,6 +62,8 @@ public:
     // with a mask ending in it, else the "All files" entry.
     int GetDefaultFilter(const QString &extension) const;
     QString DialogFilter() const { return m_filter; }
+    // The folder the next open or save dialog starts in (an opened project's directory).
+    void SetDialogFolder(const QString &folder) { m_openDir = folder; }
     int FilterEntryCount() const { return int(m_entries.size()) + 1; }
 
     // --- the check for files changed outside (activation and restore of the application) ---

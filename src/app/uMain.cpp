@@ -444,6 +444,7 @@ void TfrmTavlen::CreateDocumentCommands()
     m_printCommands = new TPrintCommands(*this, *m_documents, this);
     m_newsCommands = new TNewsCommands(*this, this);
     m_toolBars = new TToolBars(*this, *this, this);
+    CreateProjectCommands();
 }
 
 void TfrmTavlen::FreeDocumentCommands()
@@ -453,6 +454,7 @@ void TfrmTavlen::FreeDocumentCommands()
     // the clean shut-down.
     delete m_recovery;
     m_recovery = nullptr;
+    FreeProjectCommands();
     delete m_newsCommands;
     m_newsCommands = nullptr;
     delete m_printCommands;

@@ -42,6 +42,8 @@ class TClipboardCommands;
 class TPrintCommands;
 class TNewsCommands;
 class TScriptCommands;
+class TProjectCommands;
+class TRecentFiles;
 
 class TfrmTavlen : public QMainWindow, public TSettingsHost, public TWindowServices {
     Q_OBJECT
@@ -97,6 +99,9 @@ public:
     // Scripts: the host, "Run script", script actions and menus (null before the first activation).
     TScriptCommands *ScriptCommands() const { return m_scriptCommands; }
     TClipboardCommands *ClipboardCommands() const { return m_clipboardCommands; }
+    // The project group, tree and project commands; the Reopen menu.
+    TProjectCommands *ProjectCommands() const { return m_projectCommands; }
+    TRecentFiles *RecentFiles() const { return m_recentFiles; }
     QTabWidget *ProjectPanel() const { return pcProject; }     // left panel: "Project", "Computer"
     QTabWidget *ToolWindow() const { return pcEnhanced; }      // lower tool window: "Output", "Bookmarks"
     QWidget *OutputPage() const { return tsOutput; }
@@ -261,6 +266,10 @@ private:
     TSearchCommands *m_searchCommands = nullptr; // search and replace, the Search menu
     TClipboardCommands *m_clipboardCommands = nullptr; // the numbered clipboards and their viewer
     TScriptCommands *m_scriptCommands = nullptr; // scripts, their actions and menus
+    TProjectCommands *m_projectCommands = nullptr; // projects, the project tree, the to-do list
+    TRecentFiles *m_recentFiles = nullptr;         // the Reopen menu
+    void FreeProjectCommands();
+    void CreateProjectCommands();
 
     QLabel *m_posPanel = nullptr;
     TModifiedPanel *m_modifiedPanel = nullptr;

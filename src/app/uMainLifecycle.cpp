@@ -1,6 +1,8 @@
 // The main window's life cycle: creation, the start sequence of the first activation, the
 // shut-down questions and writes, and the documents handed over by a second start or a drop.
 #include "app/uMain.h"
+#include "app/uProjectCommands.h"
+#include "app/uRecentFiles.h"
 #include "app/uRecovery.h"
 
 #include "core/uAppPaths.h"
@@ -209,6 +211,8 @@ void TfrmTavlen::CollectSettings(TSettings &s)
     if (pcEnhanced->isVisible() && pcEnhanced->height() > 0) s.EnhancedWindow.Height = pcEnhanced->height();
     s.LastOpened = LastFiles;
     s.LastOpenedProject = LastProject;
+    if (m_projectCommands) m_projectCommands->CollectSettings(s);
+    if (m_recentFiles) m_recentFiles->CollectSettings(s);
     s.LastOpenedFile = LastActiveFile;
     s.EncodingMode = m_encodingMode;
     s.PendingEncodingMode = m_pendingEncodingMode;
@@ -230,6 +234,8 @@ void TfrmTavlen::ApplySettings(const TSettings &s)
     if (s.Main.Maximized) setWindowState(windowState() | Qt::WindowMaximized);
     LastFiles = s.LastOpened;
     LastProject = s.LastOpenedProject;
+    if (m_projectCommands) m_projectCommands->ApplySettings(s);
+    if (m_recentFiles) m_recentFiles->ApplySettings(s);
     LastActiveFile = s.LastOpenedFile;
     m_encodingMode = s.EncodingMode;
     m_pendingEncodingMode = s.PendingEncodingMode;
@@ -363,7 +369,7 @@ void TfrmTavlen::FormDestroy()
 
 void TfrmTavlen::SetCaption()
 {
-    setWindowTitle(Msg(msg::MainCaption));
+    setWindowTitle(Msg(msg::MainCaption) + (m_projectCommands ? m_projectCommands->CaptionSuffix() : QString()));
     QApplication::setApplicationDisplayName(QString());
     QApplication::setApplicationName(Msg(msg::AppTitle));
 }
@@ -393,9 +399,9 @@ void TfrmTavlen::NewFile()
     m_documents->NewFile();
 }
 
-bool TfrmTavlen::OpenProject(const QString &)
+bool TfrmTavlen::OpenProject(const QString &fileName)
 {
-    return false;
+    return m_projectCommands->OpenProject(fileName);
 }
 
 void TfrmTavlen::pcMainChange()

@@ -2,6 +2,7 @@
 // tree, the command runner's analyzer modules, the clipboards, plug-ins, news, the script object
 // model and the tool windows. Each subsystem fills its step here.
 #include "app/uMain.h"
+#include "app/uProjectCommands.h"
 #include "app/uToolCommands.h"
 #include "app/uViewCommands.h"
 
@@ -17,7 +18,12 @@ void TfrmTavlen::CreateProjectGroup() {}
 // which paint the ruler made earlier in the first activation, come with them.
 void TfrmTavlen::CreateErrorLogAnalyzer()
 {
-    if (!m_toolCommands) m_toolCommands = new TToolCommands(*this, *m_documents, *m_files, pcEnhanced, tsOutput, this);
+    if (!m_toolCommands) {
+        m_toolCommands = new TToolCommands(*this, *m_documents, *m_files, pcEnhanced, tsOutput, this);
+        // The project tree draws the default file in bold.
+        connect(m_toolCommands, &TToolCommands::MainFileChanged, m_projectCommands, &TProjectCommands::MainFileChanged);
+        m_projectCommands->MainFileChanged(m_toolCommands->MainFile());
+    }
     if (!m_viewCommands) m_viewCommands = new TViewCommands(*this, *m_documents, this);
     // The compile commands exist from here on: the compile tool bar gets their buttons, and those
     // of the commands the rest of the start sequence makes (scripts) once it has run.
@@ -57,8 +63,9 @@ void TfrmTavlen::StopScripting()
 
 void TfrmTavlen::UnloadPlugins() {}
 
-// No project opens in the window yet, so the shut-down leaves no last project to reopen.
+// The project open at shut-down is the one to reopen at the next start.
 QString TfrmTavlen::OpenProjectFileName() const
 {
-    return {};
+    const TProject *project = m_projectCommands ? m_projectCommands->ActiveProject() : nullptr;
+    return project ? project->ProjectFileName : QString();
 }

@@ -2,12 +2,12 @@
 
 #include "core/uErrors.h"
 #include "core/uLog.h"
+#include "core/uSameFile.h"
 #include "core/uUtils.h"
 #include "projects/uProjectXML.h"
 #include "resources/uMessages.h"
 
 #include <QFileInfo>
-#include <QLocale>
 
 #include <algorithm>
 
@@ -147,10 +147,13 @@ void TProject::SaveProject()
 
 bool TProject::IsMemberOf(const QString &fileName) const
 {
-    const QLocale loc = QLocale::system();
-    const QString wanted = loc.toUpper(fileName);
-    return std::any_of(m_Files.cbegin(), m_Files.cend(),
-                       [&](const TFile &f) { return loc.toUpper(f.FileName) == wanted; });
+    return std::any_of(m_Files.cbegin(), m_Files.cend(), [&](const TFile &f) { return SameFile(f.FileName, fileName); });
+}
+
+QString WithProjectExtension(const QString &fileName)
+{
+    if (fileName.endsWith(QLatin1String(".tvp"), Qt::CaseInsensitive)) return fileName;
+    return fileName + QStringLiteral(".tvp");
 }
 
 TProjectGroup::TProjectGroup(const QString &name, const QString &fileName)
@@ -173,6 +176,13 @@ TProject *TProjectGroup::NewProject(const QString &name, const QString &fileName
         WriteLog(text);
         throw ETavlenError(text);
     }
+    Projects.push_back(std::move(project));
+    CurrentProject = Projects.back().get();
+    return CurrentProject;
+}
+
+TProject *TProjectGroup::AdoptProject(std::unique_ptr<TProject> project)
+{
     Projects.push_back(std::move(project));
     CurrentProject = Projects.back().get();
     return CurrentProject;

@@ -74,12 +74,13 @@ public:
     TToDoListItem GetToDoItems(int index) const;
     void SetToDoItems(int index, const TToDoListItem &item);
     int GetToDoItemsCount() const { return int(m_ToDoItems.size()); }
+    const QVector<TToDoListItem> &ToDoItems() const { return m_ToDoItems; }
 
     // Writes the project file and clears Modified. On failure logs and throws ETavlenError with
     // "Error during project's saving: " and the reason, and leaves Modified as it was; the command
     // that saved shows the message.
     void SaveProject();
-    // True when a member file (as last read or saved) has this name, ignoring case.
+    // True when a member file (as last read or saved) is this file (SameFile).
     bool IsMemberOf(const QString &fileName) const;
 
     QString ProjectFileName;
@@ -114,6 +115,9 @@ private:
     QVector<TToDoListItem> m_ToDoItems;
 };
 
+// The name a project is saved under: ".tvp" is appended unless the name ends in it (in any case).
+QString WithProjectExtension(const QString &fileName);
+
 // The projects of the running program; the main window keeps at most one, the current one.
 class TProjectGroup {
 public:
@@ -127,6 +131,9 @@ public:
     // failure logs and throws ETavlenError with "Error during creating project: " and the reason;
     // the group is unchanged and the command that asked shows the message.
     TProject *NewProject(const QString &name, const QString &fileName);
+    // Takes a project that was already read (so that a file that cannot be read changes nothing)
+    // and makes it current.
+    TProject *AdoptProject(std::unique_ptr<TProject> project);
     void DestroyProject(TProject *project);
     void DestroyAllProjects();
 

@@ -133,7 +133,10 @@ TEST(ProjectModel, IsMemberOfSeesMembersAsLastSaved)
     }
     TProject p(QString(), file);
     EXPECT_TRUE(p.IsMemberOf(a));
-    EXPECT_TRUE(p.IsMemberOf(a.toUpper())); // compared ignoring case
+    // File names are case-sensitive: the name in capitals is another file; a path that reaches the
+    // same file another way is the member.
+    EXPECT_FALSE(p.IsMemberOf(a.toUpper()));
+    EXPECT_TRUE(p.IsMemberOf(dir.File(QStringLiteral("src/../src/a.c"))));
     EXPECT_FALSE(p.IsMemberOf(b));
 
     // The project tree gains b; Files is rebuilt only when the project is saved.
