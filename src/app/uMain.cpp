@@ -20,6 +20,10 @@
 #include "app/uLookAndFeel.h"
 #include "app/uClipboardCommands.h"
 #include "app/uSearchCommands.h"
+#include "app/uSettingsCommands.h"
+#include "app/uHelpCommands.h"
+#include "app/uDesktopCommands.h"
+#include "help/uHelpInterface.h"
 #include "app/uSingleInstance.h"
 #include "app/uTextToolCommands.h"
 #include "app/uWorkspaceCommands.h"
@@ -438,6 +442,14 @@ void TfrmTavlen::CreateDocumentCommands()
     m_clipboardCommands = new TClipboardCommands(*this, *m_documents, this);
     m_printCommands = new TPrintCommands(*this, *m_documents, this);
     m_newsCommands = new TNewsCommands(*this, this);
+    m_helpCommands = new THelpCommands(*this, this);
+    m_settingsDialogCommands = new TSettingsDialogCommands(*this, *m_documents, this);
+    m_settingsDialogCommands->Targets.ClipboardSettings = [this] { m_clipboardCommands->ApplySettings(); };
+    m_settingsDialogCommands->Targets.AfterExtensions = [this] { pcMainChange(); };
+    m_settingsDialogCommands->Targets.Help = [](const QString &topic) { ShowHelpTopic(topic); };
+    m_settingsDialogCommands->Targets.RegisterContextMenu = [] { desktopcommands::RegisterContextMenu(); };
+    m_settingsDialogCommands->Targets.RegisterProjectExtension = [] { desktopcommands::RegisterProjectExtension(); };
+    m_settingsDialogCommands->Targets.RegisterExtensions = [](TMyHighlighter &e) { desktopcommands::RegisterExtensions(e); };
 }
 
 void TfrmTavlen::FreeDocumentCommands()
@@ -449,6 +461,10 @@ void TfrmTavlen::FreeDocumentCommands()
     m_recovery = nullptr;
     delete m_newsCommands;
     m_newsCommands = nullptr;
+    delete m_settingsDialogCommands;
+    m_settingsDialogCommands = nullptr;
+    delete m_helpCommands;
+    m_helpCommands = nullptr;
     delete m_printCommands;
     m_printCommands = nullptr;
     delete m_templateCommands;

@@ -40,6 +40,8 @@ class TSearchCommands;
 class TClipboardCommands;
 class TPrintCommands;
 class TNewsCommands;
+class TSettingsDialogCommands;
+class THelpCommands;
 
 class TfrmTavlen : public QMainWindow, public TSettingsHost, public TWindowServices {
     Q_OBJECT
@@ -92,6 +94,8 @@ public:
     TViewCommands *ViewCommands() const { return m_viewCommands; }
     TSearchCommands *SearchCommands() const { return m_searchCommands; }
     TClipboardCommands *ClipboardCommands() const { return m_clipboardCommands; }
+    TSettingsDialogCommands *SettingsDialogCommands() const { return m_settingsDialogCommands; }
+    THelpCommands *HelpCommands() const { return m_helpCommands; }
     QTabWidget *ProjectPanel() const { return pcProject; }     // left panel: "Project", "Computer"
     QTabWidget *ToolWindow() const { return pcEnhanced; }      // lower tool window: "Output", "Bookmarks"
     QWidget *OutputPage() const { return tsOutput; }
@@ -254,6 +258,8 @@ private:
     TViewCommands *m_viewCommands = nullptr; // next/previous window, window list, go to line, ruler
     TSearchCommands *m_searchCommands = nullptr; // search and replace, the Search menu
     TClipboardCommands *m_clipboardCommands = nullptr; // the numbered clipboards and their viewer
+    TSettingsDialogCommands *m_settingsDialogCommands = nullptr; // the settings dialogs and the font
+    THelpCommands *m_helpCommands = nullptr; // the help runner and the Help menu's help commands
 
     QLabel *m_posPanel = nullptr;
     TModifiedPanel *m_modifiedPanel = nullptr;
