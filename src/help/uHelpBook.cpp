@@ -69,6 +69,15 @@ QString THelpBook::PlainText(const QString &html)
     t.replace(QLatin1String("&gt;"), QLatin1String(">"));
     t.replace(QLatin1String("&quot;"), QLatin1String("\""));
     t.replace(QLatin1String("&nbsp;"), QLatin1String(" "));
+    // Numeric character references (&#39;, &#x27;) after the named ones but before &amp;.
+    static const QRegularExpression numeric(QStringLiteral("&#(x?)([0-9a-fA-F]+);"));
+    for (auto m = numeric.match(t); m.hasMatch(); m = numeric.match(t, m.capturedStart())) {
+        bool ok = false;
+        const uint code = m.captured(2).toUInt(&ok, m.captured(1).isEmpty() ? 10 : 16);
+        const QString ch = ok && code > 0 && code <= 0x10FFFF ? QString::fromUcs4(reinterpret_cast<const char32_t *>(&code), 1)
+                                                             : QString();
+        t.replace(m.capturedStart(), m.capturedLength(), ch);
+    }
     t.replace(QLatin1String("&amp;"), QLatin1String("&"));
     return t.simplified();
 }

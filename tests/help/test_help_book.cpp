@@ -89,7 +89,7 @@ TEST(HelpBook, IndexIsSortedByTitleAndSearchNeedsEveryWord)
 {
     TTempProgramDir dir;
     dir.Write(QStringLiteral("help/Tavlen.html"), "<title>Main</title>contents");
-    dir.Write(QStringLiteral("help/b.htm"), "<title>beta</title><p>Quick <b>brown</b> fox &amp; dog</p>");
+    dir.Write(QStringLiteral("help/b.htm"), "<title>beta</title><p>Quick <b>brown</b> fox &amp; dog, it&#x27;s &#39;quoted&#39;</p>");
     dir.Write(QStringLiteral("help/a.htm"), "<title>Alpha</title><p>quick cat</p><script>brown</script>");
     const THelpBook book(dir.File(QStringLiteral("help/Tavlen.html")));
     QStringList titles;
@@ -103,6 +103,7 @@ TEST(HelpBook, IndexIsSortedByTitleAndSearchNeedsEveryWord)
     EXPECT_EQ(names("QUICK"), (QStringList{"a.htm", "b.htm"}));
     EXPECT_EQ(names("quick brown"), QStringList{"b.htm"}); // markup and scripts are not text
     EXPECT_EQ(names("fox & dog"), QStringList{"b.htm"});
+    EXPECT_EQ(names("it's 'quoted'"), QStringList{"b.htm"}); // character references are text too
     EXPECT_TRUE(names("   ").isEmpty());
 }
 

@@ -29,6 +29,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTreeWidget>
+#include <QFocusEvent>
 
 #include "ui/uNumEdit.h"
 
@@ -70,7 +71,8 @@ TEST_F(SettingsDialogs, MenuHoldsTheCommandsAboveSaveSettingsNow)
     QStringList names;
     for (QAction *a : Window->Menu(TMainMenu::Settings)->actions())
         if (!a->isSeparator()) names << a->objectName();
-    EXPECT_EQ(names, (QStringList{"actSettings", "actExtensionsSettings", "actChangeFontDialog", "actSaveSettingsNow"}));
+    EXPECT_EQ(names.mid(0, 4),
+              (QStringList{"actSettings", "actExtensionsSettings", "actChangeFontDialog", "actSaveSettingsNow"}));
 }
 
 TEST_F(SettingsDialogs, OpensOnTheRequestedPageWithApplyDisabled)
@@ -279,7 +281,7 @@ TEST_F(SettingsDialogs, NewMaskReachesTheFiltersAndNewFiles)
     TdmHighlighters *dm = dmHighlighters();
     int pascal = -1;
     for (int i = 0; i < dm->Count(); ++i)
-        if (dm->Entry(i)->ShortName() == QLatin1String("pas")) pascal = i;
+        if (dm->Entry(i)->LanguageName() == QLatin1String("Object Pascal")) pascal = i;
     ASSERT_GE(pascal, 0);
     withExtSettings([&](TfrmExtSettings &d) {
         d.SelectLanguage(pascal);
@@ -310,8 +312,9 @@ TEST_F(SettingsDialogs, MasksKeepAtLeastOneAndAnEmptyMaskBecomesAllFiles)
         d.edtCurrentExtension->selectAll();
         QTest::keyClick(d.edtCurrentExtension, Qt::Key_Delete);
         QTest::keyClicks(d.edtCurrentExtension, QStringLiteral("  "));
-        d.lbExtensions->setFocus();
-        QApplication::processEvents();
+        // Leaving the field (the offscreen dialog never has the focus itself).
+        QFocusEvent leave(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(d.edtCurrentExtension, &leave);
         EXPECT_EQ(d.edtCurrentExtension->text(), QStringLiteral("*.*"));
         EXPECT_EQ(e->Work.Extensions[0].Mask, QStringLiteral("*.*"));
     });

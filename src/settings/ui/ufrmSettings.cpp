@@ -125,7 +125,7 @@ void TfrmSettings::FormCreate()
     tvPages = new QTreeWidget(this);
     tvPages->setObjectName(QStringLiteral("tvPages"));
     tvPages->setHeaderHidden(true);
-    tvPages->setFixedWidth(160);
+    tvPages->setFixedWidth(190);
     top->addWidget(tvPages);
     pcSettings = new QStackedWidget(this);
     pcSettings->setObjectName(QStringLiteral("pcSettings"));
@@ -417,7 +417,7 @@ void TfrmSettings::FormCreate()
 
     // Every control that edits a setting enables "Apply".
     watch(pcSettings);
-    resize(DialogWidth + 160, 470);
+    resize(DialogWidth + 190, 470);
     tvPages->setCurrentItem(editor);
     // Values are loaded once when the dialog is made and again after each Apply, never at a mere
     // activation, so what the user typed survives a message box or a child dialog.
