@@ -11,6 +11,8 @@
 #include "resources/messages/msgHelp.h"
 #include "resources/messages/msgSettingsDialogs.h"
 
+#include <functional>
+
 namespace desktopcommands {
 
 namespace {
@@ -20,13 +22,12 @@ void refreshIfChanged(const TDesktopRegistration &reg)
     if (reg.Changed()) Desktop().RefreshDatabases();
 }
 
-} // namespace
-
-bool RegisterContextMenu()
+// Runs one registration; a failure is reported, and what was written before it still counts.
+bool registerOne(const std::function<void(TDesktopRegistration &)> &work)
 {
     TDesktopRegistration reg;
     try {
-        reg.RegisterAppIntoFileContextMenu(QStringLiteral("Tavlen"), Msg(msg::ContextMenuCaption));
+        work(reg);
     } catch (const ETavlenError &e) {
         refreshIfChanged(reg);
         Prompter().ShowError(FormatMsg(msg::RegistrationFailed, {e.Message()}));
@@ -36,19 +37,21 @@ bool RegisterContextMenu()
     return true;
 }
 
+} // namespace
+
+bool RegisterContextMenu()
+{
+    return registerOne([](TDesktopRegistration &reg) {
+        reg.RegisterAppIntoFileContextMenu(QStringLiteral("Tavlen"), Msg(msg::ContextMenuCaption));
+    });
+}
+
 bool RegisterProjectExtension()
 {
-    TDesktopRegistration reg;
-    const QString type = Msg(msg::ProjectTypeName);
-    try {
+    return registerOne([](TDesktopRegistration &reg) {
+        const QString type = Msg(msg::ProjectTypeName);
         reg.RegisterExtension(QStringLiteral(".tvp"), type, type);
-    } catch (const ETavlenError &e) {
-        refreshIfChanged(reg);
-        Prompter().ShowError(FormatMsg(msg::RegistrationFailed, {e.Message()}));
-        return false;
-    }
-    refreshIfChanged(reg);
-    return true;
+    });
 }
 
 bool RegisterExtensions(const TMyHighlighter &entry)

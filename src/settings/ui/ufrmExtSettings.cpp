@@ -8,6 +8,7 @@
 #include "resources/messages/msgHelp.h"
 #include "resources/messages/msgSettingsDialogs.h"
 #include "settings/ui/uColorBox.h"
+#include "settings/ui/uRadioGroup.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -29,29 +30,6 @@
 #include <algorithm>
 
 namespace {
-
-QButtonGroup *radios(const char *title, std::initializer_list<const char *> captions, QWidget *parent,
-                     QBoxLayout *layout, int columns = 1, QGridLayout **gridOut = nullptr)
-{
-    auto *box = new QGroupBox(Msg(title), parent);
-    auto *grid = new QGridLayout(box);
-    auto *group = new QButtonGroup(box);
-    const int rows = (int(captions.size()) + columns - 1) / columns;
-    int i = 0;
-    for (const char *c : captions) {
-        auto *rb = new QRadioButton(Msg(c), box);
-        grid->addWidget(rb, i % rows, i / rows);
-        group->addButton(rb, i++);
-    }
-    layout->addWidget(box);
-    if (gridOut) *gridOut = grid;
-    return group;
-}
-
-void check(QButtonGroup *group, int id)
-{
-    if (QAbstractButton *b = group->button(id)) b->setChecked(true);
-}
 
 const char *const HelpTopics[] = {"Nastavení_barev.htm", "Nastavení_přípon.htm", "Nastavení_překládání.htm",
                                   "Uživatelské_příkazy.htm", "Rozšířené_nastavení.htm"};
@@ -230,10 +208,10 @@ QWidget *TfrmExtSettings::buildCompile()
     edtLogFile = new QLineEdit(page);
     f->addRow(Msg(msg::ExtLogFile), edtLogFile);
     v->addLayout(f);
-    rgBeforeCompile = radios(msg::ExtBeforeCompile, {msg::ExtSaveAll, msg::ExtSaveCurrent, msg::ExtDoNothing}, page, v);
+    rgBeforeCompile = AddRadioGroup(msg::ExtBeforeCompile, {msg::ExtSaveAll, msg::ExtSaveCurrent, msg::ExtDoNothing}, page, v);
     QGridLayout *grid = nullptr;
-    rgWorkingDirectory = radios(msg::ExtWorkingDirectory, {msg::ExtSourceFile, msg::ExtSpecified, msg::ExtProgram},
-                                page, v, 2, &grid);
+    rgWorkingDirectory = AddRadioGroup(msg::ExtWorkingDirectory, {msg::ExtSourceFile, msg::ExtSpecified, msg::ExtProgram},
+                                       page, v, 2, nullptr, &grid);
     edtSpecifiedFolder = new QLineEdit(page);
     grid->addWidget(edtSpecifiedFolder, 1, 1);
     v->addStretch();
@@ -331,8 +309,8 @@ void TfrmExtSettings::SelectLanguage(int index)
     cbAutoload->setChecked(w.Autoload);
     edtRun->setText(w.RunCommand);
     edtLogFile->setText(w.CompileLogFile);
-    check(rgBeforeCompile, w.BeforeCompile);
-    check(rgWorkingDirectory, w.WorkingDirectory);
+    CheckRadio(rgBeforeCompile, w.BeforeCompile);
+    CheckRadio(rgWorkingDirectory, w.WorkingDirectory);
     edtSpecifiedFolder->setText(w.SpecifiedFolder);
     for (int i = 0; i < 6; ++i) {
         const TUserCommand &c = w.Commands[i];
@@ -344,7 +322,7 @@ void TfrmExtSettings::SelectLanguage(int index)
         cbWaitForEnd[i]->setChecked(c.WaitForEnd);
     }
     pcExt->setTabVisible(pgExtended, e->Extended());
-    if (e->Extended()) check(rgSQLDialect, e->SQLDialect);
+    if (e->Extended()) CheckRadio(rgSQLDialect, e->SQLDialect);
     m_loading = false;
     SelectAttribute(0);
     SelectExtension(0);

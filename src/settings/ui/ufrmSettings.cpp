@@ -10,6 +10,7 @@
 #include "settings/uProxyPassword.h"
 #include "settings/uSettings.h"
 #include "settings/ui/uColorBox.h"
+#include "settings/ui/uRadioGroup.h"
 #include "ui/uNumEdit.h"
 
 #include <QButtonGroup>
@@ -39,30 +40,6 @@ QCheckBox *check(const char *caption, QWidget *parent, QLayout *layout)
     auto *c = new QCheckBox(Msg(caption), parent);
     layout->addWidget(c);
     return c;
-}
-
-// A group of radio buttons in `columns` columns; the buttons' ids are their positions.
-QButtonGroup *radios(const char *title, std::initializer_list<const char *> captions, QWidget *parent,
-                     QLayout *layout, int columns = 1, QGroupBox **boxOut = nullptr)
-{
-    auto *box = new QGroupBox(Msg(title), parent);
-    auto *grid = new QGridLayout(box);
-    auto *group = new QButtonGroup(box);
-    int i = 0;
-    const int rows = (int(captions.size()) + columns - 1) / columns;
-    for (const char *c : captions) {
-        auto *rb = new QRadioButton(Msg(c), box);
-        grid->addWidget(rb, i % rows, i / rows);
-        group->addButton(rb, i++);
-    }
-    layout->addWidget(box);
-    if (boxOut) *boxOut = box;
-    return group;
-}
-
-void check(QButtonGroup *group, int id)
-{
-    if (QAbstractButton *b = group->button(id)) b->setChecked(true);
 }
 
 // A number field's value: a decimal number within its bounds, else the conversion error.
@@ -161,8 +138,8 @@ void TfrmSettings::FormCreate()
         auto *carets = new QHBoxLayout;
         static_cast<QVBoxLayout *>(p->layout())->addLayout(carets);
         const auto kinds = {msg::SetCaretVertical, msg::SetCaretHorizontal, msg::SetCaretHalfBlock, msg::SetCaretBlock};
-        rgInsertCaret = radios(msg::SetInsertCursor, kinds, p, carets);
-        rgOverwriteCaret = radios(msg::SetOverwriteCursor, kinds, p, carets);
+        rgInsertCaret = AddRadioGroup(msg::SetInsertCursor, kinds, p, carets);
+        rgOverwriteCaret = AddRadioGroup(msg::SetOverwriteCursor, kinds, p, carets);
         auto *search = new QGroupBox(Msg(msg::SetSearch), p);
         auto *sl = new QVBoxLayout(search);
         cbFindTextAtCursor = check(msg::SetFindTextAtCursor, search, sl);
@@ -306,9 +283,9 @@ void TfrmSettings::FormCreate()
         static_cast<QVBoxLayout *>(p->layout())->addLayout(lang);
         auto *row = new QHBoxLayout;
         static_cast<QVBoxLayout *>(p->layout())->addLayout(row);
-        rgInterval = radios(msg::SetInterval, {msg::SetNever, msg::SetOnceAMonth, msg::SetOnceAWeek, msg::SetOnceADay},
+        rgInterval = AddRadioGroup(msg::SetInterval, {msg::SetNever, msg::SetOnceAMonth, msg::SetOnceAWeek, msg::SetOnceADay},
                             p, row);
-        rgWhenCheck = radios(msg::SetWhenCheck, {msg::SetAskBeforeCheck, msg::SetCheckAutomatically}, p, row);
+        rgWhenCheck = AddRadioGroup(msg::SetWhenCheck, {msg::SetAskBeforeCheck, msg::SetCheckAutomatically}, p, row);
         auto *seen = new QHBoxLayout;
         seen->addWidget(new QLabel(Msg(msg::SetLastSeen), p));
         lblLastSeenValue = new QLabel(p);
@@ -356,8 +333,8 @@ void TfrmSettings::FormCreate()
         row->addWidget(g);
         auto *fp = new QGroupBox(Msg(msg::SetFilePages), p);
         auto *fv = new QVBoxLayout(fp);
-        rgTabStyle = radios(msg::SetStyle, {msg::SetTabs, msg::SetButtons, msg::SetFlatButtons}, fp, fv);
-        rgPosition = radios(msg::SetPosition, {msg::SetTop, msg::SetBottom, msg::SetLeft, msg::SetRight}, fp, fv, 2,
+        rgTabStyle = AddRadioGroup(msg::SetStyle, {msg::SetTabs, msg::SetButtons, msg::SetFlatButtons}, fp, fv);
+        rgPosition = AddRadioGroup(msg::SetPosition, {msg::SetTop, msg::SetBottom, msg::SetLeft, msg::SetRight}, fp, fv, 2,
                             &gbPosition);
         cbMultiline = check(msg::SetMultiLine, fp, fv);
         cbRaggedRight = check(msg::SetRaggedRight, fp, fv);
@@ -389,7 +366,7 @@ void TfrmSettings::FormCreate()
     // Format
     {
         QWidget *p = addPage(pgFormat, msg::PageFormatTitle);
-        rgLineEndFormat = radios(msg::SetDefaultLineEndFormat,
+        rgLineEndFormat = AddRadioGroup(msg::SetDefaultLineEndFormat,
                                  {msg::SetFormatWindows, msg::SetFormatUnix, msg::SetFormatMac}, p, p->layout());
         static_cast<QVBoxLayout *>(p->layout())->addStretch();
     }
@@ -471,8 +448,8 @@ void TfrmSettings::ReadValues()
     m_loading = true;
     const TSettings &s = Settings();
     const TEditorRecord &e = s.Editor;
-    check(rgInsertCaret, e.InsertCaret);
-    check(rgOverwriteCaret, e.OverwriteCaret);
+    CheckRadio(rgInsertCaret, e.InsertCaret);
+    CheckRadio(rgOverwriteCaret, e.OverwriteCaret);
     cbFindTextAtCursor->setChecked(s.FindAtCursor);
     cbSmartTabs->setChecked(e.Options.SmartTabs);
     edtTabSize->setText(QString::number(e.TabWidth));
@@ -503,8 +480,8 @@ void TfrmSettings::ReadValues()
     cbSGSeparatorEOF->setChecked(s.DBPlugins.SGSeparatorEOF);
     edtDateTimeFormat->setText(s.DBPlugins.DateTimeFormat);
     cbNewsLanguage->setCurrentIndex(std::clamp(s.News.Language, 0, 1));
-    check(rgInterval, s.News.Interval);
-    check(rgWhenCheck, s.News.WhenCheck);
+    CheckRadio(rgInterval, s.News.Interval);
+    CheckRadio(rgWhenCheck, s.News.WhenCheck);
     lblLastSeenValue->setText(s.News.LastSeen == -1.0 ? Msg(msg::SetNever) : DateTimeToStr(s.News.LastSeen));
     cbUseProxy->setChecked(s.News.UseProxy);
     edtProxyServer->setText(s.News.ProxyServer);
@@ -517,8 +494,8 @@ void TfrmSettings::ReadValues()
     cbShowLineNumbers->setChecked(e.Gutter.ShowLineNumbers);
     cbZeroStart->setChecked(e.Gutter.ZeroStart);
     edtDigitCount->setText(QString::number(e.Gutter.DigitCount));
-    check(rgTabStyle, e.FilePageControl.Style);
-    check(rgPosition, e.FilePageControl.Position);
+    CheckRadio(rgTabStyle, e.FilePageControl.Style);
+    CheckRadio(rgPosition, e.FilePageControl.Position);
     cbMultiline->setChecked(e.FilePageControl.Multiline);
     cbRaggedRight->setChecked(e.FilePageControl.RaggedRight);
     cbShowWritedText->setChecked(s.ShowWritedTextInTemplatesList);
@@ -535,7 +512,7 @@ void TfrmSettings::ReadValues()
         m_loading = false;
         throw ETavlenError(Msg(msg::SetReadValuesUnknownFormat));
     }
-    check(rgLineEndFormat, s.DefaultLineEndFormat);
+    CheckRadio(rgLineEndFormat, s.DefaultLineEndFormat);
     cbUseProxyClick();
     cbUseClipboardViewerClick();
     rgTabStyleClick();
@@ -561,7 +538,7 @@ void TfrmSettings::cbUseClipboardViewerClick()
 void TfrmSettings::rgTabStyleClick()
 {
     const bool tabs = rgTabStyle->checkedId() == 0;
-    if (!tabs) check(rgPosition, 0);
+    if (!tabs) CheckRadio(rgPosition, 0);
     gbPosition->setEnabled(tabs);
     cbMultiline->setEnabled(true);
 }
@@ -574,7 +551,7 @@ void TfrmSettings::rgPositionClick()
 
 void TfrmSettings::cbMultilineClick()
 {
-    if (!cbMultiline->isChecked() && rgPosition->checkedId() >= 2) check(rgPosition, 0);
+    if (!cbMultiline->isChecked() && rgPosition->checkedId() >= 2) CheckRadio(rgPosition, 0);
     cbRaggedRight->setEnabled(cbMultiline->isChecked());
 }
 
