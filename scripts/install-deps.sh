@@ -32,6 +32,8 @@ PACKAGES=(
   googletest libgtest-dev libgmock-dev dbus gnome-keyring
   # benchmarks
   libbenchmark-dev
+  # registration with the desktop: desktop-file-validate, update-desktop-database, update-mime-database
+  desktop-file-utils shared-mime-info
   # headless runs and screenshots of the running program
   xvfb xauth x11-utils xdotool imagemagick
   # fonts: DejaVu (the editor's default monospace font, with the Central European letters; also

@@ -20,6 +20,10 @@
 #include "app/uLookAndFeel.h"
 #include "app/uClipboardCommands.h"
 #include "app/uSearchCommands.h"
+#include "app/uSettingsCommands.h"
+#include "app/uHelpCommands.h"
+#include "app/uDesktopCommands.h"
+#include "help/uHelpInterface.h"
 #include "app/uSingleInstance.h"
 #include "app/uTextToolCommands.h"
 #include "app/uWorkspaceCommands.h"
@@ -445,6 +449,14 @@ void TfrmTavlen::CreateDocumentCommands()
     m_newsCommands = new TNewsCommands(*this, this);
     m_toolBars = new TToolBars(*this, *this, this);
     CreateProjectCommands();
+    m_helpCommands = new THelpCommands(*this, this);
+    m_settingsDialogCommands = new TSettingsDialogCommands(*this, *m_documents, this);
+    m_settingsDialogCommands->Targets.ClipboardSettings = [this] { m_clipboardCommands->ApplySettings(); };
+    m_settingsDialogCommands->Targets.AfterExtensions = [this] { pcMainChange(); };
+    m_settingsDialogCommands->Targets.Help = [](const QString &topic) { ShowHelpTopic(topic); };
+    m_settingsDialogCommands->Targets.RegisterContextMenu = [] { desktopcommands::RegisterContextMenu(); };
+    m_settingsDialogCommands->Targets.RegisterProjectExtension = [] { desktopcommands::RegisterProjectExtension(); };
+    m_settingsDialogCommands->Targets.RegisterExtensions = [](TMyHighlighter &e) { desktopcommands::RegisterExtensions(e); };
 }
 
 void TfrmTavlen::FreeDocumentCommands()
@@ -457,6 +469,10 @@ void TfrmTavlen::FreeDocumentCommands()
     FreeProjectCommands();
     delete m_newsCommands;
     m_newsCommands = nullptr;
+    delete m_settingsDialogCommands;
+    m_settingsDialogCommands = nullptr;
+    delete m_helpCommands;
+    m_helpCommands = nullptr;
     delete m_printCommands;
     m_printCommands = nullptr;
     delete m_templateCommands;

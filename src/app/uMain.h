@@ -44,6 +44,8 @@ class TNewsCommands;
 class TScriptCommands;
 class TProjectCommands;
 class TRecentFiles;
+class TSettingsDialogCommands;
+class THelpCommands;
 
 class TfrmTavlen : public QMainWindow, public TSettingsHost, public TWindowServices {
     Q_OBJECT
@@ -102,6 +104,8 @@ public:
     // The project group, tree and project commands; the Reopen menu.
     TProjectCommands *ProjectCommands() const { return m_projectCommands; }
     TRecentFiles *RecentFiles() const { return m_recentFiles; }
+    TSettingsDialogCommands *SettingsDialogCommands() const { return m_settingsDialogCommands; }
+    THelpCommands *HelpCommands() const { return m_helpCommands; }
     QTabWidget *ProjectPanel() const { return pcProject; }     // left panel: "Project", "Computer"
     QTabWidget *ToolWindow() const { return pcEnhanced; }      // lower tool window: "Output", "Bookmarks"
     QWidget *OutputPage() const { return tsOutput; }
@@ -270,6 +274,8 @@ private:
     TRecentFiles *m_recentFiles = nullptr;         // the Reopen menu
     void FreeProjectCommands();
     void CreateProjectCommands();
+    TSettingsDialogCommands *m_settingsDialogCommands = nullptr; // the settings dialogs and the font
+    THelpCommands *m_helpCommands = nullptr; // the help runner and the Help menu's help commands
 
     QLabel *m_posPanel = nullptr;
     TModifiedPanel *m_modifiedPanel = nullptr;

@@ -15,6 +15,8 @@
 #include "app/uEncodingCommands.h"
 #include "app/uFiles.h"
 #include "app/uLookAndFeel.h"
+#include "app/uDesktopCommands.h"
+#include "app/uSettingsCommands.h"
 #include "app/uSingleInstance.h"
 #include "app/uViewCommands.h"
 #include "highlighters/ui/uHighlighterImages.h"
@@ -255,18 +257,19 @@ void TfrmTavlen::AskForProjectRegistration()
 {
     if (!AskForProjReg) return;
     const QString text = FormatMsg(msg::AskRegisterProjectExt, {QStringLiteral(".tvp")});
-    // Registering the extension with the desktop comes with the shell registration; until then a
-    // Yes leaves the question open, and only No or Cancel answer it.
-    if (Prompter().Confirm(text, mbYesNoCancel) != mrYes) AskForProjReg = false;
+    // Any answer settles the question; Yes registers the extension with the desktop.
+    const bool yes = Prompter().Confirm(text, mbYesNoCancel) == mrYes;
+    AskForProjReg = false;
+    if (yes) desktopcommands::RegisterProjectExtension();
 }
 
 void TfrmTavlen::AskNewsFirstTime()
 {
     if (!NewsFirstTime) return;
-    // The settings dialog that would open on Yes does not exist yet: a Yes leaves the question
-    // open, and only No answers it.
-    if (Prompter().Confirm(Msg(msg::AskNewsFirstTime), mbYesNo) != mrYes)
-        NewsFirstTime = Settings().News.FirstTime = false;
+    // Either answer settles the question; Yes opens the settings on the news page.
+    const bool yes = Prompter().Confirm(Msg(msg::AskNewsFirstTime), mbYesNo) == mrYes;
+    NewsFirstTime = Settings().News.FirstTime = false;
+    if (yes) m_settingsDialogCommands->ShowSettings(0);
 }
 
 void TfrmTavlen::OpenStartupDocuments()

@@ -97,7 +97,7 @@ TAppPaths::TAppPaths(const QString &programDir)
     VariablesFile = at("Settings/variables.sl");
     PluginsIni = at("Settings/plugins.ini");
     PrnPgSetIni = at("Settings/PrnPgSet.ini");
-    HelpFile = at("Tavlen.html");
+    HelpFile = at("help/Tavlen.html");
     HelpRunner = at("HelpRunner");
     TemplatesDir = at("templates/");
     DefaultTemplate = at("templates/default.xml");

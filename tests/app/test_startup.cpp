@@ -4,9 +4,14 @@
 #include "core/uLog.h"
 #include "settings/uIniFile.h"
 #include "support/MainWindowFixture.h"
+#include "support/RecordingDesktop.h"
+#include "support/WhenModal.h"
+#include "desktop/XdgScope.h"
+#include "settings/ui/ufrmSettings.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QDragEnterEvent>
 #include <QLabel>
 #include <QMimeData>
@@ -138,9 +143,8 @@ TEST_F(ShellWindow, QuitClosesTheWindow)
     EXPECT_FALSE(Window->isVisible());
 }
 
-// The first-start questions: registering the project extension and setting up news. Neither
-// feature exists yet, so a Yes leaves its question for the next start; No (and Cancel) answer it
-// for good.
+// The first-start questions: registering the project extension and setting up news. Any answer
+// settles a question; Yes registers the extension, or opens the settings on the news page.
 struct FirstStartCase {
     const char *Name;
     int Registration; // the answer to "register .tvp?"
@@ -161,8 +165,16 @@ protected:
     {
         Prompts->AnswerQuestion(GetParam().Registration);
         Prompts->AnswerQuestion(GetParam().News);
+        if (GetParam().News == mrYes)
+            WhenModal<TfrmSettings>([this](TfrmSettings &d) {
+                NewsPageShown = d.CurrentPage() == TfrmSettings::pgNews;
+                d.reject();
+            });
         MainWindowFixture::SetUp();
     }
+    TXdgScope Xdg;
+    TDesktopScope Desk;
+    bool NewsPageShown = false;
 };
 
 const QString kRegistrationQuestion =
@@ -177,6 +189,8 @@ TEST_P(FirstStartQuestions, AnsweredAreNotAskedAgain)
     ASSERT_EQ(q.size(), 2);
     EXPECT_EQ(q[0], kRegistrationQuestion);
     EXPECT_TRUE(q[1].startsWith(kNewsQuestionStart));
+    EXPECT_EQ(QFile::exists(Xdg.DataHome() + QStringLiteral("/applications/tavlen.desktop")), c.Registration == mrYes);
+    EXPECT_EQ(NewsPageShown, c.News == mrYes);
     ASSERT_TRUE(CloseWindow());
     const TIniFile ini(AppPaths().IniFile);
     EXPECT_EQ(ini.ReadBool(QStringLiteral("System"), QStringLiteral("AskForProjReg"), !c.AskRegistrationAgain),
@@ -201,9 +215,9 @@ TEST_P(FirstStartQuestions, AnsweredAreNotAskedAgain)
 
 INSTANTIATE_TEST_SUITE_P(Answers, FirstStartQuestions,
                          ::testing::Values(FirstStartCase{"NoToBoth", mrNo, mrNo, false, false},
-                                           FirstStartCase{"YesToBoth", mrYes, mrYes, true, true},
-                                           FirstStartCase{"YesThenNo", mrYes, mrNo, true, false},
-                                           FirstStartCase{"CancelThenYes", mrCancel, mrYes, false, true}),
+                                           FirstStartCase{"YesToBoth", mrYes, mrYes, false, false},
+                                           FirstStartCase{"YesThenNo", mrYes, mrNo, false, false},
+                                           FirstStartCase{"CancelThenYes", mrCancel, mrYes, false, false}),
                          [](const ::testing::TestParamInfo<FirstStartCase> &info) { return std::string(info.param.Name); });
 
 // A project stored by an earlier run; no project opens in the window.

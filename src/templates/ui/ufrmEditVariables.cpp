@@ -1,6 +1,7 @@
 #include "templates/ui/ufrmEditVariables.h"
 
 #include "core/uPrompter.h"
+#include "help/ui/uHelpButton.h"
 #include "resources/uMessages.h"
 
 #include <QHBoxLayout>
@@ -44,6 +45,7 @@ TfrmEditVariables::TfrmEditVariables(QWidget *owner) : TfrmAncestor(QStringLiter
     lblNote->setWordWrap(true);
     layout->addWidget(lblNote);
     AddOkCancelRow(layout, btnOK, btnCancel);
+    AddHelpButton(btnCancel, QStringLiteral("Šablony.htm"));
 
     connect(btnAdd, &QPushButton::clicked, this, &TfrmEditVariables::AddRow);
     connect(btnDelete, &QPushButton::clicked, this, &TfrmEditVariables::DeleteRow);

@@ -1,5 +1,6 @@
 #include "texttools/ui/ufrmSort.h"
 
+#include "help/ui/uHelpButton.h"
 #include "resources/uMessages.h"
 
 #include <QCheckBox>
@@ -73,6 +74,7 @@ TfrmSort::TfrmSort(QWidget *owner) : TfrmAncestor(QStringLiteral("frmSort"), own
     pcSort->addTab(extended, QString());
     layout->addWidget(pcSort);
     AddOkCancelRow(layout, btnOK, btnCancel);
+    AddHelpButton(btnCancel, QStringLiteral("Třídění.htm"));
 
     DoCreate([this] {
         setWindowTitle(Msg(msg::SortDialogCaption));

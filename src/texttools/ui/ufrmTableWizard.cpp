@@ -6,6 +6,7 @@
 #include "encoding/uCp1250.h"
 #include "highlighters/udmHighlighters.h"
 #include "highlighters/ui/uSynScintillaLexer.h"
+#include "help/ui/uHelpButton.h"
 #include "resources/uMessages.h"
 #include "settings/uIniFile.h"
 
@@ -91,8 +92,7 @@ TfrmTableWizard::TfrmTableWizard(const TTableWizardContext &context, const QStri
     auto *buttons = new QHBoxLayout;
     btnHelp = new QPushButton(Msg(msg::TwHelp), this);
     btnHelp->setObjectName(QStringLiteral("btnHelp"));
-    // The help topics come with the help runner; until then the button stays hidden.
-    btnHelp->hide();
+    ConnectHelpButton(btnHelp, QStringLiteral("TableWizard.htm"));
     btnPrevious = new QPushButton(this);
     btnPrevious->setObjectName(QStringLiteral("btnPrevious"));
     btnNext = new QPushButton(this);
