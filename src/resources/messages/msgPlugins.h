@@ -21,7 +21,6 @@ inline constexpr const char *CategoryDBPlugins = "DBPlugins";
 inline constexpr const char *ActLoadPlugins = "Load plug-ins";
 inline constexpr const char *ActUnloadPlugins = "Unload plug-ins";
 inline constexpr const char *ActShowLoadedPlugins = "Show loaded plug-ins...";
-inline constexpr const char *ActShowConnection = "Connection tool bar";
 inline constexpr const char *ActUnExpandRows = "(Un)Expand visible cells";
 inline constexpr const char *ActCopyDBGridAsHTML = "Copy grid to clipboard as HTML Table";
 inline constexpr const char *ActCopyDBGridAsSimpleText = "Copy grid to clipboard as simple text";
@@ -45,7 +44,6 @@ inline constexpr const char *SummaryRowNo = " ";
 inline constexpr const char *SummaryName = "Name";
 inline constexpr const char *SummaryType = "Type";
 inline constexpr const char *SummaryLength = "Length";
-inline constexpr const char *NotValidInteger = "'%s' is not a valid integer value";
 inline constexpr const char *NotValidFloat = "'%s' is not a valid floating point value";
 inline constexpr const char *NotValidDateTime = "'%s' is not a valid date and time";
 
