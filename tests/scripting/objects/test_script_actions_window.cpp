@@ -149,17 +149,17 @@ TEST_F(ScriptActionsWindow, RunScriptOnAModifiedDocumentAsks)
 
     // Cancel stops; No runs the file as saved; Yes saves first.
     Prompts->AnswerQuestion(mrCancel);
-    run.Execute();
+    Scripts().actRunScriptExecute();
     EXPECT_FALSE(Memory().IsVariableDefined(QStringLiteral("v")));
     Prompts->AnswerQuestion(mrNo);
     Prompts->Answer(QStringLiteral("Main"));
-    run.Execute();
+    Scripts().actRunScriptExecute();
     EXPECT_EQ(Memory().GetVariable(QStringLiteral("v")), QStringLiteral("saved"));
     EXPECT_TRUE(Prompts->Questions().contains(QStringLiteral("Edited script is not saved. Save now?")));
     Memory().ClearVariables();
     Prompts->AnswerQuestion(mrYes);
     Prompts->Answer(QStringLiteral("Main"));
-    run.Execute();
+    Scripts().actRunScriptExecute();
     EXPECT_EQ(Memory().GetVariable(QStringLiteral("v")), QStringLiteral("on screen"));
 }
 
