@@ -24,6 +24,8 @@ PACKAGES=(
   libqscintilla2-qt6-dev
   # project and template files
   libxml2-dev
+  # the Word and Excel copies of a database result are zip packages
+  libzip-dev
   # the proxy password lives in the Secret Service; QtKeychain loads libsecret at run time
   qtkeychain-qt6-dev libsecret-1-0
   # tests: GoogleTest, a Secret Service for the keychain tests
@@ -53,6 +55,8 @@ TEST_PACKAGES=(
   clang-14        # fuzz/run.sh: libFuzzer targets (the CI smoke run)
   libclang-rt-14-dev
   poppler-utils  # pdftotext and pdfinfo check the PDFs the printing tests write
+  postgresql     # the PostgreSQL plug-in's tests start a private server (initdb, pg_ctl)
+  sqlite3        # bench/bench_plugins.cpp compares the result exports with sqlite3's output modes
 )
 if [ "$WITH_TESTS" -eq 1 ]; then
   PACKAGES+=("${TEST_PACKAGES[@]}")

@@ -40,6 +40,7 @@ class TSearchCommands;
 class TClipboardCommands;
 class TPrintCommands;
 class TNewsCommands;
+class TPluginCommands;
 
 class TfrmTavlen : public QMainWindow, public TSettingsHost, public TWindowServices {
     Q_OBJECT
@@ -92,6 +93,7 @@ public:
     TViewCommands *ViewCommands() const { return m_viewCommands; }
     TSearchCommands *SearchCommands() const { return m_searchCommands; }
     TClipboardCommands *ClipboardCommands() const { return m_clipboardCommands; }
+    TPluginCommands *PluginCommands() const { return m_pluginCommands; }
     QTabWidget *ProjectPanel() const { return pcProject; }     // left panel: "Project", "Computer"
     QTabWidget *ToolWindow() const { return pcEnhanced; }      // lower tool window: "Output", "Bookmarks"
     QWidget *OutputPage() const { return tsOutput; }
@@ -254,6 +256,7 @@ private:
     TViewCommands *m_viewCommands = nullptr; // next/previous window, window list, go to line, ruler
     TSearchCommands *m_searchCommands = nullptr; // search and replace, the Search menu
     TClipboardCommands *m_clipboardCommands = nullptr; // the numbered clipboards and their viewer
+    TPluginCommands *m_pluginCommands = nullptr; // plug-ins, their result tabs and the logins
 
     QLabel *m_posPanel = nullptr;
     TModifiedPanel *m_modifiedPanel = nullptr;

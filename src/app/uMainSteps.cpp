@@ -7,6 +7,7 @@
 
 #include "app/uClipboardCommands.h"
 #include "app/uNewsCommands.h"
+#include "app/uPluginCommands.h"
 
 void TfrmTavlen::CreateProjectGroup() {}
 
@@ -23,7 +24,10 @@ void TfrmTavlen::CreateClipboards()
     m_clipboardCommands->CreateClipboards();
 }
 
-void TfrmTavlen::LoadPlugins() {}
+void TfrmTavlen::LoadPlugins()
+{
+    if (m_pluginCommands) m_pluginCommands->LoadPlugins();
+}
 
 void TfrmTavlen::CheckNews()
 {
@@ -36,7 +40,10 @@ void TfrmTavlen::FreeToolWindows() {}
 
 void TfrmTavlen::StopScripting() {}
 
-void TfrmTavlen::UnloadPlugins() {}
+void TfrmTavlen::UnloadPlugins()
+{
+    if (m_pluginCommands) m_pluginCommands->UnloadPlugins();
+}
 
 // No project opens in the window yet, so the shut-down leaves no last project to reopen.
 QString TfrmTavlen::OpenProjectFileName() const

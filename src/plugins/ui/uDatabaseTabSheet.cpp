@@ -1,6 +1,7 @@
 #include "plugins/ui/uDatabaseTabSheet.h"
 
 #include "resources/uMessages.h"
+#include "resources/messages/msgPlugins.h"
 
 #include <QApplication>
 #include <QFontDatabase>
