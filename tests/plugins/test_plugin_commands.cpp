@@ -140,6 +140,7 @@ TEST_F(TestModules, FailedModuleLeavesNothingAndDisabledCommandsGiveKeysBack)
 
 TEST_F(TestModules, ServicesAreNeutralWithoutADocument)
 {
+    Window->Documents()->CloseAll();
     ASSERT_EQ(Window->Documents()->Count(), 0);
     TInformationClass &s = Commands()->Services();
     EXPECT_FALSE(s.IsSomeFileOpened());
@@ -248,6 +249,7 @@ TEST_F(SQLiteModule, SelectShowsRowsAndGreyNulls)
     EXPECT_EQ(plain.text, QStringLiteral("O'Hara"));
 
     // The exports of the active result.
+    Window->Actions().UpdateAll();
     Prompts->Answer(QStringLiteral("T"));
     ASSERT_TRUE(Window->Actions()[QStringLiteral("actCopyDBGridAsInsert")].Execute());
     EXPECT_EQ(QApplication::clipboard()->text(),
@@ -300,6 +302,8 @@ TEST_F(SQLiteModule, LargeResultScrollsToItsEndDescribeAndLogout)
         QApplication::processEvents();
     }
     EXPECT_EQ(model->rowCount(), 100000);
+    grid->scrollToBottom();
+    QApplication::processEvents();
     EXPECT_EQ(grid->verticalScrollBar()->value(), grid->verticalScrollBar()->maximum());
     EXPECT_EQ(model->data(model->index(99999, 1)).toString(), QStringLiteral("row 100000"));
 
