@@ -33,3 +33,4 @@ QString FormatMsg(const char *utf8, const QVariantList &args);
 #include "resources/messages/msgPrinting.h"
 #include "resources/messages/msgNews.h"
 #include "resources/messages/msgAbout.h"
+#include "resources/messages/msgPlugins.h"
