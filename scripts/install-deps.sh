@@ -26,6 +26,8 @@ PACKAGES=(
   libqscintilla2-qt6-dev
   # project and template files
   libxml2-dev
+  # the Word and Excel copies of a database result are zip packages
+  libzip-dev
   # the proxy password lives in the Secret Service; QtKeychain loads libsecret at run time
   qtkeychain-qt6-dev libsecret-1-0
   # tests: GoogleTest, a Secret Service for the keychain tests
@@ -58,6 +60,8 @@ TEST_PACKAGES=(
   libclang-rt-14-dev
   poppler-utils  # pdftotext and pdfinfo check the PDFs the printing tests write
   at-spi2-core   # the accessibility bus the edit control's screen-reader tests run on
+  postgresql     # the PostgreSQL plug-in's tests start a private server (initdb, pg_ctl)
+  sqlite3        # bench/bench_plugins.cpp compares the result exports with sqlite3's output modes
 )
 if [ "$WITH_TESTS" -eq 1 ]; then
   PACKAGES+=("${TEST_PACKAGES[@]}")

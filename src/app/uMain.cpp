@@ -15,6 +15,7 @@
 #include "app/uViewCommands.h"
 #include "app/uRecovery.h"
 #include "app/uPrintCommands.h"
+#include "app/uPluginCommands.h"
 #include "app/uNewsCommands.h"
 #include "app/uFiles.h"
 #include "app/uLookAndFeel.h"
@@ -457,6 +458,9 @@ void TfrmTavlen::CreateDocumentCommands()
     m_settingsDialogCommands->Targets.RegisterContextMenu = [] { desktopcommands::RegisterContextMenu(); };
     m_settingsDialogCommands->Targets.RegisterProjectExtension = [] { desktopcommands::RegisterProjectExtension(); };
     m_settingsDialogCommands->Targets.RegisterExtensions = [](TMyHighlighter &e) { desktopcommands::RegisterExtensions(e); };
+    m_pluginCommands = new TPluginCommands(*this, *m_documents, this);
+    m_textToolCommands->ActiveDataSet = [this] { return m_pluginCommands->ActiveDataSet(); };
+    m_newsCommands->PrepareAbout = [this](TfrmAbout &about) { m_pluginCommands->FillAboutPage(about); };
 }
 
 void TfrmTavlen::FreeDocumentCommands()
@@ -464,6 +468,8 @@ void TfrmTavlen::FreeDocumentCommands()
     // The documents hand the editor environment to their edit controls: they go while it exists,
     // the commands that use them first. Going first, the recovery removes its copies: this is
     // the clean shut-down.
+    delete m_pluginCommands;
+    m_pluginCommands = nullptr;
     delete m_recovery;
     m_recovery = nullptr;
     FreeProjectCommands();

@@ -46,6 +46,7 @@ class TProjectCommands;
 class TRecentFiles;
 class TSettingsDialogCommands;
 class THelpCommands;
+class TPluginCommands;
 
 class TfrmTavlen : public QMainWindow, public TSettingsHost, public TWindowServices {
     Q_OBJECT
@@ -106,6 +107,7 @@ public:
     TRecentFiles *RecentFiles() const { return m_recentFiles; }
     TSettingsDialogCommands *SettingsDialogCommands() const { return m_settingsDialogCommands; }
     THelpCommands *HelpCommands() const { return m_helpCommands; }
+    TPluginCommands *PluginCommands() const { return m_pluginCommands; }
     QTabWidget *ProjectPanel() const { return pcProject; }     // left panel: "Project", "Computer"
     QTabWidget *ToolWindow() const { return pcEnhanced; }      // lower tool window: "Output", "Bookmarks"
     QWidget *OutputPage() const { return tsOutput; }
@@ -276,6 +278,7 @@ private:
     void CreateProjectCommands();
     TSettingsDialogCommands *m_settingsDialogCommands = nullptr; // the settings dialogs and the font
     THelpCommands *m_helpCommands = nullptr; // the help runner and the Help menu's help commands
+    TPluginCommands *m_pluginCommands = nullptr; // plug-ins, their result tabs and the logins
 
     QLabel *m_posPanel = nullptr;
     TModifiedPanel *m_modifiedPanel = nullptr;

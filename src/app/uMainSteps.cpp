@@ -8,6 +8,7 @@
 
 #include "app/uClipboardCommands.h"
 #include "app/uNewsCommands.h"
+#include "app/uPluginCommands.h"
 #include "app/uScriptCommands.h"
 
 #include <QTimer>
@@ -38,7 +39,10 @@ void TfrmTavlen::CreateClipboards()
     m_clipboardCommands->CreateClipboards();
 }
 
-void TfrmTavlen::LoadPlugins() {}
+void TfrmTavlen::LoadPlugins()
+{
+    if (m_pluginCommands) m_pluginCommands->LoadPlugins();
+}
 
 void TfrmTavlen::CheckNews()
 {
@@ -61,7 +65,10 @@ void TfrmTavlen::StopScripting()
     if (m_scriptCommands) m_scriptCommands->EndScripting();
 }
 
-void TfrmTavlen::UnloadPlugins() {}
+void TfrmTavlen::UnloadPlugins()
+{
+    if (m_pluginCommands) m_pluginCommands->UnloadPlugins();
+}
 
 // The project open at shut-down is the one to reopen at the next start.
 QString TfrmTavlen::OpenProjectFileName() const

@@ -40,6 +40,7 @@ TNewsCommands::TNewsCommands(TWindowServices &window, QObject *parent) : QObject
 void TNewsCommands::actAboutExecute(int page)
 {
     TfrmAbout about(m_window.Window());
+    if (PrepareAbout) PrepareAbout(about);
     about.ShowPage(page);
     about.exec();
 }

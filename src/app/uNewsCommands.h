@@ -7,6 +7,10 @@
 #include <QObject>
 #include <QUrl>
 
+#include <functional>
+
+class TfrmAbout;
+
 class TAction;
 class TWindowServices;
 
@@ -23,6 +27,8 @@ public:
 
     // The about box on its first page, or on its licence page.
     void actAboutExecute(int page);
+    // Fills the about box's plug-in page before it shows (set by the plug-in wiring).
+    std::function<void(TfrmAbout &)> PrepareAbout;
 
     TAction *actNewsFromWeb = nullptr;
     TAction *actLicence = nullptr;

@@ -2,6 +2,7 @@
 
 #include "core/uErrors.h"
 #include "resources/uMessages.h"
+#include "resources/messages/msgPlugins.h"
 
 #include <QAbstractItemModel>
 #include <QDateTime>

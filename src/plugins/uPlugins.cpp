@@ -4,6 +4,7 @@
 #include "core/uLog.h"
 #include "core/uPrompter.h"
 #include "resources/uMessages.h"
+#include "resources/messages/msgPlugins.h"
 
 #include <QDir>
 #include <QFileInfo>

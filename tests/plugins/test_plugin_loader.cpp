@@ -180,7 +180,7 @@ TEST_F(PluginLoader, CommandsLoginsPanelsAndUnloading)
 
     EXPECT_FALSE(Plugins.IsCommandEnabled(*Host.Command(QStringLiteral("Off"))));
     EXPECT_TRUE(Plugins.IsCommandEnabled(*Host.Command(QStringLiteral("Run"))));
-    EXPECT_EQ(Host.Command(QStringLiteral("Off"))->ShortCutText, QStringLiteral("Ctrl+F5"));
+    EXPECT_EQ(Host.Command(QStringLiteral("Off"))->ShortCutText, QStringLiteral("^F9"));
 
     QVector<int> added, removed;
     QObject::connect(&Plugins.Logins(), &TLogins::OnNewLogin, [&](int n) { added << n; });

@@ -4,6 +4,7 @@
 #include "core/uPrompter.h"
 #include "core/uUtils.h"
 #include "resources/uMessages.h"
+#include "resources/messages/msgPlugins.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -12,6 +13,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTreeWidget>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -92,6 +94,7 @@ TfrmAbout::TfrmAbout(QWidget *parent) : QDialog(parent)
     }
     m_pages->addTab(textPage(msg::AboutActualText), Msg(msg::AboutPageActual));
     m_pages->addTab(textPage(msg::AboutThanksText), Msg(msg::AboutPageThanks));
+    m_pages->addTab(pluginPage(), Msg(msg::PagePlugins));
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);
@@ -153,4 +156,47 @@ void TfrmAbout::HideCredits()
     for (QWidget *w : m_hidden) m_pages->addTab(w, w->property("tabText").toString());
     m_hidden.clear();
     m_pages->setCurrentIndex(MainPage);
+}
+
+QWidget *TfrmAbout::pluginPage()
+{
+    auto *page = new QWidget(m_pages);
+    page->setObjectName(QStringLiteral("tsPlugins"));
+    auto *l = new QVBoxLayout(page);
+    m_pluginList = new QTreeWidget(page);
+    m_pluginList->setObjectName(QStringLiteral("lvPlugins"));
+    m_pluginList->setRootIsDecorated(false);
+    m_pluginList->setHeaderLabels({Msg(msg::PluginDescriptionColumn), Msg(msg::PluginFileNameColumn)});
+    m_pluginList->setColumnWidth(0, 260);
+    l->addWidget(m_pluginList);
+    m_enhancedInfo = new QPushButton(Msg(msg::PluginEnhancedInfoButton), page);
+    m_enhancedInfo->setObjectName(QStringLiteral("btnEnhancedInfo"));
+    m_enhancedInfo->setEnabled(false);
+    l->addWidget(m_enhancedInfo, 0, Qt::AlignLeft);
+    connect(m_pluginList, &QTreeWidget::currentItemChanged, this, [this] {
+        const int row = m_pluginList->currentItem() ? m_pluginList->indexOfTopLevelItem(m_pluginList->currentItem()) : -1;
+        m_enhancedInfo->setEnabled(row >= 0 && row < m_pluginRows.size() && m_pluginRows[row].HasEnhancedInfo);
+    });
+    connect(m_enhancedInfo, &QPushButton::clicked, this, &TfrmAbout::callEnhancedInfo);
+    connect(m_pluginList, &QTreeWidget::itemDoubleClicked, this, [this] {
+        if (m_enhancedInfo->isEnabled()) callEnhancedInfo();
+    });
+    return page;
+}
+
+void TfrmAbout::SetPluginRows(const QVector<TAboutPluginRow> &rows, bool managerExists)
+{
+    m_pluginRows = managerExists ? rows : QVector<TAboutPluginRow>();
+    m_pluginList->clear();
+    for (const TAboutPluginRow &row : m_pluginRows)
+        m_pluginList->addTopLevelItem(new QTreeWidgetItem(QStringList{row.Description, row.FileName}));
+    m_pluginList->setCurrentItem(nullptr);
+    m_pluginList->clearSelection();
+    m_enhancedInfo->setEnabled(false);
+}
+
+void TfrmAbout::callEnhancedInfo()
+{
+    const int row = m_pluginList->currentItem() ? m_pluginList->indexOfTopLevelItem(m_pluginList->currentItem()) : -1;
+    if (row >= 0 && EnhancedInfo) EnhancedInfo(row);
 }

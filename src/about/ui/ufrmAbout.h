@@ -9,12 +9,21 @@
 #include <functional>
 
 class QLabel;
+class QPushButton;
 class QTabWidget;
+class QTreeWidget;
+
+// One row of the plug-in page: "description (version: v)" and the module's file.
+struct TAboutPluginRow {
+    QString Description;
+    QString FileName;
+    bool HasEnhancedInfo = false;
+};
 
 class TfrmAbout : public QDialog {
     Q_OBJECT
 public:
-    enum TPage { MainPage = 0, LicencePage = 1 };
+    enum TPage { MainPage = 0, LicencePage = 1, PluginsPage = 4 };
     explicit TfrmAbout(QWidget *parent = nullptr);
 
     void ShowPage(int page);
@@ -26,13 +35,25 @@ public:
     bool OpenLink(const QString &url);
     std::function<bool(const QString &)> UrlOpener;
 
+    // The plug-in page: the loaded plug-ins in load order (ManagerExists: plug-ins were loaded).
+    // "Enhanced information..." calls EnhancedInfo with the selected row.
+    void SetPluginRows(const QVector<TAboutPluginRow> &rows, bool managerExists);
+    std::function<void(int)> EnhancedInfo;
+    QTreeWidget *PluginList() const { return m_pluginList; }
+    QPushButton *EnhancedInfoButton() const { return m_enhancedInfo; }
+
 protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void ShowCredits();
     void HideCredits();
+    QWidget *pluginPage();
+    void callEnhancedInfo();
     QTabWidget *m_pages = nullptr;
+    QTreeWidget *m_pluginList = nullptr;
+    QPushButton *m_enhancedInfo = nullptr;
+    QVector<TAboutPluginRow> m_pluginRows;
     QWidget *m_credits = nullptr;
     TCreditsSequence m_sequence;
     QMap<QString, QLabel *> m_values;

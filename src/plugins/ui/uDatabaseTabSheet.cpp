@@ -1,6 +1,7 @@
 #include "plugins/ui/uDatabaseTabSheet.h"
 
 #include "resources/uMessages.h"
+#include "resources/messages/msgPlugins.h"
 
 #include <QApplication>
 #include <QFontDatabase>
@@ -163,18 +164,10 @@ void TfDatabaseEnhancedTabSheet::SetDataSource(QAbstractItemModel *model)
 void TfDatabaseEnhancedTabSheet::UpdateColumnWidths()
 {
     if (!m_model) return;
-    const QFontMetrics fm = m_dbGrid->fontMetrics();
+    // The view measures the titles and the rows near the visible ones (with the null marker as
+    // the delegate draws it); a very wide value gets at most the grid's width less 20.
+    m_dbGrid->resizeColumnsToContents();
     const int limit = qMax(40, m_dbGrid->viewport()->width() - 20);
-    const int first = qMax(0, m_dbGrid->rowAt(0));
-    int last = m_dbGrid->rowAt(m_dbGrid->viewport()->height() - 1);
-    if (last < 0) last = qMin(m_model->rowCount(), first + 50) - 1;
-    for (int c = 0; c < m_model->columnCount(); ++c) {
-        int wanted = fm.horizontalAdvance(m_model->headerData(c, Qt::Horizontal).toString()) + 5 + 8;
-        for (int r = first; r <= last; ++r) {
-            const QVariant v = m_model->data(m_model->index(r, c));
-            const QString text = (!v.isValid() || v.isNull()) ? Msg(msg::NullValue) : v.toString();
-            wanted = qMax(wanted, qMin(fm.horizontalAdvance(text) + 5 + 8, limit));
-        }
-        m_dbGrid->setColumnWidth(c, wanted);
-    }
+    for (int c = 0; c < m_model->columnCount(); ++c)
+        if (m_dbGrid->columnWidth(c) > limit) m_dbGrid->setColumnWidth(c, limit);
 }

@@ -62,7 +62,7 @@ TAVLEN_PLUGIN_EXPORT void GetMenuItems(TBuildMenuProc proc, void *data)
 #if defined(GOOD)
     proc(data, QStringLiteral("Run"), QStringLiteral("Ctrl+Shift+F11"), QStringLiteral("Runs"), QStringLiteral("Run"), {}, pckProcedure, 0, true);
     proc(data, QStringLiteral("-"), {}, {}, {}, {}, 0, -1, true);
-    proc(data, QStringLiteral("Off"), QStringLiteral("Ctrl+F5"), {}, QStringLiteral("Run"), QStringLiteral("Disabled"), pckProcedure, -1, false);
+    proc(data, QStringLiteral("Off"), QStringLiteral("^F9"), {}, QStringLiteral("Run"), QStringLiteral("Disabled"), pckProcedure, -1, false);
     proc(data, QStringLiteral("Login"), {}, {}, QStringLiteral("Login"), {}, pckLogin, 2, false);
     proc(data, QStringLiteral("Logout"), {}, {}, QStringLiteral("Logout"), {}, pckLogout, -1, false);
 #elif defined(SECOND)
