@@ -81,6 +81,8 @@ void TTextLoad::appendBroken(QByteArrayView utf8)
     const char *p = utf8.data();
     const qsizetype n = utf8.size();
     const qsizetype piece = std::min(kDisplayPiece, m_limit);
+    // The pieces with their breaks, appended in one step (one change of the control, not thousands).
+    QByteArray broken;
     qsizetype from = 0; // start of what is not appended yet
     qsizetype i = 0;
     while (i < n) {
@@ -104,10 +106,13 @@ void TTextLoad::appendBroken(QByteArrayView utf8)
         // Cut before a character that does not fit, never inside one.
         qsizetype cut = i;
         while (cut > from && cut > i - 3 && (static_cast<unsigned char>(p[cut]) & 0xC0) == 0x80) --cut;
-        append(utf8.sliced(from, cut - from));
+        if (broken.isEmpty()) broken.reserve(n + n / piece + 1);
+        broken.append(utf8.sliced(from, cut - from));
         from = cut;
-        const long end = long(m_edit->SendScintilla(QsciScintillaBase::SCI_GETLENGTH));
         if (!m_inLongLine) {
+            append(broken);
+            broken.clear();
+            const long end = long(m_edit->SendScintilla(QsciScintillaBase::SCI_GETLENGTH));
             // The line turned out too long: its part already in the control is broken into
             // pieces, from its end back (the text there moves by a few hundred kilobytes at most).
             const long shown = long(m_lineLength - (i - cut));
@@ -118,10 +123,16 @@ void TTextLoad::appendBroken(QByteArrayView utf8)
             m_broke = true;
         }
         // This piece of the line is full: the rest goes on a new one.
-        append("\n");
+        broken.append('\n');
         m_lineLength = i - cut;
     }
-    append(utf8.sliced(from));
+    // A piece without long lines goes in as it is.
+    if (broken.isEmpty()) {
+        append(utf8.sliced(from));
+        return;
+    }
+    broken.append(utf8.sliced(from));
+    append(broken);
 }
 
 void TTextLoad::Finish(int lineBreakStyle)
