@@ -10,6 +10,8 @@
 namespace {
 // The size of the pieces a file is read in.
 constexpr qint64 kPiece = 1 << 20;
+// Lines too long to show are shown in pieces of this many bytes, which the control lays out at once.
+constexpr qsizetype kDisplayPiece = 4096;
 // Room kept free in the control's buffer beyond a large file's size, so that typing after the load
 // does not make the buffer grow (and copy the whole text) at once.
 constexpr qint64 kSpareRoom = 16 << 20;
@@ -42,6 +44,7 @@ void TTextLoad::Restart()
 {
     m_edit->SendScintilla(QsciScintillaBase::SCI_CLEARALL);
     m_lineLength = 0;
+    m_inLongLine = false;
     m_broke = false;
 }
 
@@ -62,20 +65,36 @@ void TTextLoad::Append(QByteArrayView utf8)
     m_edit->SendScintilla(QsciScintillaBase::SCI_SETSAVEPOINT);
 }
 
+void TTextLoad::breakAt(long position)
+{
+    // Never inside a character: back to its first byte.
+    for (int back = 0; back < 3; ++back) {
+        const int b = int(m_edit->SendScintilla(QsciScintillaBase::SCI_GETCHARAT, static_cast<unsigned long>(position))) & 0xFF;
+        if ((b & 0xC0) != 0x80) break;
+        --position;
+    }
+    m_edit->SendScintilla(QsciScintillaBase::SCI_INSERTTEXT, static_cast<unsigned long>(position), "\n");
+}
+
 void TTextLoad::appendBroken(QByteArrayView utf8)
 {
     const char *p = utf8.data();
     const qsizetype n = utf8.size();
+    const qsizetype piece = std::min(kDisplayPiece, m_limit);
+    // The pieces with their breaks, appended in one step (one change of the control, not thousands).
+    QByteArray broken;
     qsizetype from = 0; // start of what is not appended yet
     qsizetype i = 0;
     while (i < n) {
-        // To the next line break, or to where the line reaches the limit.
-        const qsizetype room = m_limit - m_lineLength;
+        // To the next line break, or to where the line reaches its limit: the limit for telling
+        // a long line, then the length of the pieces it is shown in.
+        const qsizetype limit = m_inLongLine ? piece : m_limit;
+        const qsizetype stop = std::min(n, i + (limit - m_lineLength));
         qsizetype j = i;
-        const qsizetype stop = std::min(n, i + room);
         while (j < stop && p[j] != '\n' && p[j] != '\r') ++j;
         if (j < n && (p[j] == '\n' || p[j] == '\r')) {
             m_lineLength = 0;
+            m_inLongLine = false;
             i = j + 1;
             continue;
         }
@@ -86,16 +105,34 @@ void TTextLoad::appendBroken(QByteArrayView utf8)
         if (i == n) break;
         // Cut before a character that does not fit, never inside one.
         qsizetype cut = i;
-        if (cut < n)
-            while (cut > from && cut > i - 4 && (static_cast<unsigned char>(p[cut]) & 0xC0) == 0x80) --cut;
-        if (cut == from) cut = i;
-        append(utf8.sliced(from, cut - from));
-        append("\n");
-        m_broke = true;
-        m_lineLength = i - cut;
+        while (cut > from && cut > i - 3 && (static_cast<unsigned char>(p[cut]) & 0xC0) == 0x80) --cut;
+        if (broken.isEmpty()) broken.reserve(n + n / piece + 1);
+        broken.append(utf8.sliced(from, cut - from));
         from = cut;
+        if (!m_inLongLine) {
+            append(broken);
+            broken.clear();
+            const long end = long(m_edit->SendScintilla(QsciScintillaBase::SCI_GETLENGTH));
+            // The line turned out too long: its part already in the control is broken into
+            // pieces, from its end back (the text there moves by a few hundred kilobytes at most).
+            const long shown = long(m_lineLength - (i - cut));
+            const long start = end - shown;
+            for (long at = start + ((shown - 1) / piece) * piece; at > start; at -= piece)
+                breakAt(at);
+            m_inLongLine = true;
+            m_broke = true;
+        }
+        // This piece of the line is full: the rest goes on a new one.
+        broken.append('\n');
+        m_lineLength = i - cut;
     }
-    append(utf8.sliced(from));
+    // A piece without long lines goes in as it is.
+    if (broken.isEmpty()) {
+        append(utf8.sliced(from));
+        return;
+    }
+    broken.append(utf8.sliced(from));
+    append(broken);
 }
 
 void TTextLoad::Finish(int lineBreakStyle)

@@ -17,7 +17,7 @@ inline constexpr qsizetype LongLineLength = 200000;
 
 // Appends UTF-8 pieces to a control that was emptied for them: construct, Append in order, Finish.
 // Undo collection is off meanwhile and the load leaves no undo history. With a line limit, lines
-// longer than it are broken for display (the loaded text then differs from the file: the caller
+// longer than it are broken for display into pieces of a few kilobytes (the loaded text then differs from the file: the caller
 // keeps the document read-only and refuses to save it).
 class TTextLoad {
 public:
@@ -37,11 +37,13 @@ public:
 
 private:
     void appendBroken(QByteArrayView utf8);
+    void breakAt(long position);
     void append(QByteArrayView utf8);
 
     TEnhancedSynEdit *m_edit;
     qsizetype m_limit;
     qsizetype m_lineLength = 0; // bytes since the last line break
+    bool m_inLongLine = false;  // the current line is longer than the limit: shown in pieces
     bool m_readOnly;
     bool m_finished = false;
     bool m_broke = false;

@@ -110,8 +110,10 @@ TEST_F(HostileFiles, AHugeLineIsShownBrokenReadOnlyAndNeverSaved)
     ASSERT_TRUE(Window->Files()->OpenOrSwitchFile(file));
     TEnhancedSynEdit *edit = Window->Documents()->ActiveEditor();
     ASSERT_TRUE(edit);
-    // Shown in pieces the control lays out quickly, read-only, and the user is told why.
-    EXPECT_EQ(edit->Lines().Count(), 4);
+    // Shown in pieces the control lays out quickly (a few kilobytes each), read-only, and the
+    // user is told why.
+    EXPECT_GT(edit->Lines().Count(), 100);
+    EXPECT_LE(edit->Lines().Get(1).size(), 4096);
     EXPECT_TRUE(edit->ReadOnly());
     ASSERT_EQ(Prompts->Messages().size(), 1);
     EXPECT_TRUE(Prompts->Messages().first().contains(QStringLiteral("broken into pieces")));
