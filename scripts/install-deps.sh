@@ -22,8 +22,6 @@ PACKAGES=(
   libqt6sql6-sqlite libqt6sql6-psql
   # the stop key of a running script is read from the X server
   libxcb1-dev
-  # the edit control
-  libqscintilla2-qt6-dev
   # project and template files
   libxml2-dev
   # the Word and Excel copies of a database result are zip packages

@@ -35,3 +35,6 @@ QString FormatMsg(const char *utf8, const QVariantList &args);
 #include "resources/messages/msgNews.h"
 #include "resources/messages/msgAbout.h"
 #include "resources/messages/msgPlugins.h"
+#include "resources/messages/msgSettingsDialogs.h"
+#include "resources/messages/msgHelp.h"
+#include "resources/messages/msgDesktop.h"
