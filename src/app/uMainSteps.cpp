@@ -53,6 +53,9 @@ void TfrmTavlen::StartScripting()
 {
     if (!m_scriptCommands) m_scriptCommands = new TScriptCommands(*this, *m_documents, this);
     m_scriptCommands->SetToolCommands(m_toolCommands);
+    m_scriptCommands->ProjectOpener = [this](const QString &fileName) {
+        return m_projectCommands && m_projectCommands->OpenProject(fileName);
+    };
     if (m_scriptCommands->Started()) return;
     m_scriptCommands->StartScripting();
     m_scriptCommands->DoInitialScripts();

@@ -9,6 +9,7 @@
 #include "core/uLog.h"
 #include "core/uPrompter.h"
 #include "editor/uEnhancedSynEdit.h"
+#include "help/uHelpInterface.h"
 #include "highlighters/udmHighlighters.h"
 #include "resources/uMessages.h"
 #include "settings/uSettings.h"
@@ -431,4 +432,26 @@ void TScriptCommands::SetWaitCursor(bool waiting)
         return;
     }
     for (; m_waitCursors > 0; --m_waitCursors) QApplication::restoreOverrideCursor();
+}
+
+bool TScriptCommands::OpenProject(const QString &fileName)
+{
+    if (!ProjectOpener)
+        return TScriptEditorHost::OpenProject(fileName);
+    return ProjectOpener(fileName);
+}
+
+void TScriptCommands::ShowHelp(int kind, const QString &fileName, const QString &topic)
+{
+    THelpInterface *help = Help();
+    if (!help) {
+        TScriptEditorHost::ShowHelp(kind, fileName, topic);
+        return;
+    }
+    switch (kind) {
+    case 1: help->HelpIndex(fileName); break;
+    case 2: help->HelpTOC(fileName); break;
+    case 3: help->HelpSearch(fileName); break;
+    default: help->HelpTopic(fileName, topic); break;
+    }
 }

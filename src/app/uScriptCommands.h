@@ -11,6 +11,7 @@
 #include <QObject>
 #include <QPointer>
 
+#include <functional>
 #include <memory>
 
 class QMainWindow;
@@ -27,6 +28,8 @@ public:
 
     // The tool commands give the output page and the jump to an error (null: none yet).
     void SetToolCommands(TToolCommands *tools) { m_tools = tools; }
+    // The project tree opens a project for Editor.OpenProject (unset: the member says it is missing).
+    std::function<bool(const QString &)> ProjectOpener;
 
     // Creates the host and the action/menu store once; "Cannot load scripting engine: ..." when
     // that fails.
@@ -66,6 +69,8 @@ public:
     bool NewFileWithHighlighter(const QString &shortName) override;
     bool OpenFile(const QString &fileName) override;
     bool LoadFileToOutputWindow(const QString &fileName) override;
+    bool OpenProject(const QString &fileName) override;
+    void ShowHelp(int kind, const QString &fileName, const QString &topic) override;
     bool WordWrap() override;
     void SetWordWrap(bool wrap) override;
     void SetWaitCursor(bool waiting) override;

@@ -53,7 +53,7 @@ struct TScriptStopKey::TX {
             chain.push_back(w);
             xcb_query_tree_reply_t *tree = xcb_query_tree_reply(Connection, xcb_query_tree(Connection, w), nullptr);
             if (!tree) break;
-            const xcb_window_t parent = tree->parent == tree->root ? XCB_WINDOW_NONE : tree->parent;
+            const xcb_window_t parent = tree->parent == tree->root ? xcb_window_t(XCB_WINDOW_NONE) : tree->parent;
             std::free(tree);
             w = parent;
         }

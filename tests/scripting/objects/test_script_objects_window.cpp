@@ -57,8 +57,6 @@ const TCase Cases[] = {
      "var e = Editor.ActiveEdit;\r\ne.SetCaretXY(3, 2);\r\nr = e.CaretX + \",\" + e.CaretY;", "3,2"},
     {"a variable defined twice", "Variables.Define \"a\", \"1\"\r\nVariables.Define \"A\", \"2\"",
      "Variables.Define(\"a\", \"1\");\r\nVariables.Define(\"A\", \"2\");", "error: Variable 'A' already exists."},
-    {"help is reported missing", "Help.HTMLHelpIndex \"x.chm\"", "Help.HTMLHelpIndex(\"x.chm\");",
-     "error: Help is not available in this build: the help runner is missing."},
 };
 
 class ScriptObjectsWindow : public ScriptWindowFixture {};
@@ -182,3 +180,20 @@ TEST_F(ScriptObjectsWindow, FilesThroughSystemAndLinesAreWholeAndAtomic)
 }
 
 } // namespace
+
+// Help and Editor.OpenProject reach the help runner and the project tree of the window: a missing
+// help file or project gets their own messages, not "not available in this build".
+TEST_F(ScriptObjectsWindow, HelpAndOpenProjectReachTheWindowsParts)
+{
+    const QString missingProject = Dir.File(QStringLiteral("missing.tvp"));
+    for (TLang lang : {TLang::VB, TLang::JS}) {
+        const QString body = lang == TLang::VB
+                                 ? QStringLiteral("Help.HTMLHelpIndex \"x.chm\"\r\nr = CStr(Editor.OpenProject(\"%1\"))").arg(missingProject)
+                                 : QStringLiteral("Help.HTMLHelpIndex(\"x.chm\");\r\nr = \"\" + Editor.OpenProject(\"%1\");").arg(missingProject);
+        EXPECT_EQ(Run(lang, body).toLower(), QStringLiteral("false"));
+        const QString texts = Prompts->AllTexts().join(u'\n');
+        EXPECT_TRUE(texts.contains(QStringLiteral("File x.chm doesn't exist."))) << texts.toStdString();
+        EXPECT_TRUE(texts.contains(missingProject)) << texts.toStdString();
+        EXPECT_FALSE(texts.contains(QStringLiteral("not available"))) << texts.toStdString();
+    }
+}
