@@ -54,7 +54,7 @@ TEST(AboutWindow, AltTavlenShowsOnlyTheCreditsAndBackRestoresTheTabs)
 {
     TfrmAbout about;
     const int tabs = about.Pages()->count();
-    EXPECT_EQ(tabs, 4);
+    EXPECT_EQ(tabs, 5); // main, licence, actual, thanks and the loaded plug-ins
     EXPECT_FALSE(about.MainValue(QStringLiteral("File version:")).isEmpty());
     EXPECT_FALSE(about.MainValue(QStringLiteral("Logged user:")).isEmpty());
     EXPECT_TRUE(about.MainValue(QStringLiteral("System running since:")).endsWith(u')'));

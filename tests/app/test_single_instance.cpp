@@ -208,7 +208,10 @@ TEST_F(SecondStart, ProjectFileAloneStartsANewInstance)
 {
     startReceiver();
     Home sender(kQuiet);
-    ASSERT_TRUE(startSender({QStringLiteral("/data/Work.TVP")}, sender));
+    // A real project (the new instance opens it; a missing one would stop the start at its message).
+    const QString project = sender.dir.filePath(QStringLiteral("Work.TVP"));
+    ASSERT_TRUE(QFile::copy(qEnvironmentVariable("TAVLEN_SOURCE_DIR") + QStringLiteral("/tests/projects/data/empty.tvp"), project));
+    ASSERT_TRUE(startSender({project}, sender));
     expectFullInstance(sender, QStringLiteral(": Clipboards"));
 }
 
