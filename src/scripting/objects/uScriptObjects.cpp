@@ -49,7 +49,7 @@ QString NotAvailable(const QString &member, const char *part)
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
-// TScriptObjectHost: what a build without the part says
+// TScriptObjectHost: what a build without that piece of the program says
 
 void TScriptObjectHost::RunApplication(const QString &, const QString &)
 {
