@@ -57,17 +57,28 @@ printf '[System]\nAskForProjReg=0\n[News]\nFirstTime=0\n' > "$home/Settings/Tavl
 
 ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 now_ms() { echo $(( $(date +%s%N) / 1000000 )); }
-# Waits until the process used no CPU for half a second.
+# Waits until the process used no CPU for a second; prints the time (ms) of its last CPU use, so
+# the second of waiting is not counted as work.
 wait_idle() {
-  local pid=$1 last now
-  last=$(ticks "$pid")
-  while sleep 0.5; do
+  local pid=$1 last now changed quiet=0
+  last=$(ticks "$pid"); changed=$(now_ms)
+  while [ "$quiet" -lt 10 ]; do
+    sleep 0.1
     now=$(ticks "$pid")
-    [ "$now" = "$last" ] && return 0
-    last=$now
+    if [ "$now" = "$last" ]; then quiet=$((quiet + 1)); else quiet=0; last=$now; changed=$(now_ms); fi
   done
+  echo "$changed"
 }
-window_of() { xdotool search --sync --onlyvisible --pid "$1" 2>/dev/null | head -1; }
+# The first visible window of a process, polled every 10 ms (xdotool's own --sync polls only every
+# half second, too coarse for a start-up that should take 150 ms).
+window_of() {
+  local wid=""
+  while [ -z "$wid" ]; do
+    wid=$(xdotool search --onlyvisible --pid "$1" 2>/dev/null | head -1)
+    [ -n "$wid" ] || sleep 0.01
+  done
+  echo "$wid"
+}
 
 # run NAME WITH_FILE COMMAND...: prints "window_ms shown_ms peak_kib cpu_ms_per_key"
 run() {
@@ -79,16 +90,15 @@ run() {
   pid=$!
   wid=$(window_of "$pid")
   t1=$(now_ms)
-  wait_idle "$pid"
-  t2=$(now_ms)
+  t2=$(wait_idle "$pid")
   peak=$(awk '/VmHWM/ {print $2}' "/proc/$pid/status")
   if [ "$with_file" = 1 ]; then
     xdotool windowactivate --sync "$wid" >/dev/null 2>&1 || true
     xdotool key --clearmodifiers ctrl+End
-    wait_idle "$pid"
+    wait_idle "$pid" >/dev/null
     c0=$(ticks "$pid")
     for ((k = 0; k < keys; k++)); do xdotool type --delay 0 x; done
-    wait_idle "$pid"
+    wait_idle "$pid" >/dev/null
     c1=$(ticks "$pid")
     per_key=$(awk -v a="$c0" -v b="$c1" -v k="$keys" -v hz="$(getconf CLK_TCK)" 'BEGIN {printf "%.2f", (b - a) * 1000 / hz / k}')
   fi
