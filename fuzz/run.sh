@@ -50,7 +50,11 @@ if [ ${#targets[@]} -eq 0 ]; then
   mapfile -t targets < <(find "$dir/fuzz" -maxdepth 1 -type f -name 'fuzz_*' -perm -u+x -printf '%f\n' | sort)
 fi
 mkdir -p "$dir/findings"
-export ASAN_OPTIONS="halt_on_error=1:detect_leaks=0:allocator_may_return_null=1"
+# A small quarantine: with the default 256 MB every input touches fresh pages, and on a virtual
+# machine those page faults cost five times the input's own work.
+export ASAN_OPTIONS="halt_on_error=1:detect_leaks=0:allocator_may_return_null=1:quarantine_size_mb=16"
+# The readers that take a file name read it from memory, not from a disk that discards on truncate.
+[ -d /dev/shm ] && [ -w /dev/shm ] && export TMPDIR=/dev/shm
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 export QT_QPA_PLATFORM=offscreen
 status=0
