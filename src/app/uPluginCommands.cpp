@@ -590,14 +590,21 @@ void TPluginCommands::FillAboutPage(TfrmAbout &about)
 
 void TPluginCommands::actCopyDBGridAsHTMLExecute()
 {
-    if (QAbstractItemModel *model = ActiveDataSet()) copyLines(GetDBGridToHTMLTable(*model));
+    QAbstractItemModel *model = ActiveDataSet();
+    if (!model) return;
+    TExportLines out(TExportLines::AsText);
+    GetDBGridToHTMLTable(*model, out);
+    QApplication::clipboard()->setText(out.Text());
 }
 
 void TPluginCommands::actCopyDBGridAsSimpleTextExecute()
 {
     const TDBPluginRecord &s = Settings().DBPlugins;
-    if (QAbstractItemModel *model = ActiveDataSet())
-        copyLines(GetDBGridToText(*model, s.DBSimpleTextSeparator, s.DBSeparatorEOF));
+    QAbstractItemModel *model = ActiveDataSet();
+    if (!model) return;
+    TExportLines out(TExportLines::AsText);
+    GetDBGridToText(*model, s.DBSimpleTextSeparator, s.DBSeparatorEOF, out);
+    QApplication::clipboard()->setText(out.Text());
 }
 
 void TPluginCommands::actCopyDBGridAsInsertExecute()
@@ -606,7 +613,9 @@ void TPluginCommands::actCopyDBGridAsInsertExecute()
     if (!model) return;
     QString table;
     if (!Prompter().InputQuery(Msg(msg::TableNameCaption), Msg(msg::TableNamePrompt), table)) return;
-    copyLines(GetDBGridToInsertCommand(*model, table, Settings().DBPlugins.DateTimeFormat));
+    TExportLines out(TExportLines::AsText);
+    GetDBGridToInsertCommand(*model, table, Settings().DBPlugins.DateTimeFormat, out);
+    QApplication::clipboard()->setText(out.Text());
 }
 
 void TPluginCommands::actCopyDBGridAsOfficeExecute(bool excel)
