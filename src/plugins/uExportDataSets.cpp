@@ -218,6 +218,9 @@ void TExportLines::EndLine()
 {
     if (m_mode == AsText) {
         m_text += QLatin1StringView("\r\n");
+        constexpr qsizetype sample = 256;
+        if (++m_written == sample && m_expected > sample)
+            m_text.reserve(qsizetype(double(m_text.size()) / sample * double(m_expected) * 1.1));
         return;
     }
     m_lines << m_line;
@@ -242,6 +245,7 @@ QString FieldText(const QVariant &value)
 void GetDBGridToHTMLTable(QAbstractItemModel &model, TExportLines &out)
 {
     FetchAll(model);
+    out.Expect(model.rowCount() + 3);
     out.Line() += QLatin1StringView("<TABLE BORDER=\"1\">");
     out.EndLine();
     out.Line() += QLatin1StringView("<TR>");
@@ -269,6 +273,7 @@ QStringList GetDBGridToHTMLTable(QAbstractItemModel &model)
 void GetDBGridToText(QAbstractItemModel &model, const QString &separator, bool separatorEOF, TExportLines &out)
 {
     FetchAll(model);
+    out.Expect(model.rowCount() + 1);
     const QStringList names = fieldNames(model);
     for (int c = 0; c < names.size(); ++c) {
         if (c > 0) out.Line() += separator;
@@ -303,6 +308,7 @@ void GetDBGridToInsertCommand(QAbstractItemModel &model, const QString &tableNam
     const int rows = model.rowCount(), columns = model.columnCount();
     QVector<int> types;
     for (int c = 0; c < columns; ++c) types << FieldTypeId(model, c);
+    out.Expect(2 * qsizetype(rows));
     for (int row = 0; row < rows; ++row) {
         out.Line() += head;
         out.EndLine();

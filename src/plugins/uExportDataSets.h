@@ -29,6 +29,9 @@ public:
     // The end of the line being written: append to it.
     QString &Line() { return m_mode == AsText ? m_text : m_line; }
     void EndLine();
+    // How many lines the export will write in all: the text is sized for them once the first
+    // lines show how long a line is, instead of growing step by step.
+    void Expect(qsizetype lines) { m_expected = lines; }
     // List mode: the lines written.
     const QStringList &Lines() const { return m_lines; }
     // Every line followed by CR LF (either mode).
@@ -36,6 +39,7 @@ public:
 
 private:
     TMode m_mode;
+    qsizetype m_written = 0, m_expected = 0;
     QString m_line, m_text;
     QStringList m_lines;
 };
