@@ -183,7 +183,7 @@ TAVLEN_PLUGIN_EXPORT void GetMenuItems(TBuildMenuProc proc, void *data)
     proc(data, text("Login..."), {}, text("Open a connection"), text("Login"), {}, pckLogin, -1, false);
     proc(data, text("Logout"), {}, text("Close the selected connection"), text("Logout"), text("HasSession"), pckLogout, -1, false);
     proc(data, text("-"), {}, {}, {}, {}, 0, -1, false);
-    proc(data, text("Execute"), text("Ctrl+Shift+E"), text("Run the selection or the whole text"), text("Execute"),
+    proc(data, text("Execute"), text("Ctrl+Enter"), text("Run the selection or the whole text"), text("Execute"),
          text("CanExecute"), pckProcedure, -1, false);
     proc(data, text("Describe table"), {}, text("The fields of the table at the caret"), text("Describe"),
          text("CanExecute"), pckProcedure, -1, false);

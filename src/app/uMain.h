@@ -130,6 +130,7 @@ public:
     // --- the settings file's values that the window keeps (TSettingsHost) ---
     void CollectSettings(TSettings &settings) override;
     void ApplySettings(const TSettings &settings) override;
+    bool PluginsLoaded() const override;
 
     // --- documents handed over by a second start, drops and the command line ---
     void WMCopyData(const QByteArray &payload);

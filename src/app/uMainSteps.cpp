@@ -73,6 +73,11 @@ void TfrmTavlen::UnloadPlugins()
     if (m_pluginCommands) m_pluginCommands->UnloadPlugins();
 }
 
+bool TfrmTavlen::PluginsLoaded() const
+{
+    return m_pluginCommands && m_pluginCommands->Plugins();
+}
+
 // The project open at shut-down is the one to reopen at the next start.
 QString TfrmTavlen::OpenProjectFileName() const
 {

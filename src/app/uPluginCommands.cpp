@@ -3,6 +3,7 @@
 #include "about/ui/ufrmAbout.h"
 #include "app/uDocuments.h"
 #include "app/uMain.h"
+#include "app/uViewCommands.h"
 #include "core/uAppPaths.h"
 #include "core/uDesktop.h"
 #include "core/uErrors.h"
@@ -11,8 +12,10 @@
 #include "editor/uEnhancedSynEdit.h"
 #include "plugins/uOfficeExport.h"
 #include "plugins/ui/uDatabaseTabSheet.h"
+#include "plugins/ui/uToolBarGrip.h"
 #include "resources/uMessages.h"
 #include "resources/messages/msgPlugins.h"
+#include "scripting/objects/uShortCutText.h"
 #include "settings/uIniFile.h"
 #include "settings/uSettings.h"
 #include "ui/uQtPrompter.h"
@@ -188,11 +191,19 @@ QString toolBarSection(const QUuid &guid)
     return guid.toString(QUuid::WithBraces).toUpper();
 }
 
-// Shortcut text as scripts and plug-ins write it: "^" is Ctrl.
-QString shortcutText(QString text)
+// The key of a plug-in command's shortcut text (none when it does not parse).
+QKeySequence pluginShortcut(const QString &text)
 {
-    if (text.startsWith(u'^')) text = QStringLiteral("Ctrl+") + text.mid(1);
-    return text;
+    const QKeyCombination key = TextToShortCut(text);
+    return key.key() == Qt::Key(0) ? QKeySequence() : QKeySequence(key);
+}
+
+// Whether another enabled command holds the key: two commands on one key make Qt run neither.
+bool keyTaken(const TActionList &list, const TAction &self, const QKeySequence &key)
+{
+    for (const TAction *a : list.Actions())
+        if (a != &self && a->isEnabled() && a->shortcuts().contains(key)) return true;
+    return false;
 }
 
 void copyLines(const QStringList &lines)
@@ -245,23 +256,22 @@ void TPluginCommands::createActions()
         about.exec();
     });
 
-    m_connectionBar = new QToolBar(Msg(msg::ActShowConnection), &m_window);
-    m_connectionBar->setObjectName(QStringLiteral("tbDBConnections"));
+    // The connection bar is one of the tool-bar area's own (place and visibility in the settings);
+    // the login box and its grip go on it.
+    TToolBars *bars = m_window.ToolBars();
+    m_connectionBar = bars->Bar(TToolBars::Connection);
     m_logins = new QComboBox(m_connectionBar);
     m_logins->setObjectName(QStringLiteral("cbDBLogins"));
-    m_logins->setMinimumWidth(Settings().ToolBars.DBConnectionsWidth);
-    m_logins->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    m_logins->setFixedWidth(Settings().ToolBars.DBConnectionsWidth);
     m_connectionBar->addWidget(m_logins);
-    m_window.addToolBar(Qt::TopToolBarArea, m_connectionBar);
-    m_connectionBar->setVisible(Settings().ToolBars.DBConnections.Visible);
+    auto *grip = new TToolBarGrip(m_logins, m_connectionBar);
+    m_connectionBar->addWidget(grip);
+    bars->SetConnectionBox(m_logins);
     connect(m_logins, &QComboBox::activated, this, [this] {
         m_logins->setToolTip(m_logins->currentText());
         AddStatusBarItems();
     });
-    actShowConnection = &list.Add(QStringLiteral("actShowConnection"), Msg(msg::ActShowConnection), QStringLiteral("Show"));
-    actShowConnection->SetCheckable(true);
-    actShowConnection->OnExecute([this](TAction &a) { m_connectionBar->setVisible(a.isChecked()); });
-    actShowConnection->OnUpdate([this](TAction &a) { a.setChecked(m_connectionBar->isVisible()); });
+    actShowConnection = list.Find(QStringLiteral("actShowConnection"));
 
     list.Add(QStringLiteral("actUnExpandRows"), Msg(msg::ActUnExpandRows), cat).OnExecute([this](TAction &) {
         if (auto *frame = ActiveFrame()) frame->UpdateColumnWidths();
@@ -426,16 +436,23 @@ void TPluginCommands::BuildMenu(int number, const TPlugin &plugin)
     if (plugin.Info.WantsToolBar) {
         auto *bar = new QToolBar(plugin.MenuName, &m_window);
         bar->setObjectName(QStringLiteral("tbPlugin%1").arg(number));
-        m_window.addToolBar(Qt::TopToolBarArea, bar);
         wp->ToolBar = bar;
         TAction &toggle = m_window.Actions().Add(QStringLiteral("actPluginToolBar%1").arg(number),
                                                   plugin.MenuName + Msg(msg::PluginToolBarSuffix),
                                                   QStringLiteral("_@PLUGINSHOWTB@_"));
         toggle.SetHint(toggle.text()).SetCheckable(true);
-        toggle.setChecked(true);
         toggle.OnExecute([bar](TAction &a) { bar->setVisible(a.isChecked()); });
+        toggle.OnUpdate([bar](TAction &a) { a.setChecked(!bar->isHidden()); });
         m_window.Menu(TMainMenu::View)->addAction(&toggle);
         wp->ToolBarAction = &toggle;
+        // Where the bar stood when the plug-in was last unloaded; a new one gets a row of its own.
+        TToolBarPlace place{TToolBars::NewRow, 0, true};
+        try {
+            place = storedToolBarPlace(plugin.Info.GUID);
+        } catch (const std::exception &) {
+        }
+        m_window.ToolBars()->AddBar(bar, place);
+        toggle.setChecked(!bar->isHidden());
     }
     for (const QString &image : plugin.Images) {
         const QString file = QDir::isRelativePath(image) && !image.startsWith(u':')
@@ -444,10 +461,6 @@ void TPluginCommands::BuildMenu(int number, const TPlugin &plugin)
         m_images << QIcon(file);
     }
     wp->ImageCount = int(plugin.Images.size());
-    try {
-        loadToolBarSettings(number, plugin.Info.GUID);
-    } catch (const std::exception &) {
-    }
 }
 
 void TPluginCommands::AddCommand(const TPluginCommand &command)
@@ -463,17 +476,19 @@ void TPluginCommands::AddCommand(const TPluginCommand &command)
         QStringLiteral("actPlugin%1_%2").arg(command.Plugin).arg(wp->Commands.size()), command.Caption,
         QStringLiteral("_@PLUGIN@_"));
     action.SetHint(command.Hint);
-    const QKeySequence shortcut(shortcutText(command.ShortCutText));
+    const QKeySequence shortcut = pluginShortcut(command.ShortCutText);
     action.setShortcut(shortcut);
     if (command.ImageIndex >= 0 && command.ImageIndex < m_images.size()) action.setIcon(m_images[command.ImageIndex]);
     action.OnExecute([this, command](TAction &) {
         if (m_plugins) m_plugins->RunCommand(command);
     });
-    // A disabled command gives its key back to the built-in commands.
+    // A disabled command gives its key back to the built-in commands; an enabled one takes it only
+    // when no other enabled command holds it.
     action.OnUpdate([this, command, shortcut](TAction &a) {
         const bool enabled = m_plugins && m_plugins->IsCommandEnabled(command);
         a.setEnabled(enabled);
-        a.setShortcut(enabled ? shortcut : QKeySequence());
+        const bool takeKey = enabled && !shortcut.isEmpty() && !keyTaken(m_window.Actions(), a, shortcut);
+        a.setShortcut(takeKey ? shortcut : QKeySequence());
     });
     action.Update();
     if (wp->Menu) wp->Menu->addAction(&action);
@@ -488,6 +503,7 @@ void TPluginCommands::UnregisterPlugin(int number)
     TActionList &list = m_window.Actions();
     for (TAction *a : wp->Commands) list.Remove(a);
     if (wp->ToolBarAction) list.Remove(wp->ToolBarAction);
+    if (wp->ToolBar) m_window.ToolBars()->RemoveBar(wp->ToolBar);
     delete wp->ToolBar.data();
     delete wp->Menu.data();
     // The views let go of the plug-in's models before its code goes.
@@ -553,20 +569,27 @@ void TPluginCommands::saveToolBarSettings(int plugin)
 {
     TWindowPart *wp = part(plugin);
     if (!wp || !wp->ToolBar) return;
+    const TToolBarPlace place = m_window.ToolBars()->PlaceOf(wp->ToolBar);
     TIniFile ini(AppPaths().PluginsIni);
-    ini.WriteBool(toolBarSection(m_plugins->Plugin(plugin).Info.GUID), QStringLiteral("ToolBarVisible"),
-                  wp->ToolBar->isVisible());
+    const QString section = toolBarSection(m_plugins->Plugin(plugin).Info.GUID);
+    ini.BeginUpdate();
+    ini.WriteInteger(section, QStringLiteral("ToolBarTop"), place.Top);
+    ini.WriteInteger(section, QStringLiteral("ToolBarLeft"), place.Left);
+    ini.WriteBool(section, QStringLiteral("ToolBarVisible"), place.Visible);
+    ini.EndUpdate();
 }
 
-void TPluginCommands::loadToolBarSettings(int plugin, const QUuid &guid)
+TToolBarPlace TPluginCommands::storedToolBarPlace(const QUuid &guid)
 {
-    TWindowPart *wp = part(plugin);
-    if (!wp || !wp->ToolBar) return;
     TIniFile ini(AppPaths().PluginsIni);
-    const bool visible = ini.ReadBool(toolBarSection(guid),
-                                      QStringLiteral("ToolBarVisible"), true);
-    wp->ToolBar->setVisible(visible);
-    if (wp->ToolBarAction) wp->ToolBarAction->setChecked(visible);
+    const QString section = toolBarSection(guid);
+    TToolBarPlace place{TToolBars::NewRow, 0, true};
+    place.Visible = ini.ReadBool(section, QStringLiteral("ToolBarVisible"), true);
+    if (ini.ValueExists(section, QStringLiteral("ToolBarTop"))) {
+        place.Top = std::max(0, ini.ReadInteger(section, QStringLiteral("ToolBarTop"), 0));
+        place.Left = std::max(0, ini.ReadInteger(section, QStringLiteral("ToolBarLeft"), 0));
+    }
+    return place;
 }
 
 void TPluginCommands::FillAboutPage(TfrmAbout &about)
@@ -590,14 +613,21 @@ void TPluginCommands::FillAboutPage(TfrmAbout &about)
 
 void TPluginCommands::actCopyDBGridAsHTMLExecute()
 {
-    if (QAbstractItemModel *model = ActiveDataSet()) copyLines(GetDBGridToHTMLTable(*model));
+    QAbstractItemModel *model = ActiveDataSet();
+    if (!model) return;
+    TExportLines out(TExportLines::AsText);
+    GetDBGridToHTMLTable(*model, out);
+    QApplication::clipboard()->setText(out.Text());
 }
 
 void TPluginCommands::actCopyDBGridAsSimpleTextExecute()
 {
     const TDBPluginRecord &s = Settings().DBPlugins;
-    if (QAbstractItemModel *model = ActiveDataSet())
-        copyLines(GetDBGridToText(*model, s.DBSimpleTextSeparator, s.DBSeparatorEOF));
+    QAbstractItemModel *model = ActiveDataSet();
+    if (!model) return;
+    TExportLines out(TExportLines::AsText);
+    GetDBGridToText(*model, s.DBSimpleTextSeparator, s.DBSeparatorEOF, out);
+    QApplication::clipboard()->setText(out.Text());
 }
 
 void TPluginCommands::actCopyDBGridAsInsertExecute()
@@ -606,7 +636,9 @@ void TPluginCommands::actCopyDBGridAsInsertExecute()
     if (!model) return;
     QString table;
     if (!Prompter().InputQuery(Msg(msg::TableNameCaption), Msg(msg::TableNamePrompt), table)) return;
-    copyLines(GetDBGridToInsertCommand(*model, table, Settings().DBPlugins.DateTimeFormat));
+    TExportLines out(TExportLines::AsText);
+    GetDBGridToInsertCommand(*model, table, Settings().DBPlugins.DateTimeFormat, out);
+    QApplication::clipboard()->setText(out.Text());
 }
 
 void TPluginCommands::actCopyDBGridAsOfficeExecute(bool excel)

@@ -4,6 +4,7 @@
 // and status panels, the host services the modules call, and the copy commands of the result
 // tabs. TPlugins (plugins/uPlugins.h) does the loading; this class puts it into the window.
 #include "plugins/uPlugins.h"
+#include "tools/ui/uToolBarLayout.h"
 
 #include <QIcon>
 #include <QObject>
@@ -77,7 +78,8 @@ private:
     void onLogout(int number);
     void rebuildLoginBox();
     void saveToolBarSettings(int plugin);
-    void loadToolBarSettings(int plugin, const QUuid &guid);
+    // The place of a plug-in's tool bar in plugins.ini (a row of its own when none is stored).
+    static TToolBarPlace storedToolBarPlace(const QUuid &guid);
     TWindowPart *part(int plugin) const;
 
     TfrmTavlen &m_window;

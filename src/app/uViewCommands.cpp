@@ -304,6 +304,9 @@ const TBarSpec BarSpecs[TToolBars::Count] = {
     {"tbDBConnections", msg::ActShowConnection, "actShowConnection", {}},
 };
 
+// A login box narrower than this is not of use (a damaged settings file).
+constexpr int MinConnectionBoxWidth = 40;
+
 // The settings' record of each bar (the settings order differs from the bars').
 TToolBarSettings &placeOf(TToolBarsSettings &s, int bar)
 {
@@ -368,7 +371,6 @@ TToolBars::TToolBars(TWindowServices &window, QMainWindow &mainWindow, QObject *
     QMenu *show = m_window.Menu(TMainMenu::View)->addMenu(Msg(msg::MenuShowToolBars));
     show->setObjectName(QStringLiteral("miShowToolBars"));
     connect(show, &QMenu::aboutToShow, &list, &TActionList::UpdateAll);
-    QList<QToolBar *> bars;
     for (int i = 0; i < Count; ++i) {
         const TBarSpec &spec = BarSpecs[i];
         auto *bar = new QToolBar(Msg(spec.Caption), &m_mainWindow);
@@ -378,7 +380,6 @@ TToolBars::TToolBars(TWindowServices &window, QMainWindow &mainWindow, QObject *
         bar->setFloatable(false);
         bar->setIconSize(QSize(16, 16));
         m_bars[size_t(i)] = bar;
-        bars << bar;
         TAction &a = list.Add(QLatin1String(spec.Action), Msg(spec.Caption), Msg(msg::CategoryShow));
         a.SetCheckable(true)
             .OnExecute([this, i, bar](TAction &act) {
@@ -395,7 +396,7 @@ TToolBars::TToolBars(TWindowServices &window, QMainWindow &mainWindow, QObject *
         const TToolBarSettings &p = placeOf(defaults, i);
         m_places << TToolBarPlace{p.Top, p.Left, p.Visible};
     }
-    ArrangeToolBars(m_mainWindow, bars, m_places);
+    arrange();
     AddButtons();
 }
 
@@ -438,27 +439,115 @@ void TToolBars::actShowExecute(int bar)
 
 void TToolBars::Apply(const TToolBarsSettings &settings)
 {
+    if (m_connectionBox) m_connectionBox->setFixedWidth(std::max(settings.DBConnectionsWidth, MinConnectionBoxWidth));
     TToolBarsSettings s = settings;
-    QList<TToolBarPlace> places;
+    refreshPlaces();
+    QList<TToolBarPlace> places = m_places;
     for (int i = 0; i < Count; ++i) {
         const TToolBarSettings &p = placeOf(s, i);
-        places << TToolBarPlace{p.Top, p.Left, p.Visible};
+        places[i] = TToolBarPlace{p.Top, p.Left, p.Visible};
     }
     // Settings applied again unchanged (after a settings dialog) leave the bars where the user
     // has dragged them since.
     if (places == m_places) return;
     m_places = places;
-    ArrangeToolBars(m_mainWindow, QList<QToolBar *>(m_bars.begin(), m_bars.end()), m_places);
+    arrange();
     m_window.Actions().RequestUpdate();
 }
 
 void TToolBars::Collect(TToolBarsSettings &settings)
 {
-    m_places = ToolBarPlaces(m_mainWindow, QList<QToolBar *>(m_bars.begin(), m_bars.end()), m_places);
+    refreshPlaces();
     for (int i = 0; i < Count; ++i) {
         TToolBarSettings &p = placeOf(settings, i);
         p.Top = m_places[i].Top;
         p.Left = m_places[i].Left;
         p.Visible = m_places[i].Visible;
     }
+    if (m_connectionBox) settings.DBConnectionsWidth = m_connectionBox->minimumWidth();
+}
+
+void TToolBars::AddBar(QToolBar *bar, TToolBarPlace place)
+{
+    bar->setAllowedAreas(Qt::TopToolBarArea);
+    bar->setFloatable(false);
+    bar->setIconSize(QSize(16, 16));
+    refreshPlaces();
+    if (place.Top == NewRow) {
+        place.Top = 0;
+        for (const TToolBarPlace &p : m_places) place.Top = std::max(place.Top, p.Top + 1);
+        place.Left = 0;
+    }
+    m_extraBars << bar;
+    m_places << place;
+    arrange();
+    // A bar deleted without RemoveBar is dropped unread: it is no widget any more.
+    connect(bar, &QObject::destroyed, this, [this, bar] { forget(bar); });
+}
+
+void TToolBars::RemoveBar(QToolBar *bar)
+{
+    if (!m_extraBars.contains(bar)) return;
+    refreshPlaces();
+    forget(bar);
+}
+
+void TToolBars::forget(QToolBar *bar)
+{
+    const qsizetype i = m_extraBars.indexOf(bar);
+    if (i < 0) return;
+    m_extraBars.removeAt(i);
+    m_places.removeAt(Count + i);
+}
+
+TToolBarPlace TToolBars::PlaceOf(QToolBar *bar)
+{
+    refreshPlaces();
+    const qsizetype i = allBars().indexOf(bar);
+    return i >= 0 ? m_places[i] : TToolBarPlace{};
+}
+
+QList<QToolBar *> TToolBars::allBars() const
+{
+    return QList<QToolBar *>(m_bars.begin(), m_bars.end()) + m_extraBars;
+}
+
+namespace {
+
+// The bars that are on show, row by row and in their order within a row: the arrangement the
+// places describe, whatever their numbers (rows that hold no visible bar do not count).
+QList<QList<int>> arrangement(const QList<TToolBarPlace> &places, const QList<QToolBar *> &bars)
+{
+    QList<int> order;
+    for (int i = 0; i < bars.size(); ++i)
+        if (!bars[i]->isHidden()) order << i;
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        return std::pair(places[a].Top, places[a].Left) < std::pair(places[b].Top, places[b].Left);
+    });
+    QList<QList<int>> rows;
+    int row = 0;
+    for (int i : order) {
+        if (rows.isEmpty() || places[i].Top != row) rows << QList<int>();
+        row = places[i].Top;
+        rows.last() << i;
+    }
+    return rows;
+}
+
+} // namespace
+
+void TToolBars::refreshPlaces()
+{
+    const QList<QToolBar *> bars = allBars();
+    const QList<TToolBarPlace> now = ToolBarPlaces(m_mainWindow, bars, m_places);
+    if (arrangement(now, bars) != arrangement(m_places, bars)) {
+        m_places = now;
+        return;
+    }
+    for (int i = 0; i < bars.size(); ++i) m_places[i].Visible = now[i].Visible;
+}
+
+void TToolBars::arrange()
+{
+    ArrangeToolBars(m_mainWindow, allBars(), m_places);
 }

@@ -19,11 +19,40 @@ int FieldTypeId(const QAbstractItemModel &model, int column);
 // form), dates in ISO form; empty for null.
 QString FieldText(const QVariant &value);
 
+// Where an export writes: a list of lines, or one text with CR LF after every line (what the copy
+// commands put on the clipboard), written straight into one string: a large result is not held
+// twice, once as lines and once as their join.
+class TExportLines {
+public:
+    enum TMode { AsList, AsText };
+    explicit TExportLines(TMode mode = AsList) : m_mode(mode) {}
+    // The end of the line being written: append to it.
+    QString &Line() { return m_mode == AsText ? m_text : m_line; }
+    void EndLine();
+    // How many lines the export will write in all: the text is sized for them once the first
+    // lines show how long a line is, instead of growing step by step.
+    void Expect(qsizetype lines) { m_expected = lines; }
+    // List mode: the lines written.
+    const QStringList &Lines() const { return m_lines; }
+    // Every line followed by CR LF (either mode).
+    QString Text() const;
+
+private:
+    TMode m_mode;
+    qsizetype m_written = 0, m_expected = 0;
+    QString m_line, m_text;
+    QStringList m_lines;
+};
+
+void GetDBGridToHTMLTable(QAbstractItemModel &model, TExportLines &out);
 QStringList GetDBGridToHTMLTable(QAbstractItemModel &model);
 // Values holding the separator, a double quote or a line break are put in double quotes (inner
 // quotes doubled), so the text reads back into the same cells.
+void GetDBGridToText(QAbstractItemModel &model, const QString &separator, bool separatorEOF, TExportLines &out);
 QStringList GetDBGridToText(QAbstractItemModel &model, const QString &separator, bool separatorEOF);
 // DateTimeFormat: a QDateTime format for unquoted date values; empty writes them as quoted text.
+void GetDBGridToInsertCommand(QAbstractItemModel &model, const QString &tableName, const QString &dateTimeFormat,
+                              TExportLines &out);
 QStringList GetDBGridToInsertCommand(QAbstractItemModel &model, const QString &tableName,
                                      const QString &dateTimeFormat);
 

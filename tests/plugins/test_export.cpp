@@ -13,6 +13,9 @@
 #include <QSqlQuery>
 #include <QSqlQueryModel>
 
+#include <functional>
+#include <vector>
+
 namespace {
 
 class ResultExport : public ::testing::Test {
@@ -72,6 +75,33 @@ TEST_F(ResultExport, GoldenTexts)
         QStringLiteral("INSERT INTO T (ID, NAME, PRICE)"), QStringLiteral("VALUES (9, '<b>&', 2);"),
         QStringLiteral("INSERT INTO T (ID, NAME, PRICE)"), QStringLiteral("VALUES (10, 'a;b \"c\"', -0.5);")}));
     EXPECT_EQ(JoinExportLines({QStringLiteral("a"), QStringLiteral("b")}), QStringLiteral("a\r\nb\r\n"));
+}
+
+// The copy commands write one text straight away: it is the lines joined, for every export, with
+// values that need escaping or quoting (a line break, a separator of two characters).
+TEST_F(ResultExport, ClipboardTextIsTheLinesJoined)
+{
+    Exec(QStringLiteral("INSERT INTO t VALUES (11, 'two' || char(13, 10) || 'lines', 1e300, NULL), (12, 'x::y', 0.1, NULL)"));
+    Select(QStringLiteral("SELECT ID, NAME, PRICE FROM t ORDER BY ID"));
+    using TExport = std::function<void(TExportLines &)>;
+    const std::vector<std::pair<const char *, TExport>> exports{
+        {"html", [&](TExportLines &out) { GetDBGridToHTMLTable(Model, out); }},
+        {"text ;", [&](TExportLines &out) { GetDBGridToText(Model, QStringLiteral(";"), true, out); }},
+        {"text ::", [&](TExportLines &out) { GetDBGridToText(Model, QStringLiteral("::"), false, out); }},
+        {"insert", [&](TExportLines &out) { GetDBGridToInsertCommand(Model, QStringLiteral("T"), {}, out); }},
+    };
+    for (const auto &[name, write] : exports) {
+        TExportLines lines, text(TExportLines::AsText);
+        write(lines);
+        write(text);
+        EXPECT_EQ(text.Text(), JoinExportLines(lines.Lines())) << name;
+        EXPECT_EQ(lines.Text(), text.Text()) << name;
+    }
+    const QStringList csv = GetDBGridToText(Model, QStringLiteral("::"), false);
+    EXPECT_EQ(csv.at(5), QStringLiteral("11::\"two\r\nlines\"::1e+300"));
+    EXPECT_EQ(csv.at(6), QStringLiteral("12::\"x::y\"::0.1"));
+    EXPECT_EQ(GetDBGridToHTMLTable(Model).at(6), QStringLiteral("<TR><TD>11</TD><TD>two\r\nlines</TD><TD>1e+300</TD></TR>"));
+    EXPECT_EQ(GetDBGridToInsertCommand(Model, QStringLiteral("T"), {}).at(11), QStringLiteral("VALUES (12, 'x::y', 0.1);"));
 }
 
 TEST_F(ResultExport, BinaryIsAHexLiteral)

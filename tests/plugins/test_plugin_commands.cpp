@@ -10,6 +10,11 @@
 #include "plugins/ui/uDatabaseTabSheet.h"
 #include "support/MainWindowFixture.h"
 #include "support/RecordingDesktop.h"
+#include "app/uViewCommands.h"
+#include "core/uAppPaths.h"
+#include "plugins/ui/uToolBarGrip.h"
+#include "settings/uIniFile.h"
+#include "settings/uSettings.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -25,6 +30,9 @@
 #include <QTableView>
 #include <QTableWidget>
 #include <QTreeWidget>
+#include <QElapsedTimer>
+#include <QTest>
+#include <QToolBar>
 
 #include <gtest/gtest.h>
 
@@ -51,6 +59,28 @@ protected:
         for (TAction *a : Commands()->CommandsOf(plugin))
             if (a->text() == caption) return a;
         return nullptr;
+    }
+    QToolBar *Bar(const QString &name) const { return Window->findChild<QToolBar *>(name); }
+    // Shows and activates the window and lets it lay out its tool bars.
+    void ShowWindow()
+    {
+        Window->resize(1100, 700);
+        Window->show();
+        Window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(Window.get()));
+        QElapsedTimer clock;
+        clock.start();
+        while (Bar(QStringLiteral("tbFiles"))->width() <= 1 && clock.elapsed() < 10000) QApplication::processEvents();
+        QApplication::processEvents();
+    }
+    // Closes the window as the user would and starts it again from what it wrote.
+    void Restart()
+    {
+        Window->Documents()->CloseAll();
+        ASSERT_TRUE(CloseWindow());
+        Window.reset();
+        CreateWindow();
+        ShowWindow();
     }
     QStringList ToolTabs() const
     {
@@ -100,6 +130,13 @@ TEST_F(TestModules, FailedModuleLeavesNothingAndDisabledCommandsGiveKeysBack)
     for (TAction *a : Window->Actions().Actions())
         if (a->shortcut() == QKeySequence(QStringLiteral("Ctrl+F9"))) ++holders;
     EXPECT_EQ(holders, 1);
+    // An enabled command on a built-in command's key leaves it to that command: on one key both
+    // would be dead.
+    TAction *clash = Command(0, QStringLiteral("Clash"));
+    ASSERT_NE(clash, nullptr);
+    EXPECT_TRUE(clash->isEnabled());
+    EXPECT_TRUE(clash->shortcut().isEmpty());
+    EXPECT_EQ(Window->Actions()[QStringLiteral("actShowHideOutput")].shortcut(), QKeySequence(QStringLiteral("Shift+Ctrl+E")));
     TAction *run = Command(0, QStringLiteral("Run"));
     ASSERT_NE(run, nullptr);
     EXPECT_EQ(run->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+F11")));
@@ -171,6 +208,57 @@ TEST_F(TestModules, ServicesAreNeutralWithoutADocument)
     EXPECT_EQ(s.GetActiveCursorPos(), QPoint(8, 10));
     EXPECT_TRUE(s.SetCursorPos(QPoint(2, 4)));
     EXPECT_EQ(s.GetActiveCursorPos(), QPoint(2, 4));
+}
+
+class GoodModule : public PluginWindow {
+    QStringList Modules() const override { return {testModule("good")}; }
+};
+
+TEST_F(GoodModule, ToolBarKeepsItsPlaceAcrossARestart)
+{
+    ShowWindow();
+    QToolBar *bar = Bar(QStringLiteral("tbPlugin0"));
+    ASSERT_NE(bar, nullptr);
+    // A plug-in bar seen for the first time gets a row of its own below the others.
+    EXPECT_GT(bar->y(), Bar(QStringLiteral("tbCompile"))->y());
+    EXPECT_FALSE(bar->isHidden());
+
+    // The user drags it into the first row, between the file bar and the edit bar.
+    Window->insertToolBar(Bar(QStringLiteral("tbEdits")), bar);
+    QApplication::processEvents();
+    ASSERT_EQ(bar->y(), Bar(QStringLiteral("tbFiles"))->y());
+    ASSERT_LT(bar->x(), Bar(QStringLiteral("tbEdits"))->x());
+    Restart();
+    bar = Bar(QStringLiteral("tbPlugin0"));
+    ASSERT_NE(bar, nullptr);
+    EXPECT_FALSE(bar->isHidden());
+    EXPECT_EQ(bar->y(), Bar(QStringLiteral("tbFiles"))->y());
+    EXPECT_GT(bar->x(), Bar(QStringLiteral("tbFiles"))->x());
+    EXPECT_LT(bar->x(), Bar(QStringLiteral("tbEdits"))->x());
+    TIniFile ini(AppPaths().PluginsIni);
+    const QString section = QStringLiteral("{11111111-2222-3333-4444-555555555555}");
+    EXPECT_EQ(ini.ReadInteger(section, QStringLiteral("ToolBarTop"), -1), 0);
+
+    // On a row of its own between two rows of the program's bars, hidden by its command.
+    Window->insertToolBar(Bar(QStringLiteral("tbSearch")), bar);
+    Window->insertToolBarBreak(Bar(QStringLiteral("tbSearch")));
+    Window->insertToolBarBreak(bar);
+    QApplication::processEvents();
+    ASSERT_GT(bar->y(), Bar(QStringLiteral("tbFiles"))->y());
+    ASSERT_LT(bar->y(), Bar(QStringLiteral("tbSearch"))->y());
+    Restart();
+    bar = Bar(QStringLiteral("tbPlugin0"));
+    EXPECT_GT(bar->y(), Bar(QStringLiteral("tbFiles"))->y());
+    EXPECT_LT(bar->y(), Bar(QStringLiteral("tbSearch"))->y());
+    TAction *toggle = Window->Actions().Find(QStringLiteral("actPluginToolBar0"));
+    ASSERT_NE(toggle, nullptr);
+    EXPECT_TRUE(toggle->isChecked());
+    toggle->trigger();
+    EXPECT_TRUE(bar->isHidden());
+    Restart();
+    EXPECT_TRUE(Bar(QStringLiteral("tbPlugin0"))->isHidden());
+    Window->Actions().UpdateAll();
+    EXPECT_FALSE(Window->Actions()[QStringLiteral("actPluginToolBar0")].isChecked());
 }
 
 class SQLiteModule : public PluginWindow {
@@ -325,6 +413,95 @@ TEST_F(SQLiteModule, LargeResultScrollsToItsEndDescribeAndLogout)
     EXPECT_EQ(Commands()->ActiveDataSet(), nullptr);
     Window->Actions().UpdateAll();
     EXPECT_FALSE(Command(0, QStringLiteral("Execute"))->isEnabled());
+}
+
+// The keys a user types: the plug-in's Execute key in the focused editor runs the query (and the
+// built-in Shift+Ctrl+E still toggles the extended window), Ctrl with the keypad's plus key in the
+// data grid fits its columns.
+TEST_F(SQLiteModule, KeysRunTheQueryAndFitTheGrid)
+{
+    Login();
+    TEnhancedSynEdit *edit = Document(QStringLiteral("select ID, NAME, PRICE from t"));
+    ShowWindow();
+    edit->setFocus();
+    QApplication::processEvents();
+    ASSERT_TRUE(edit->hasFocus());
+    // The commands' state follows the login once the application is idle.
+    TAction *execute = Command(0, QStringLiteral("Execute"));
+    ASSERT_NE(execute, nullptr);
+    QElapsedTimer clock;
+    clock.start();
+    while (execute->shortcut().isEmpty() && clock.elapsed() < 10000) QApplication::processEvents();
+    EXPECT_EQ(execute->shortcut(), QKeySequence(Qt::ControlModifier | Qt::Key_Return));
+    EXPECT_EQ(Commands()->ActiveDataSet(), nullptr);
+
+    QTest::keyClick(edit, Qt::Key_Return, Qt::ControlModifier);
+    QAbstractItemModel *model = Commands()->ActiveDataSet();
+    ASSERT_NE(model, nullptr);
+    EXPECT_EQ(model->rowCount(), 3);
+    EXPECT_EQ(edit->Lines().Count(), 1); // the key went to the command, not into the text
+
+    Window->ToolWindow()->setVisible(true);
+    edit->setFocus();
+    QTest::keyClick(edit, Qt::Key_E, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_TRUE(Window->ToolWindow()->isHidden());
+    Window->ToolWindow()->setVisible(true);
+
+    TfDatabaseEnhancedTabSheet *frame = Commands()->ActiveFrame();
+    QTableView *grid = frame->dbgSelect();
+    grid->setColumnWidth(1, 3); // as narrow as the header lets it be
+    const int narrow = grid->columnWidth(1);
+    grid->setFocus();
+    QApplication::processEvents();
+    QTest::keyClick(grid, Qt::Key_Plus, Qt::ControlModifier | Qt::KeypadModifier);
+    EXPECT_GT(grid->columnWidth(1), narrow);
+    EXPECT_GE(grid->columnWidth(1), grid->fontMetrics().horizontalAdvance(QStringLiteral("O'Hara")));
+    // The plus key of the main block is no command here.
+    grid->setColumnWidth(1, 3);
+    QTest::keyClick(grid, Qt::Key_Plus, Qt::ControlModifier);
+    EXPECT_EQ(grid->columnWidth(1), narrow);
+}
+
+// The connection bar is one of the window's tool bars: its visibility and the login box's width
+// (dragged with the grip) are kept across a restart; while the plug-ins show it themselves
+// ("ShowToolBar"), its visibility is written as hidden.
+TEST_F(SQLiteModule, ConnectionBarKeepsItsVisibilityAndWidth)
+{
+    ShowWindow();
+    QToolBar *bar = Commands()->tbDBConnections();
+    ASSERT_EQ(Window->findChildren<QToolBar *>(QStringLiteral("tbDBConnections")).size(), 1);
+    EXPECT_EQ(bar, Bar(QStringLiteral("tbDBConnections")));
+    EXPECT_TRUE(bar->isHidden());
+    ASSERT_TRUE(Window->Actions()[QStringLiteral("actShowConnection")].Execute());
+    QApplication::processEvents();
+    ASSERT_FALSE(bar->isHidden());
+
+    auto *grip = bar->findChild<TToolBarGrip *>(QStringLiteral("pnlConnectionToolBarResize"));
+    ASSERT_NE(grip, nullptr);
+    EXPECT_EQ(grip->cursor().shape(), Qt::SplitHCursor);
+    QComboBox *box = Commands()->cbDBLogins();
+    const int before = box->width();
+    QTest::mousePress(grip, Qt::LeftButton, {}, QPoint(2, 5));
+    QTest::mouseMove(grip, QPoint(42, 5));
+    QTest::mouseRelease(grip, Qt::LeftButton, {}, QPoint(42, 5));
+    QApplication::processEvents();
+    EXPECT_EQ(box->width(), before + 40);
+    EXPECT_GT(grip->x(), box->x() + box->width() - 1);
+    // Not narrower than the bar's limit.
+    EXPECT_FALSE(grip->DragBy(-bar->width()));
+    EXPECT_EQ(box->width(), before + 40);
+
+    Restart();
+    bar = Commands()->tbDBConnections();
+    EXPECT_FALSE(bar->isHidden());
+    EXPECT_EQ(Commands()->cbDBLogins()->width(), before + 40);
+    EXPECT_TRUE(TIniFile(AppPaths().IniFile).ReadBool(QStringLiteral("ToolBars"), QStringLiteral("DBConnectionsVisible"), false));
+
+    Settings().DBPlugins.ShowToolBar = true;
+    Restart();
+    EXPECT_FALSE(Commands()->tbDBConnections()->isHidden());
+    EXPECT_TRUE(TIniFile(AppPaths().IniFile).ReadBool(QStringLiteral("DBPlugins"), QStringLiteral("ShowToolBar"), false));
+    EXPECT_FALSE(TIniFile(AppPaths().IniFile).ReadBool(QStringLiteral("ToolBars"), QStringLiteral("DBConnectionsVisible"), true));
 }
 
 } // namespace

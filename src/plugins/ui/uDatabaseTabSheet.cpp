@@ -66,6 +66,7 @@ TfDatabaseEnhancedTabSheet::TfDatabaseEnhancedTabSheet(QWidget *parent) : QWidge
     m_dbGrid->setItemDelegate(new TNullAwareDelegate(m_dbGrid));
     m_dbGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_dbGrid->verticalHeader()->setDefaultSectionSize(m_dbGrid->fontMetrics().height() + 4);
+    m_dbGrid->installEventFilter(this);
 
     m_stack->addWidget(m_lines);
     m_stack->addWidget(m_grid);
@@ -170,4 +171,25 @@ void TfDatabaseEnhancedTabSheet::UpdateColumnWidths()
     const int limit = qMax(40, m_dbGrid->viewport()->width() - 20);
     for (int c = 0; c < m_model->columnCount(); ++c)
         if (m_dbGrid->columnWidth(c) > limit) m_dbGrid->setColumnWidth(c, limit);
+}
+
+bool TfDatabaseEnhancedTabSheet::IsUnExpandKey(const QKeyEvent *event)
+{
+    const Qt::KeyboardModifiers mods = event->modifiers();
+    return event->key() == Qt::Key_Plus && (mods & Qt::KeypadModifier) &&
+           (mods & ~Qt::KeypadModifier) == Qt::ControlModifier;
+}
+
+bool TfDatabaseEnhancedTabSheet::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_dbGrid && (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress)) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (IsUnExpandKey(key)) {
+            // The grid keeps the key from the window's shortcuts (Ctrl++ zooms elsewhere).
+            key->accept();
+            if (event->type() == QEvent::KeyPress) UpdateColumnWidths();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }

@@ -9,6 +9,7 @@
 #include <QWidget>
 
 class QAbstractItemModel;
+class QKeyEvent;
 class QPlainTextEdit;
 class QStackedWidget;
 class QTableView;
@@ -49,12 +50,17 @@ public:
     // --- the data grid ---
     void SetDataSource(QAbstractItemModel *model);
     QAbstractItemModel *DataSource() const { return m_model; }
-    // Fits the columns to the texts of their visible cells (at most the grid's width less 20).
+    // Fits the columns to the texts of their visible cells (at most the grid's width less 20);
+    // Ctrl with the keypad's plus key in the data grid does it too.
     void UpdateColumnWidths();
+    static bool IsUnExpandKey(const QKeyEvent *event);
 
     QPlainTextEdit *seLines() const { return m_lines; }
     QTableWidget *sgGrid() const { return m_grid; }
     QTableView *dbgSelect() const { return m_dbGrid; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 Q_SIGNALS:
     // A sort that failed, with its message.

@@ -1,5 +1,5 @@
 // Test plug-ins, one way each, built from this source: GOOD (menu, tool bar, three images,
-// commands of every kind, two status panels), SECOND (two images; its command uses image 1),
+// commands of every kind, one on a built-in command's key, two status panels), SECOND (two images; its command uses image 1),
 // NO_INFO (no GetInformation), WRONG_VERSION, DUP_GUID (GOOD's GUID), FAIL_AFTER (adds commands,
 // then names an after-register export it lacks) and SUB (plain; put in a subfolder).
 #include "plugins/sdk/TavlenPlugin.h"
@@ -65,6 +65,8 @@ TAVLEN_PLUGIN_EXPORT void GetMenuItems(TBuildMenuProc proc, void *data)
     proc(data, QStringLiteral("Off"), QStringLiteral("^F9"), {}, QStringLiteral("Run"), QStringLiteral("Disabled"), pckProcedure, -1, false);
     proc(data, QStringLiteral("Login"), {}, {}, QStringLiteral("Login"), {}, pckLogin, 2, false);
     proc(data, QStringLiteral("Logout"), {}, {}, QStringLiteral("Logout"), {}, pckLogout, -1, false);
+    // Enabled, on the key of the built-in "Extended window".
+    proc(data, QStringLiteral("Clash"), QStringLiteral("Shift+Ctrl+E"), {}, QStringLiteral("Run"), {}, pckProcedure, -1, false);
 #elif defined(SECOND)
     proc(data, QStringLiteral("Second"), {}, {}, QStringLiteral("Run"), {}, pckProcedure, 1, false);
 #elif defined(FAIL_AFTER)
