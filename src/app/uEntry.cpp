@@ -27,8 +27,8 @@
 
 namespace {
 
-// With start-up timing on: prints when the main window is first painted and then ends the program
-// (after whatever the start sequence queued before that paint has run).
+// With start-up timing on: prints when the main window is first painted and ends the program once
+// the start sequence (and so the opening of the files on the command line) has run too.
 class TFirstPaintTimer : public QObject {
 public:
     using QObject::QObject;
@@ -40,7 +40,12 @@ protected:
             m_done = true;
             std::fprintf(stderr, "tavlen-startup: main window painted %.1f ms (%.0f ms since the process started)\n",
                          startuptiming::ElapsedMs(), startuptiming::MsSinceProcessStart());
-            QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+            auto *poll = new QTimer(this);
+            connect(poll, &QTimer::timeout, this, [] {
+                if (!startuptiming::StartSequenceDone()) return;
+                QCoreApplication::exit(0);
+            });
+            poll->start(5);
         }
         return QObject::eventFilter(watched, event);
     }

@@ -129,6 +129,7 @@ void TfrmTavlen::FormActivate()
     CheckNews();
     StartScripting();
     startuptiming::Mark("start sequence done");
+    startuptiming::SetStartSequenceDone();
 }
 
 void TfrmTavlen::PrepareWindowParts()

@@ -17,7 +17,23 @@ QElapsedTimer &Clock()
     return clock;
 }
 
+bool &SequenceDone()
+{
+    static bool done = false;
+    return done;
+}
+
 } // namespace
+
+void SetStartSequenceDone()
+{
+    SequenceDone() = true;
+}
+
+bool StartSequenceDone()
+{
+    return SequenceDone();
+}
 
 bool Enabled()
 {

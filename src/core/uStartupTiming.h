@@ -1,7 +1,8 @@
 #pragma once
 // Start-up timing for measurements: with TAVLEN_STARTUP_TIMING set in the environment, each mark
 // prints its phase and the milliseconds since the process started to standard error, and the
-// program ends as soon as its main window has first been painted. Without the variable every call
+// program ends once its main window has first been painted and its start sequence (which opens
+// the files named on the command line) has run. Without the variable every call
 // costs one flag test.
 #include <QString>
 
@@ -13,6 +14,10 @@ bool Enabled();
 void Start();
 // Prints "tavlen-startup: <phase> <ms since main> ms" when enabled.
 void Mark(const char *phase);
+// The main window's start sequence (settings, the documents of the command line, scripts) ran to
+// its end; with timing on the program ends once this and the first paint happened.
+void SetStartSequenceDone();
+bool StartSequenceDone();
 // Milliseconds since Start().
 double ElapsedMs();
 // Milliseconds since the kernel started the process (in clock ticks, so about 10 ms coarse), or
