@@ -2,7 +2,7 @@
 # Start to main window of Tavlen, phase by phase: runs the program RUNS times (default 5) on a
 # headless X display (Xvfb with openbox) in a program folder of its own, with
 # TAVLEN_STARTUP_TIMING set, so each run prints its phases and ends once the main window has first
-# been painted. Prints every run's phases, then the median time to the first paint (since main()
+# been painted and the start sequence has run. Prints every run's phases, then the median time to the first paint (since main()
 # and since the process started) and the median CPU time (user + system) of a whole run (to the
 # end of the start sequence).
 # Usage: bench/scripts/startup-time.sh [RUNS]   (environment: TAVLEN=program)
