@@ -40,6 +40,7 @@ seed fuzz_fhh tests/highlighters
 seed fuzz_tokenizers tests/highlighters/samples
 seed fuzz_project_xml tests/projects
 seed fuzz_file_text tests/encoding/data
+seed fuzz_file_text_pieces tests/encoding/data
 seed fuzz_vbscript_parser tests/scripting dist/Scripts
 seed fuzz_vbscript_run tests/scripting dist/Scripts
 seed fuzz_templates tests/templates dist/templates

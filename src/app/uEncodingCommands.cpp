@@ -16,12 +16,17 @@
 #include <QToolButton>
 
 TConvertingWait::TConvertingWait(bool show, QWidget *window)
+    : TConvertingWait(show, window, Msg(msg::ConvertingCaption), Msg(msg::ConvertingLabel))
+{
+}
+
+TConvertingWait::TConvertingWait(bool show, QWidget *window, const QString &caption, const QString &label)
 {
     if (!show) return;
     m_window = window;
     m_wait = std::make_unique<TfrmSortWait>(window);
-    m_wait->setWindowTitle(Msg(msg::ConvertingCaption));
-    m_wait->SetLabel(Msg(msg::ConvertingLabel));
+    m_wait->setWindowTitle(caption);
+    m_wait->SetLabel(label);
     m_wait->ShowNow();
     if (m_window) m_window->setEnabled(false);
     QApplication::setOverrideCursor(Qt::WaitCursor);

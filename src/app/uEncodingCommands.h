@@ -17,10 +17,12 @@ class QWidget;
 
 // The wait window "Converting" of whole-text conversions: shown (with the main window disabled
 // and the wait cursor) from construction until Close or destruction, also when an error ends the
-// conversion. With `show` false it does nothing.
+// conversion. With `show` false it does nothing. The second form names another task (reading a
+// file that needs no conversion).
 class TConvertingWait {
 public:
     TConvertingWait(bool show, QWidget *window);
+    TConvertingWait(bool show, QWidget *window, const QString &caption, const QString &label);
     ~TConvertingWait();
     TConvertingWait(const TConvertingWait &) = delete;
     TConvertingWait &operator=(const TConvertingWait &) = delete;

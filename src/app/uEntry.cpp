@@ -4,6 +4,7 @@
 
 #include "core/uAppPaths.h"
 #include "core/uLog.h"
+#include "core/uStartupTiming.h"
 #include "core/uUtils.h"
 #include "app/uMain.h"
 #include "app/uSingleInstance.h"
@@ -18,10 +19,40 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QPointer>
+#include <QTimer>
+
+#include <cstdio>
 
 #include <memory>
 
 namespace {
+
+// With start-up timing on: prints when the main window is first painted and ends the program once
+// the start sequence (and so the opening of the files on the command line) has run too.
+class TFirstPaintTimer : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && !m_done) {
+            m_done = true;
+            std::fprintf(stderr, "tavlen-startup: main window painted %.1f ms (%.0f ms since the process started)\n",
+                         startuptiming::ElapsedMs(), startuptiming::MsSinceProcessStart());
+            auto *poll = new QTimer(this);
+            connect(poll, &QTimer::timeout, this, [] {
+                if (!startuptiming::StartSequenceDone()) return;
+                QCoreApplication::exit(0);
+            });
+            poll->start(5);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    bool m_done = false;
+};
 
 // The log switch is read from the settings file's fixed place: nothing else is set up yet, and it
 // holds for the whole run.
@@ -57,11 +88,13 @@ int RunMainWindow(QApplication &app, const QStringList &params, double startTime
 {
     auto *splash = new TfrmSplayScreen;
     splash->ShowNow();
+    startuptiming::Mark("splash shown");
     QPointer<TfrmSplayScreen> splashGuard(splash);
 
     WriteLog(QStringLiteral("CALL Application.Initialize"));
     WriteLog(QStringLiteral("CALL Application.CreateForm(TfrmTavlen, frmTavlen)"));
     auto window = std::make_unique<TfrmTavlen>(params);
+    startuptiming::Mark("main window created");
     window->SetStartTime(startTime);
     window->SetSingleInstance(&instance);
     QObject::connect(window.get(), &TfrmTavlen::SplashDone, window.get(), [splashGuard] {
@@ -69,7 +102,10 @@ int RunMainWindow(QApplication &app, const QStringList &params, double startTime
     });
     WriteLog(QStringLiteral("CALL Application.CreateForm(TdmHighlighters, dmHighlighters)"));
     WriteLog(QStringLiteral("CALL Application.Run"));
+    TFirstPaintTimer firstPaint;
+    if (startuptiming::Enabled()) window->installEventFilter(&firstPaint);
     window->show();
+    startuptiming::Mark("main window shown");
     // The splash window stays above the main window while the start sequence runs.
     if (splashGuard) splashGuard->raise();
     const int rc = app.exec();
@@ -84,8 +120,10 @@ int RunMainWindow(QApplication &app, const QStringList &params, double startTime
 int TavlenMain(int argc, char **argv)
 {
     // Before Qt looks the runtime folder up for the first time.
+    startuptiming::Start();
     TSingleInstance::EnsureRuntimeDir();
     QApplication app(argc, argv);
+    startuptiming::Mark("application object");
     ApplyLookAndFeel(app);
     InstallPrompter(std::make_unique<TQtPrompter>());
     QApplication::setApplicationName(Msg(msg::AppTitle));
@@ -97,10 +135,12 @@ int TavlenMain(int argc, char **argv)
     const TAppPaths &paths = AppPaths();
     SwitchLogFromSettings(paths);
     const double startTime = NowAsDouble();
+    startuptiming::Mark("paths and log switch");
 
     TSingleInstance instance;
     if (HandedToRunningInstance(instance, params, paths.EntryIniFile)) return 0;
     instance.Listen();
+    startuptiming::Mark("single instance");
 
     const int rc = RunMainWindow(app, params, startTime, instance);
     WriteLog(QStringLiteral("Tavlen ends."));

@@ -167,7 +167,11 @@ bool TFiles::OpenFile(const QString &fileName, TEnhancedSynEdit *edit, bool from
         TLoadedFile loaded;
         {
             const bool converting = loadMode >= emLatin2 && loadMode <= emISO8859_2;
-            TConvertingWait waitWindow(converting || QFileInfo(full).size() > kShowLoadWaitFrom, m_window.Window());
+            // A code-page file is converted while it loads; any other file is only read.
+            const bool show = converting || QFileInfo(full).size() > kShowLoadWaitFrom;
+            TConvertingWait waitWindow = converting ? TConvertingWait(show, m_window.Window())
+                                                    : TConvertingWait(show, m_window.Window(), Msg(msg::LoadingCaption),
+                                                                      FormatMsg(msg::LoadingLabel, {QFileInfo(full).fileName()}));
             // The windows keep painting while a large file loads; the user waits for it meanwhile.
             QElapsedTimer painted;
             painted.start();

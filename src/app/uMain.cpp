@@ -2,6 +2,7 @@
 
 #include "ui/uAncestor.h"
 #include "core/uLog.h"
+#include "core/uStartupTiming.h"
 #include "app/uDocumentBlockTarget.h"
 #include "app/uDocuments.h"
 #include "editor/uEditorEnvironment.h"
@@ -94,11 +95,14 @@ TfrmTavlen::TfrmTavlen(const QStringList &params, QWidget *parent) : QMainWindow
     const QRect first = FirstStartGeometry(PrimaryScreenArea());
     resize(first.size());
     move(first.topLeft());
+    startuptiming::Mark("window images");
     BuildPanels();
     BuildStatusBar();
     CreateShellActions();
     BuildMenus();
+    startuptiming::Mark("panels, menus");
     CreateDocumentCommands();
+    startuptiming::Mark("document commands");
     formlog::Create(objectName(), [this] { FormCreate(); });
 }
 
@@ -305,22 +309,35 @@ void TfrmTavlen::BringToFront()
 
 bool TfrmTavlen::event(QEvent *e)
 {
-    return formlog::Event(this, e, [this](QEvent *ev) { return QMainWindow::event(ev); });
+    const bool handled = formlog::Event(this, e, [this](QEvent *ev) { return QMainWindow::event(ev); });
+    if (e->type() == QEvent::Paint && FirstActivation) QueueStartSequence();
+    return handled;
+}
+
+void TfrmTavlen::QueueStartSequence()
+{
+    if (m_startSequenceQueued) return;
+    m_startSequenceQueued = true;
+    QTimer::singleShot(0, this, [this] {
+        if (FirstActivation) FormActivate();
+    });
 }
 
 void TfrmTavlen::changeEvent(QEvent *e)
 {
     QMainWindow::changeEvent(e);
-    if (e->type() == QEvent::ActivationChange && isActiveWindow() && FirstActivation) FormActivate();
+    // Activation may come before the first paint: the start sequence still waits for it.
+    if (e->type() == QEvent::ActivationChange && isActiveWindow() && FirstActivation && m_startSequenceQueued) FormActivate();
 }
 
 void TfrmTavlen::showEvent(QShowEvent *e)
 {
     QMainWindow::showEvent(e);
-    // Without a window manager the window may never be activated: run the start sequence anyway.
+    // Without a window manager the window may never be activated, and a display that never
+    // exposes it never paints it: the start sequence runs anyway.
     if (FirstActivation)
-        QTimer::singleShot(0, this, [this] {
-            if (FirstActivation) FormActivate();
+        QTimer::singleShot(300, this, [this] {
+            if (FirstActivation) QueueStartSequence();
         });
 }
 

@@ -214,6 +214,10 @@ private:
 
     // --- state of the window ---
     bool FirstActivation = true;
+    // The start sequence waits for the window's first paint (or a short fallback), so the window
+    // reaches the screen before the settings, documents and scripts are read.
+    bool m_startSequenceQueued = false;
+    void QueueStartSequence();
     TFileCheckState m_fileCheckState = TFileCheckState::Starting;
     bool m_recheckRequested = false;
     int UntitledCounter = 1;

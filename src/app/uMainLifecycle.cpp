@@ -10,6 +10,7 @@
 #include "core/uLog.h"
 #include "core/uPrompter.h"
 #include "core/uSameFile.h"
+#include "core/uStartupTiming.h"
 #include "core/uUtils.h"
 #include "app/uDocuments.h"
 #include "app/uEncodingCommands.h"
@@ -105,22 +106,30 @@ void TfrmTavlen::FormActivate()
     if (!FirstActivation) return;
     FirstActivation = false;
     const TReadyAtEnd ready(m_fileCheckState);
+    startuptiming::Mark("start sequence begins");
     PrepareWindowParts();
+    startuptiming::Mark("window parts");
     ReadStoredSettings();
+    startuptiming::Mark("stored settings");
     WriteLog(QStringLiteral("Checking for params, last opened files, ..."));
     OpenStartupDocuments();
+    startuptiming::Mark("start-up documents");
     if (m_recovery) m_recovery->OfferRestore();
     ReadPrintSettingsAtStart();
     CreateErrorLogAnalyzer();
+    startuptiming::Mark("print settings, analyzer");
     WriteLog(QStringLiteral("Clipboards"));
     CreateClipboards();
     AskForProjectRegistration();
     if (LoadPluginsAutomatically) LoadPlugins();
+    startuptiming::Mark("clipboards, plug-ins");
     // The window is loaded: the splash window (the entry point owns it) goes before the news question.
     Q_EMIT SplashDone();
     AskNewsFirstTime();
     CheckNews();
     StartScripting();
+    startuptiming::Mark("start sequence done");
+    startuptiming::SetStartSequenceDone();
 }
 
 void TfrmTavlen::PrepareWindowParts()

@@ -1,11 +1,13 @@
 #include "core/uLog.h"
 
-#include "core/uSafeFile.h"
 #include "resources/uMessages.h"
 
 #include <QDateTime>
+#include <QFile>
 #include <QLocale>
 #include <QMutex>
+
+#include <memory>
 
 namespace {
 
@@ -14,25 +16,43 @@ struct TLog {
     QStringList lines;
     bool enabled = false;
     QString file;
+    // The open log file and how many lines of the list it holds; closed after any failure, so
+    // the next line writes the whole list again.
+    std::unique_ptr<QFile> out;
+    qsizetype written = 0;
 
     TLog()
     {
         lines << Msg(msg::LogHeader) + LogTimestamp() << QString();
     }
 
+    void close()
+    {
+        out.reset();
+        written = 0;
+    }
+
+    // Appending a line costs one write of that line; rewriting the whole file at every line made
+    // a long session quadratic.
     void save()
     {
         if (file.isEmpty()) return;
+        if (!out) {
+            auto f = std::make_unique<QFile>(file);
+            if (!f->open(QIODevice::WriteOnly | QIODevice::Truncate)) return;
+            out = std::move(f);
+            written = 0;
+        }
         QByteArray data;
-        for (const QString &l : lines) {
-            data += l.toUtf8();
+        for (qsizetype i = written; i < lines.size(); ++i) {
+            data += lines[i].toUtf8();
             data += '\n';
         }
-        try {
-            WriteFileBytes(file, data);
-        } catch (...) {
-            // The line stays in memory and reaches the file with the next save that succeeds.
+        if (out->write(data) != data.size() || !out->flush()) {
+            close();
+            return;
         }
+        written = lines.size();
     }
 };
 
@@ -87,6 +107,8 @@ bool LogEnabled()
 void LogSetFile(const QString &path)
 {
     QMutexLocker lock(&theLog().mutex);
+    if (theLog().file == path) return;
+    theLog().close();
     theLog().file = path;
 }
 

@@ -7,8 +7,6 @@
 #include <Qsci/qscicommand.h>
 #include <Qsci/qscicommandset.h>
 
-#include <QAccessible>
-#include <QAccessibleWidget>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -58,26 +56,6 @@ QString normalizeBreaks(const QString &text, const QString &eol)
     return out;
 }
 
-// QScintilla's accessibility support counts characters from the start of the document on every
-// change and caret move, even when no assistive tool listens: on large files typing becomes slow.
-// Edit controls are offered to assistive tools as plain widgets instead.
-QAccessibleInterface *plainEditorAccessible(const QString &className, QObject *object)
-{
-    if (className != QLatin1String("TEnhancedSynEdit") || !object || !object->isWidgetType()) return nullptr;
-    return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::EditableText);
-}
-
-void installPlainEditorAccessible()
-{
-    static const bool installed = [] {
-        QAccessible::installFactory(plainEditorAccessible);
-        return true;
-    }();
-    Q_UNUSED(installed);
-}
-
-const bool s_plainAccessibleAtStart = (installPlainEditorAccessible(), true);
-
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -103,7 +81,6 @@ int TSynEditKeyStrokes::FindKey(const QKeySequence &key) const
 
 TEnhancedSynEdit::TEnhancedSynEdit(QWidget *parent) : QsciScintilla(parent), m_lines(this)
 {
-    Q_UNUSED(s_plainAccessibleAtStart);
     m_identChars = TWordChars::LettersAndDigits();
     m_font = QFont(QStringLiteral("Monospace"), 10);
     m_font.setStyleHint(QFont::TypeWriter);

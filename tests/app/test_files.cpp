@@ -8,6 +8,7 @@
 #include "app/uFiles.h"
 #include "app/uHighlighterCommands.h"
 #include "app/ufrmFileProperties.h"
+#include "ui/ufrmSortWait.h"
 #include "encoding/uCzech.h"
 #include "encoding/uFileText.h"
 #include "resources/uMessages.h"
@@ -124,6 +125,62 @@ protected:
     TFiles *F = nullptr;
     TDocuments *Docs = nullptr;
 };
+
+// ---------------------------------------------------------------------------------------------
+// The wait window of a long open says what the loader does: a code page is converted, anything
+// else is only read.
+
+namespace {
+class TWaitWindowWatcher : public QObject {
+public:
+    QStringList Seen; // "caption|label" of every wait window shown
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show)
+            if (auto *wait = qobject_cast<TfrmSortWait *>(watched)) Seen << wait->windowTitle() + u'|' + wait->Label();
+        return false;
+    }
+};
+} // namespace
+
+TEST_F(Files, LoadWaitWindowNamesWhatTheLoaderDoes)
+{
+    const QByteArray line("int value = compute(value, 1); // note\n");
+    QByteArray big;
+    big.reserve(17 << 20);
+    while (big.size() < (17 << 20)) big += line;
+    const QString bigFile = Write(QStringLiteral("big.cpp"), big);
+    const QString small = Write(QStringLiteral("small.txt"), QByteArray("p\xf8\xedli\x9a\n"));
+    const struct {
+        int mode;
+        QString file;
+        QString expected;
+    } cases[] = {
+        {emUTF8, bigFile, Msg(msg::LoadingCaption) + u'|' + FormatMsg(msg::LoadingLabel, {QStringLiteral("big.cpp")})},
+        {emNone, bigFile, Msg(msg::LoadingCaption) + u'|' + FormatMsg(msg::LoadingLabel, {QStringLiteral("big.cpp")})},
+        {emLatin2, small, Msg(msg::ConvertingCaption) + u'|' + Msg(msg::ConvertingLabel)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.mode);
+        Window->SetEncodingMode(c.mode);
+        TWaitWindowWatcher watcher;
+        qApp->installEventFilter(&watcher);
+        TEnhancedSynEdit *edit = Open(c.file);
+        qApp->removeEventFilter(&watcher);
+        ASSERT_NE(edit, nullptr);
+        EXPECT_EQ(watcher.Seen, QStringList{c.expected});
+        F->CloseFile(Docs->SheetOf(edit), false);
+    }
+    // A small file needing no conversion opens without a wait window.
+    Window->SetEncodingMode(emUTF8);
+    TWaitWindowWatcher watcher;
+    qApp->installEventFilter(&watcher);
+    TEnhancedSynEdit *edit = Open(small);
+    qApp->removeEventFilter(&watcher);
+    ASSERT_NE(edit, nullptr);
+    EXPECT_TRUE(watcher.Seen.isEmpty());
+}
 
 // ---------------------------------------------------------------------------------------------
 // Opening and saving without edits gives back the same bytes

@@ -81,3 +81,27 @@ TEST(Log, LinesFromTwoThreadsAreSerialised)
     EXPECT_EQ(LogLines().size(), before + 100);
     EXPECT_EQ(fileLines(scope.path), LogLines());
 }
+
+// The log file changes once the internal folder exists: the new file gets the whole list, and
+// lines go on being appended to it, not to the old one.
+TEST(Log, ANewFileGetsTheWholeListThenEachLine)
+{
+    LogScope scope;
+    QDir().mkpath(scope.dir.filePath(QStringLiteral("Internal")));
+    LogSetEnabled(true);
+    WriteLog(QStringLiteral("in the first file"));
+    const QString second = scope.dir.filePath(QStringLiteral("Internal/Second.log"));
+    LogSetFile(second);
+    const QStringList before = fileLines(scope.path);
+    WriteLog(QStringLiteral("in the second file"));
+    WriteLog(QStringLiteral("and one more"));
+    EXPECT_EQ(fileLines(second), LogLines());
+    EXPECT_EQ(fileLines(scope.path), before);
+    EXPECT_TRUE(fileLines(second).last().endsWith(QStringLiteral(": and one more")));
+    // A file removed under the log (a cleaner, the user) comes back whole at the next line once
+    // the log is pointed at it again.
+    LogSetFile(scope.path);
+    QFile::remove(scope.path);
+    WriteLog(QStringLiteral("after removal"));
+    EXPECT_EQ(fileLines(scope.path), LogLines());
+}

@@ -420,14 +420,18 @@ TEST(EditorSettings, ApplyFixedAndUserOptionsAndColours)
     EditorSettings() = saved;
 }
 
-TEST(SynEditAccessibility, OfferedAsAPlainWidget)
+TEST(SynEditAccessibility, OffersItsTextToAssistiveTools)
 {
-    // QScintilla's own accessible counts characters from the start of the text on every change;
-    // the edit control is offered as a plain widget instead.
+    // A screen reader reads the edit control's text; the edit component costs nothing for it while
+    // no assistive tool is active.
     TEnhancedSynEdit edit;
+    edit.Lines().SetText(QString::fromUtf8("\xC5\xBE\xC3\xA1\nb"));
     QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(&edit);
     ASSERT_TRUE(iface);
-    EXPECT_EQ(iface->textInterface(), nullptr);
+    QAccessibleTextInterface *text = iface->textInterface();
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->characterCount(), 5); // ž, á, CR, LF, b
+    EXPECT_EQ(text->text(0, 2), QString::fromUtf8("\xC5\xBE\xC3\xA1"));
 }
 
 TEST_F(SynEditTest, ShiftMovesInColumnModeSelectAColumnBlock)

@@ -39,6 +39,11 @@ void recordEvent(QAccessibleEvent *event)
         reported().append({event->type(), e->changePosition(), e->textRemoved()});
         break;
     }
+    case QAccessible::TextCaretMoved: {
+        const auto *e = static_cast<QAccessibleTextCursorEvent *>(event);
+        reported().append({event->type(), e->cursorPosition(), QString()});
+        break;
+    }
     default:
         break;
     }
@@ -79,6 +84,22 @@ long bytePosition(TEnhancedSynEdit &edit, int line, int index)
 void insertAt(TEnhancedSynEdit &edit, long position, const QByteArray &utf8)
 {
     edit.SendScintilla(QsciScintillaBase::SCI_INSERTTEXT, static_cast<unsigned long>(position), utf8.constData());
+}
+
+// The caret offsets told since the last clear, once the edit control has gone idle and told them.
+QList<int> caretMovesAfterIdle(int expectedLast)
+{
+    const QDeadlineTimer deadline(10000);
+    auto last = [] {
+        for (qsizetype i = reported().size() - 1; i >= 0; --i)
+            if (reported()[i].Type == QAccessible::TextCaretMoved) return reported()[i].Position;
+        return -1;
+    };
+    while (last() != expectedLast && !deadline.hasExpired()) QApplication::processEvents(QEventLoop::AllEvents, 20);
+    QList<int> moves;
+    for (const TReported &r : reported())
+        if (r.Type == QAccessible::TextCaretMoved) moves << r.Position;
+    return moves;
 }
 
 } // namespace
@@ -132,6 +153,46 @@ TEST(Accessibility, ALargeInsertIsToldAtItsOffsetWithoutCopyingItWhole)
     insertAt(edit, 5 + large.size(), "z");
     ASSERT_EQ(reported().size(), 1);
     EXPECT_EQ(reported()[0].Position, 3 + 100000);
+}
+
+// The caret is told in characters, not bytes, also after an edit before it moved it; the text
+// interface counts, reads and places the caret in characters through the same line index.
+TEST(Accessibility, CaretMovesAndCharacterCountAreInCharacters)
+{
+    TEnhancedSynEdit edit;
+    edit.LoadUtf8Text("\xC5\xBE\xE2\x82\xAC\n\xF0\x9F\x98\x80" "b\nc", 0); // ž€ / 😀b / c
+    if (!onAccessibilityBus()) GTEST_SKIP() << "runs on the accessibility bus";
+    ASSERT_TRUE(waitForActiveBridge());
+    QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(&edit);
+    ASSERT_NE(iface, nullptr);
+    QAccessibleTextInterface *text = iface->textInterface();
+    ASSERT_NE(text, nullptr);
+    edit.show();
+    ActiveClient client;
+
+    // ž € break 😀 b break c
+    EXPECT_EQ(text->characterCount(), 7);
+    EXPECT_EQ(text->text(3, 5), QString::fromUtf8("\xF0\x9F\x98\x80" "b"));
+
+    // Before 'b': byte 10, character 4.
+    edit.SendScintilla(QsciScintillaBase::SCI_GOTOPOS, static_cast<unsigned long>(bytePosition(edit, 1, 4)));
+    EXPECT_EQ(caretMovesAfterIdle(4).value(0, -1), 4);
+    EXPECT_EQ(text->cursorPosition(), 4);
+
+    // Three bytes, one character inserted before the caret move it by one character.
+    reported().clear();
+    insertAt(edit, 0, "\xE2\x82\xAC");
+    EXPECT_EQ(caretMovesAfterIdle(5).value(0, -1), 5);
+    EXPECT_EQ(text->characterCount(), 8);
+
+    // The caret placed by the client lands on the byte of that character: the end of the text.
+    reported().clear();
+    text->setCursorPosition(8);
+    EXPECT_EQ(edit.SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS), edit.SendScintilla(QsciScintillaBase::SCI_GETTEXTLENGTH));
+    EXPECT_EQ(caretMovesAfterIdle(8).value(0, -1), 8);
+    // An empty document counts nothing.
+    edit.SendScintilla(QsciScintillaBase::SCI_CLEARALL);
+    EXPECT_EQ(text->characterCount(), 0);
 }
 
 TEST(Accessibility, NothingIsToldWhenNoClientIsActive)

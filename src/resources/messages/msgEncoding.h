@@ -31,6 +31,8 @@ inline constexpr const char *SourceFilesInUTF8 = "Loaded files are in UTF-8";
 // Wait window and questions
 inline constexpr const char *ConvertingCaption = "Converting";
 inline constexpr const char *ConvertingLabel = "Converting...";
+inline constexpr const char *LoadingCaption = "Loading";
+inline constexpr const char *LoadingLabel = "Loading %s...";
 inline constexpr const char *AskConvertWithCodePage =
     "The file code page differs from Default. It may cause unexpected character after save/load "
     "file. Do you really want process this operation?";
