@@ -3,7 +3,9 @@
 //
 // The document is 100 MB of Czech text with "foo" in every line and one "needle" at its very end
 // (TAVLEN_BENCH_MB for another size). The tools read the file from the page cache and write to
-// /dev/null; the editor works on the document it holds.
+// /dev/null, in the locale of the environment the benchmark runs in (LC_ALL=C.UTF-8 to compare with
+// a UTF-8 locale); the editor works on the document it holds. The tools' CPU time is the counter
+// tool_cpu_ms; replace-all's wall time includes putting the text back into the edit control.
 //
 //   ./build/bench/bench_search --benchmark_counters_tabular=true
 #include "core/uSafeFile.h"
@@ -16,7 +18,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -47,15 +52,28 @@ World &world()
     return w;
 }
 
+// The CPU time (user and system) of the finished child processes so far, in seconds.
+double childCpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    auto seconds = [](const timeval &t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+// The tool's own CPU time goes into the counter tool_cpu_ms (the CPU column is this process's).
 void runTool(benchmark::State &state, const QString &program, const QStringList &arguments)
 {
     World &w = world();
+    const double cpuBefore = childCpuSeconds();
     for (auto _ : state) {
         QProcess p;
         p.setStandardOutputFile(QProcess::nullDevice());
         p.start(program, arguments + QStringList{w.file});
         if (!p.waitForFinished(-1) || p.exitCode() > 1) state.SkipWithError("the tool failed");
     }
+    state.counters["tool_cpu_ms"] =
+        benchmark::Counter((childCpuSeconds() - cpuBefore) * 1000 / double(std::max<int64_t>(1, state.iterations())));
     state.SetBytesProcessed(state.iterations() * w.bytes.size());
 }
 

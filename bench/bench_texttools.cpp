@@ -1,14 +1,19 @@
 // The text tools on large inputs, each beside the command-line tool that does the same work:
 // file statistics on 100 MB of text against `wc -m` on the same bytes, the table wizard on a
 // 10,000-line selection against `column -t`, and sorting 1,000,000 lines against
-// `LC_ALL=C.UTF-8 sort` (argument 0 with regard to case, 1 without it: `sort -f`).
+// `LC_ALL=C.UTF-8 sort` (argument 0 with regard to case, 1 without it: `sort -f`). The tools run
+// in C.UTF-8 and the sort compares in the C locale; the sort's time runs from the text in an edit
+// control to the sorted text back in it, the tool's from reading the file to writing /dev/null.
 //
 //   ./build/bench/bench_texttools --benchmark_counters_tabular=true
 // TAVLEN_BENCH_MB sets another size for the statistics.
+#include "editor/uEnhancedSynEdit.h"
+#include "texttools/uBlockOperations.h"
 #include "texttools/uFileStatistics.h"
 #include "texttools/uSortLines.h"
 #include "texttools/uTableWizard.h"
 
+#include <QApplication>
 #include <QByteArray>
 #include <QProcess>
 #include <QRandomGenerator>
@@ -17,7 +22,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -49,7 +57,17 @@ QStringList wizardLines()
     return lines;
 }
 
-// Runs a command on a file and reports its wall time as the iteration's time.
+// The CPU time (user and system) of the finished child processes so far, in seconds.
+double childCpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    auto seconds = [](const timeval &t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+// Runs a command on a file and reports its wall time as the iteration's time; its CPU time goes
+// into the counter tool_cpu_ms.
 void runTool(benchmark::State &state, const QString &program, const QStringList &args, const QByteArray &input)
 {
     QTemporaryDir dir;
@@ -61,6 +79,7 @@ void runTool(benchmark::State &state, const QString &program, const QStringList 
     }
     f.write(input);
     f.close();
+    const double cpuBefore = childCpuSeconds();
     for (auto _ : state) {
         QProcess p;
         p.setProcessEnvironment([] {
@@ -77,6 +96,8 @@ void runTool(benchmark::State &state, const QString &program, const QStringList 
         }
         state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
+    state.counters["tool_cpu_ms"] =
+        benchmark::Counter((childCpuSeconds() - cpuBefore) * 1000 / double(std::max<int64_t>(1, state.iterations())));
     state.SetBytesProcessed(state.iterations() * input.size());
 }
 
@@ -143,15 +164,41 @@ const QString &sortText()
     return text;
 }
 
+// The lines of an edit control, as the main window gives them to the block commands.
+class TEditLines : public ITextLines {
+public:
+    explicit TEditLines(const TEnhancedSynEdit &edit) : m_edit(edit) {}
+    int LineCount() const override { return std::max(1, m_edit.Lines().Count()); }
+    QString Line(int line) const override { return m_edit.Lines().Get(line - 1); }
+
+private:
+    const TEnhancedSynEdit &m_edit;
+};
+
+// What the user waits for: the text of the lines taken from the edit control, sorted in the C
+// locale, and put back as one undoable change.
 void BM_SortMillionLines(benchmark::State &state)
 {
-    const QString &text = sortText();
+    static const QByteArray bytes = sortText().toUtf8();
+    TEnhancedSynEdit edit;
     TSortingRecord settings;
     settings.SimpleCaseSens = state.range(0) == 0;
-    for (auto _ : state) benchmark::DoNotOptimize(Sort(text, settings, QStringLiteral("\n"), QLocale::c()));
+    for (auto _ : state) {
+        state.PauseTiming();
+        edit.LoadUtf8Text(bytes, lbsUnix);
+        state.ResumeTiming();
+        const TEditLines lines(edit);
+        const int count = lines.LineCount();
+        const TBufferCoord from{1, 1}, to{int(lines.Line(count).size()) + 1, count};
+        const QString text = TextBetween(lines, from, to, QStringLiteral("\n"));
+        const QString sorted = Sort(text, settings, QStringLiteral("\n"), QLocale::c());
+        edit.BeginUpdate();
+        edit.ReplaceRange(from, to, sorted);
+        edit.EndUpdate();
+    }
     state.SetItemsProcessed(state.iterations() * 1000000);
 }
-BENCHMARK(BM_SortMillionLines)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_SortMillionLines)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime()->Iterations(3);
 
 void BM_SortCommand(benchmark::State &state)
 {
@@ -163,4 +210,13 @@ BENCHMARK(BM_SortCommand)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseMan
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,6 +1,7 @@
 #include "search/uTextSearch.h"
 
 #include "core/uErrors.h"
+#include "search/uHugePages.h"
 #include "resources/uMessages.h"
 
 #include <algorithm>
@@ -82,6 +83,33 @@ qsizetype nextLineStart(QByteArrayView text, qsizetype lineEnd)
     if (text[lineEnd] == '\r' && lineEnd + 1 < text.size() && text[lineEnd + 1] == '\n') return lineEnd + 2;
     return lineEnd + 1;
 }
+
+// A byte array filled from the front through a pointer: no per-append checks of the array's
+// state, and room made in large steps. Big buffers are asked to sit on huge pages: on a text of
+// a hundred megabytes, faulting in fresh memory page by page costs several times the copying.
+class TOutputBuffer {
+public:
+    explicit TOutputBuffer(QByteArray &target) : m_target(target) {}
+    void Reserve(qsizetype capacity)
+    {
+        if (m_target.size() >= m_used + capacity) return;
+        m_target.resize(m_used + capacity); // the new bytes are not initialised
+        m_base = m_target.data();
+        AdviseHugePages(m_base + m_used, capacity);
+    }
+    void Append(const char *data, qsizetype length)
+    {
+        if (m_target.size() - m_used < length) Reserve(std::max(length, m_used));
+        std::memcpy(m_base + m_used, data, size_t(length));
+        m_used += length;
+    }
+    void Finish() { m_target.resize(m_used); }
+
+private:
+    QByteArray &m_target;
+    char *m_base = nullptr;
+    qsizetype m_used = 0;
+};
 
 } // namespace
 
@@ -391,7 +419,6 @@ TBulkReplacement TTextSearch::ReplaceAll(QByteArrayView text, qsizetype from, qs
 {
     TBulkReplacement result;
     const QByteArray plain = replacement.toUtf8();
-    qsizetype copied = -1; // the old text is copied up to here
     QVector<std::pair<qsizetype, int>> order;   // positions sorted, with their index
     if (positions)
         for (int i = 0; i < positions->size(); ++i) order.push_back({(*positions)[i], i});
@@ -405,24 +432,36 @@ TBulkReplacement TTextSearch::ReplaceAll(QByteArrayView text, qsizetype from, qs
             ++nextPosition;
         }
     };
+    // The new text is written through a pointer into a buffer sized once for the likely result
+    // (the range itself, or a little more when replacements are longer) and grown only if needed.
+    TOutputBuffer out(result.Text);
+    qsizetype copied = -1; // the old text is copied up to here
     ForEachHit(text, from, to, [&](const TTextHit &hit) {
         if (copied < 0) {
             result.Start = hit.Start;
-            result.Text.reserve(qsizetype(double(to - hit.Start) * 1.1) + 64);
+            const qsizetype range = to - hit.Start;
+            out.Reserve(range + (plain.size() > hit.Length || m_options.RegularExpression ? range / 8 : 0) + 64);
             copied = hit.Start;
         }
-        mapUpTo(hit.Start, nullptr, 0);
-        result.Text.append(text.sliced(copied, hit.Start - copied));
+        if (nextPosition < order.size()) mapUpTo(hit.Start, nullptr, 0);
+        out.Append(text.data() + copied, hit.Start - copied);
         const qsizetype newStart = hit.Start + delta;
-        const QByteArray with = m_options.RegularExpression ? ReplacementFor(text, hit, replacement) : plain;
-        result.Text.append(with);
-        mapUpTo(hit.End(), &hit, newStart);
-        delta += with.size() - hit.Length;
+        qsizetype withSize = plain.size();
+        if (m_options.RegularExpression) {
+            const QByteArray with = ReplacementFor(text, hit, replacement);
+            out.Append(with.constData(), with.size());
+            withSize = with.size();
+        } else {
+            out.Append(plain.constData(), withSize);
+        }
+        if (nextPosition < order.size()) mapUpTo(hit.End(), &hit, newStart);
+        delta += withSize - hit.Length;
         copied = hit.End();
         result.LastEnd = hit.End() + delta;
         ++result.Count;
         return true;
     });
+    out.Finish();
     mapUpTo(std::numeric_limits<qsizetype>::max(), nullptr, 0);
     result.End = copied < 0 ? result.Start : copied;
     return result;

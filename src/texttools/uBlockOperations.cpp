@@ -2,12 +2,14 @@
 
 #include "core/uUtils.h"
 #include "encoding/uCp1250.h"
+#include "search/uHugePages.h"
 
 #include <QDate>
 #include <QLocale>
 #include <QTime>
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -112,9 +114,22 @@ QString TextBetween(const ITextLines &lines, TBufferCoord from, TBufferCoord to,
     to = Clamp(lines, to);
     if (to < from) std::swap(from, to);
     if (from.Line == to.Line) return lines.Line(from.Line).mid(from.Char - 1, to.Char - from.Char);
-    QString text = lines.Line(from.Line).mid(from.Char - 1);
-    for (int l = from.Line + 1; l < to.Line; ++l) text += eol + lines.Line(l);
-    text += eol + lines.Line(to.Line).left(to.Char - 1);
+    // The pieces first, then the text in one allocation: a whole file's lines would otherwise
+    // grow it again and again.
+    std::vector<QString> pieces;
+    pieces.reserve(size_t(to.Line - from.Line + 1));
+    pieces.push_back(lines.Line(from.Line).mid(from.Char - 1));
+    for (int l = from.Line + 1; l < to.Line; ++l) pieces.push_back(lines.Line(l));
+    pieces.push_back(lines.Line(to.Line).left(to.Char - 1));
+    qsizetype size = 0;
+    for (const QString &piece : pieces) size += piece.size() + eol.size();
+    QString text(size - eol.size(), Qt::Uninitialized);
+    AdviseHugePages(text.data(), text.size() * qsizetype(sizeof(QChar)));
+    QChar *w = text.data();
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        if (i > 0) w = std::copy_n(eol.constData(), eol.size(), w);
+        w = std::copy_n(pieces[i].constData(), pieces[i].size(), w);
+    }
     return text;
 }
 

@@ -177,3 +177,41 @@ TEST(TextSearch, BlockScanFindsEveryPlaceAsAPlainComparisonDoes)
         }
     }
 }
+
+// Replace-all on texts of several megabytes, where the new text outgrows the room first set aside
+// for it or ends far shorter: the result is what replacing hit by hit gives, and the positions
+// land where they should.
+TEST(TextSearch, ReplaceAllOnLargeTextsGrowsAndShrinksTheResult)
+{
+    const QByteArray line("x foo \xc5\xbe\r\n");
+    const struct {
+        const char *name;
+        const char *pattern;
+        QString replacement;
+        QByteArray with;
+        bool regex;
+        int megabytes;
+    } cases[] = {
+        {"much longer", "foo", QString(60, u'b'), QByteArray(60, 'b'), false, 9},
+        {"empty", "foo", QString(), QByteArray(), false, 9},
+        {"regular expression, group repeated", "f(o)o", QStringLiteral("$0$1$0$1$0$1$0$1$0$1$0"), QByteArray("fooo").repeated(5) + "foo",
+         true, 1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QByteArray text;
+        while (text.size() < (c.megabytes << 20)) text += line;
+        text += "tail";
+        const TTextSearch search(QString::fromLatin1(c.pattern), opts(true, false, c.regex));
+        QVector<qsizetype> positions{0, 3, text.size() - 1};
+        const TBulkReplacement r = search.ReplaceAll(text, 0, text.size(), c.replacement, &positions);
+        QByteArray expected = text;
+        expected.replace("foo", c.with);
+        EXPECT_EQ(r.Count, text.count("foo"));
+        EXPECT_EQ(r.Start, 2);
+        EXPECT_EQ(r.End, text.size() - 4 - line.size() + 5);
+        EXPECT_TRUE(text.left(r.Start) + r.Text + text.mid(r.End) == expected);
+        EXPECT_EQ(r.LastEnd, expected.size() - (text.size() - r.End));
+        EXPECT_EQ(positions, (QVector<qsizetype>{0, 2, expected.size() - 1}));
+    }
+}

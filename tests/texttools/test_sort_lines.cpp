@@ -10,12 +10,15 @@
 #include "texttools/ui/ufrmSortCommand.h"
 
 #include <QApplication>
+#include <QCollator>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -92,6 +95,85 @@ TEST(SortLines, WholeLinesOfASelection)
         const TLineRange r = WholeLines(c.begin, c.end, 6, 7);
         EXPECT_EQ(r.From, c.from) << c.name;
         EXPECT_EQ(r.To, c.to) << c.name;
+    }
+}
+
+namespace {
+
+// The order a plain stable sort by the collator's sort keys gives: what the sort must match. (In
+// the C locale they order by code point, where the collator's compare() goes by UTF-16 unit.)
+QStringList collatedOrder(const QStringList &lines, const TSortingRecord &s, const QLocale &locale)
+{
+    QCollator collator(locale);
+    collator.setCaseSensitivity(Qt::CaseSensitive);
+    auto key = [&](const QString &line, int begin, int end, bool caseSens) {
+        const QString k = s.SimpleSort ? line : line.mid(begin - 1, std::abs(end - begin + 1));
+        return caseSens ? k : locale.toUpper(k);
+    };
+    QStringList sorted = lines;
+    std::stable_sort(sorted.begin(), sorted.end(), [&](const QString &a, const QString &b) {
+        auto sortKey = [&](const QString &line) {
+            return s.SimpleSort ? collator.sortKey(key(line, 1, 1, s.SimpleCaseSens))
+                                : collator.sortKey(key(line, s.PrimaryBeginColumn, s.PrimaryEndColumn, s.PrimaryCaseSens));
+        };
+        int c = sortKey(a).compare(sortKey(b));
+        if ((s.SimpleSort ? s.SimpleOrder : s.PrimaryOrder) == 1) c = -c;
+        return c < 0;
+    });
+    return sorted;
+}
+
+// Lines that differ in case, accents, characters beyond U+FFFF and the private use area, with
+// many equal keys; a fixed seed.
+QStringList awkwardLines(int count)
+{
+    const QStringList parts = {QStringLiteral("a"), QStringLiteral("A"), QStringLiteral("č"), QStringLiteral("Č"),
+                               QStringLiteral("z"), QStringLiteral("\U0001F600"), QStringLiteral("\uE000"),
+                               QStringLiteral("\uFFFD"), QStringLiteral(" "), QStringLiteral("ß"), QStringLiteral("1")};
+    QStringList lines;
+    quint32 seed = 12345;
+    auto next = [&seed](quint32 bound) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) % bound;
+    };
+    for (int i = 0; i < count; ++i) {
+        QString line;
+        const quint32 length = next(5);
+        for (quint32 k = 0; k < length; ++k) line += parts[qsizetype(next(quint32(parts.size())))];
+        lines << line;
+    }
+    // A text's empty last line is no line: the text ends with a break.
+    if (lines.last().isEmpty()) lines.last() = QStringLiteral("z");
+    return lines;
+}
+
+} // namespace
+
+// Comparing the keys' bytes in the C locale, collation keys elsewhere, and long lists sorted in two
+// halves and merged: the order is the collator's, and equal keys keep their order.
+TEST(SortLines, SameOrderAsAStableSortWithTheCollator)
+{
+    const QLocale c = QLocale::c();
+    const struct {
+        const char *name;
+        int count;
+        TSortingRecord settings;
+        QLocale locale;
+    } cases[] = {
+        {"C locale, with case", 300, simple(0, true), c},
+        {"C locale, without case, descending", 300, simple(1, false), c},
+        {"C locale, columns", 300, extended(2, 3, 0, true), c},
+        {"C locale, long list in two halves", 60000, simple(0, false), c},
+        {"C locale, long list descending", 60000, simple(1, true), c},
+        {"Czech, long list in two halves", 30000, simple(0, false), Czech},
+        {"Czech, columns descending", 300, extended(1, 2, 1, false), Czech},
+    };
+    for (const auto &t : cases) {
+        SCOPED_TRACE(t.name);
+        const QStringList lines = awkwardLines(t.count);
+        const QStringList expected = collatedOrder(lines, t.settings, t.locale);
+        EXPECT_TRUE(SortLines(lines, t.settings, t.locale) == expected);
+        EXPECT_EQ(Sort(lines.join(u'\n'), t.settings, QStringLiteral("\r\n"), t.locale), expected.join(QStringLiteral("\r\n")) + "\r\n");
     }
 }
 
