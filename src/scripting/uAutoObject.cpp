@@ -225,7 +225,8 @@ QVariant TTavlenAutoObject::Invoke(const QString &name, TMemberKind kind, const 
     converted.reserve(std::max(args.size(), declared));
     for (qsizetype i = 0; i < args.size(); ++i)
         converted << ConvertTo(args[i], m->Args[std::min(i, declared - 1)]);
-    for (qsizetype i = args.size(); i < declared; ++i) converted << QVariant();
+    if (!m->GivenArgsOnly)
+        for (qsizetype i = args.size(); i < declared; ++i) converted << QVariant();
     QVariant result;
     try {
         result = m->Handler(converted);
@@ -297,4 +298,9 @@ void TTavlenAutoObject::SetOptionalArgs(int minArgs, bool varArgs)
     if (m_members.isEmpty()) return;
     m_members.last().MinArgs = minArgs;
     m_members.last().VarArgs = varArgs;
+}
+
+void TTavlenAutoObject::SetGivenArgsOnly()
+{
+    if (!m_members.isEmpty()) m_members.last().GivenArgsOnly = true;
 }

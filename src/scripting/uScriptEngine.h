@@ -56,3 +56,15 @@ std::unique_ptr<IScriptEngine> CreateJScriptEngine();
 // Scripting.Dictionary, Scripting.FileSystemObject, VBScript.RegExp and WScript.Shell as script
 // objects (JScript's ActiveXObject); null for another name.
 TScriptObject CreateSharedScriptObject(const QString &progId);
+
+// The Dictionary's busiest members without the member table: the JScript bridge calls them
+// directly. Values as TTavlenAutoObject::Invoke takes them; failures throw EScriptingException.
+class IScriptDictionary {
+public:
+    virtual ~IScriptDictionary() = default;
+    virtual bool Exists(const QVariant &key) = 0;
+    virtual QVariant Item(const QVariant &key) = 0;
+    virtual void Add(const QVariant &key, const QVariant &value) = 0;
+};
+// The dictionary behind a Scripting.Dictionary object, or null for any other object.
+IScriptDictionary *ScriptDictionaryOf(TTavlenAutoObject *object);

@@ -57,7 +57,7 @@ TVbInterpreter &SharedInterpreter()
     return vm;
 }
 
-class TVbSharedObject : public TTavlenAutoObject {
+class TVbSharedObject : public TTavlenAutoObject, public IScriptDictionary {
 public:
     explicit TVbSharedObject(std::shared_ptr<TVbObject> object)
         : TTavlenAutoObject(object->TypeName()), m_object(std::move(object))
@@ -73,11 +73,11 @@ public:
                 const QString key = entry.toLower();
                 AddFunction(id++, entry, {TArgType::Variant, TArgType::Variant, TArgType::Variant, TArgType::Variant},
                             TArgType::Variant, [this, entry, key](const QVariantList &a) {
-                                QVariantList args = a;
-                                while (!args.isEmpty() && !args.last().isValid()) args.removeLast();
-                                return Call(entry, key, TVbCall::Get, args);
+                                return Call(entry, key, TVbCall::Get, a);
                             });
+                // An Empty the script passes is an argument (d.Add(k, undefined) adds Empty).
                 SetOptionalArgs(0);
+                SetGivenArgsOnly();
             }
         }
         // Enumerator walks a collection through this member.
@@ -93,8 +93,37 @@ public:
     }
 
     const std::shared_ptr<TVbObject> &Object() const { return m_object; }
+    TVbDictionary *Dictionary() const { return dynamic_cast<TVbDictionary *>(m_object.get()); }
+
+    bool Exists(const QVariant &key) override
+    {
+        return Guard([&] { return static_cast<TVbDictionary &>(*m_object).Exists(FromHost(key)); });
+    }
+    QVariant Item(const QVariant &key) override
+    {
+        return Guard([&] { return ToHost(static_cast<TVbDictionary &>(*m_object).Item(FromHost(key))); });
+    }
+    void Add(const QVariant &key, const QVariant &value) override
+    {
+        Guard([&] {
+            static_cast<TVbDictionary &>(*m_object).Add(FromHost(key), FromHost(value));
+            return 0;
+        });
+    }
 
 private:
+    // Runs a member of the object: its errors become the script object's errors.
+    template <typename F>
+    static auto Guard(F &&f) -> decltype(f())
+    {
+        try {
+            return f();
+        } catch (const EVbError &e) {
+            const QString text = e.Description.isEmpty() ? VbErrorText(e.Number) : e.Description;
+            throw EScriptingException(text.isEmpty() ? QString::number(e.Number) : text);
+        }
+    }
+
     QVariant Call(const QString &name, const QString &key, TVbCall kind, const QVariantList &values)
     {
         TVbArgs args(size_t(values.size()));
@@ -102,12 +131,7 @@ private:
             args[size_t(i)].tmp = FromHost(values[i]);
             args[size_t(i)].ref = &args[size_t(i)].tmp;
         }
-        try {
-            return ToHost(m_object->Invoke(SharedInterpreter(), name, key, kind, args));
-        } catch (const EVbError &e) {
-            const QString text = e.Description.isEmpty() ? VbErrorText(e.Number) : e.Description;
-            throw EScriptingException(text.isEmpty() ? QString::number(e.Number) : text);
-        }
+        return Guard([&] { return ToHost(m_object->Invoke(SharedInterpreter(), name, key, kind, args)); });
     }
 
     static TVbValue FromHost(const QVariant &v)
@@ -150,4 +174,10 @@ TScriptObject CreateSharedScriptObject(const QString &progId)
 {
     const std::shared_ptr<TVbObject> object = VbCreateSharedObject(progId, true);
     return object ? std::make_shared<TVbSharedObject>(object) : TScriptObject();
+}
+
+IScriptDictionary *ScriptDictionaryOf(TTavlenAutoObject *object)
+{
+    auto *shared = dynamic_cast<TVbSharedObject *>(object);
+    return shared && shared->Dictionary() ? shared : nullptr;
 }
