@@ -165,6 +165,15 @@ void TTavlenAutoObject::RaiseErrorIfTrue(bool condition, const QString &message)
 QVariant TTavlenAutoObject::ConvertTo(const QVariant &value, TArgType type)
 {
     if (type == TArgType::Variant) return value;
+    // An object stands for its default value, as automation converts it.
+    if (const TScriptObject object = scriptvalue::ToObject(value)) {
+        for (const TMemberInfo &m : object->Members())
+            if (m.DispId == 0 && m.Kind == TMemberKind::PropertyGet) {
+                const QVariant inner = object->Invoke(m.Name, m.Kind, {}, true);
+                if (!scriptvalue::IsObject(inner)) return ConvertTo(inner, type);
+            }
+        throw EScriptingException(Msg(msg::ScriptTypeMismatch));
+    }
     if (scriptvalue::IsObject(value) || scriptvalue::IsNull(value) || value.typeId() == QMetaType::QVariantList)
         throw EScriptingException(Msg(msg::ScriptTypeMismatch));
     switch (type) {

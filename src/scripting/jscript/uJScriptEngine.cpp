@@ -46,12 +46,21 @@ const char *kBridgeCode = R"JS(
         writable: true, configurable: true, enumerable: false
     });
     const handlers = new WeakMap();
+    // What getVarDate() gives: the date value itself, which reaches the objects as a date.
+    class VarDate {
+        constructor(d) { this.date = d; }
+        toString() { return String(this.date); }
+        valueOf() { return this.date.getTime(); }
+    }
     function fixValue(v) {
         if (v === null || (typeof v !== 'object' && typeof v !== 'function')) return v;
         const h = handlers.get(v);
         if (h !== undefined) return h;
         if (Array.isArray(v)) return v.map(fixValue);
-        if (v instanceof Date) return v;
+        if (v instanceof VarDate) return v.date;
+        // A Date reaches the objects as the Windows hosts pass it: an object whose value is its
+        // text (what WScript.Echo prints), and it comes back to the script as a Date.
+        if (v instanceof Date) return bridge.date(v.getTime(), String(v));
         // Other script objects reach a member as their text, as the Windows hosts convert them.
         return String(v);
     }
@@ -123,9 +132,10 @@ const char *kBridgeCode = R"JS(
         }
         return proto;
     }
-    // A Dictionary answers Exists, Item and Add straight from its handler: they are the members
-    // loops call, and a direct call costs a fraction of the member table's way.
-    const dictionaryMembers = ['Exists', 'Item', 'Add'];
+    // A Dictionary answers Exists and Item straight from its handler: they are the members loops
+    // call, and a direct call costs a fraction of the member table's way. (The engine refuses a
+    // call without the key itself, with its own message.)
+    const dictionaryMembers = ['Exists', 'Item'];
     function wrap(h, proto, hasDefault, isDictionary) {
         const fns = { call: h.call, call5: h.call5, get: h.get, set: h.set, fail: h.fail };
         let object;
@@ -211,7 +221,8 @@ const char *kBridgeCode = R"JS(
     }
     // A date for the objects of the host: the date itself crosses as one.
     Object.defineProperty(Date.prototype, 'getVarDate', {
-        value: function getVarDate() { return this; }, writable: true, configurable: true, enumerable: false
+        value: function getVarDate() { return new VarDate(new Date(this.getTime())); },
+        writable: true, configurable: true, enumerable: false
     });
     const engineInfo = { ScriptEngine: 'JScript', ScriptEngineMajorVersion: 5, ScriptEngineMinorVersion: 8,
                          ScriptEngineBuildVersion: 16384 };
@@ -282,6 +293,14 @@ const char *kBridgeCode = R"JS(
         return createObject(String(progId));
     }
     Object.defineProperty(global, 'ActiveXObject', { value: ActiveXObject, writable: true, configurable: true });
+    const getObject = bridge.getObject;
+    function GetObject(path, progId) {
+        const r = getObject(path === undefined ? '' : String(path), arguments.length >= 1 && path !== undefined,
+                            progId === undefined ? '' : String(progId), progId !== undefined);
+        if (r.error !== undefined) throw new JScriptError(r.error, r.text);
+        return r.object;
+    }
+    Object.defineProperty(global, 'GetObject', { value: GetObject, writable: true, configurable: true });
     // VBArray: the safe arrays the objects return (Dictionary.Keys ...) arrive as script arrays.
     function VBArray(a) {
         if (!(this instanceof VBArray)) return new VBArray(a);
@@ -377,7 +396,6 @@ public:
 
     Q_INVOKABLE QJSValue Exists(const QJSValue &key);
     Q_INVOKABLE QJSValue Item(const QJSValue &key);
-    Q_INVOKABLE QJSValue Add(const QJSValue &key, const QJSValue &value);
 
 private:
     IScriptDictionary *m_dictionary;
@@ -391,9 +409,23 @@ public:
     Q_INVOKABLE QJSValue item(const QString &name);
     Q_INVOKABLE QJSValue createObject(const QString &progId);
     Q_INVOKABLE QString repair(const QString &text);
+    Q_INVOKABLE QJSValue date(double time, const QString &text);
+    // { object } or { error, text }.
+    Q_INVOKABLE QJSValue getObject(const QString &path, bool hasPath, const QString &progId, bool hasClass);
 
 private:
     TJScriptEngine *m_owner;
+};
+
+// A script's Date as the objects see it: its text is its value; back in the script it is a Date
+// of the same time again.
+class TJSDateObject : public TTavlenAutoObject {
+public:
+    TJSDateObject(double time, const QString &text) : TTavlenAutoObject(QStringLiteral("JScriptTypeInfo")), Time(time)
+    {
+        AddProperty(0, QStringLiteral("Value"), TArgType::String, [text] { return QVariant(text); });
+    }
+    const double Time; // milliseconds since 1970 (UTC), NaN for an invalid date
 };
 
 class TJScriptEngine : public IScriptEngine {
@@ -467,6 +499,7 @@ public:
     QJSValue Wrap(const TScriptObject &object);
     QJSValue Item(const QString &name);
     void Throw(const QString &message) { m_engine->throwError(QJSValue::GenericError, message); }
+    QJSEngine &Engine() { return *m_engine; }
 
 private:
     enum class TStopReason { None, User, TimeOut };
@@ -652,6 +685,8 @@ QJSValue TJScriptEngine::ToScript(const QVariant &v)
     if (scriptvalue::IsNull(v)) return QJSValue(QJSValue::NullValue);
     if (scriptvalue::IsObject(v)) {
         const TScriptObject o = scriptvalue::ToObject(v);
+        if (const auto *date = dynamic_cast<const TJSDateObject *>(o.get()))
+            return m_engine->globalObject().property(QStringLiteral("Date")).callAsConstructor({QJSValue(date->Time)});
         return o ? Wrap(o) : QJSValue(QJSValue::NullValue);
     }
     switch (v.typeId()) {
@@ -795,14 +830,6 @@ QJSValue TJSDictionaryHandler::Item(const QJSValue &key)
     return Guarded(m_owner, [&] { return m_owner->ToScript(m_dictionary->Item(m_owner->FromScript(key))); });
 }
 
-QJSValue TJSDictionaryHandler::Add(const QJSValue &key, const QJSValue &value)
-{
-    return Guarded(m_owner, [&] {
-        m_dictionary->Add(m_owner->FromScript(key), m_owner->FromScript(value));
-        return QJSValue();
-    });
-}
-
 QJSValue TJSObjectHandler::fail(const QString &name)
 {
     m_owner->Throw(FormatMsg(msg::ScriptObjectNotSupported, {name}));
@@ -812,6 +839,27 @@ QJSValue TJSObjectHandler::fail(const QString &name)
 QJSValue TJSBridge::item(const QString &name)
 {
     return m_owner->Item(name);
+}
+
+QJSValue TJSBridge::getObject(const QString &path, bool hasPath, const QString &progId, bool hasClass)
+{
+    int number = 0;
+    QString text;
+    QJSValue result = m_owner->Engine().newObject();
+    if (const TScriptObject object = GetSharedScriptObject(path, hasPath, progId, hasClass, number, text)) {
+        result.setProperty(QStringLiteral("object"), m_owner->Wrap(object));
+    } else {
+        result.setProperty(QStringLiteral("error"), number);
+        result.setProperty(QStringLiteral("text"), text);
+    }
+    return result;
+}
+
+QJSValue TJSBridge::date(double time, const QString &text)
+{
+    // The handler lives as long as the script value that carries it into the call.
+    auto *handler = new TJSObjectHandler(m_owner, std::make_shared<TJSDateObject>(time, text));
+    return m_owner->Engine().newQObject(handler);
 }
 
 QString TJSBridge::repair(const QString &text)

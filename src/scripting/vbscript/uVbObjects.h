@@ -104,6 +104,10 @@ std::shared_ptr<TVbObject> VbCreateRegExp();
 std::shared_ptr<TVbObject> VbCreateReadStream(const QString &text);
 // WScript.Shell (uVbShell.cpp).
 std::shared_ptr<TVbObject> VbCreateShell();
+// GetObject: a new object for an empty path and a class; otherwise the error the Windows hosts
+// give for a moniker or a file that nothing here can open.
+std::shared_ptr<TVbObject> VbGetObject(const QString &path, bool hasPath, const QString &progId, bool hasClass,
+                                       bool allowFileSystem);
 // The objects CreateObject and JScript's ActiveXObject make (null for an unknown name).
 std::shared_ptr<TVbObject> VbCreateSharedObject(const QString &progId, bool allowFileSystem);
 

@@ -6,7 +6,9 @@
 #include "scripting/vbscript/uVbInterpreter.h"
 #include "scripting/vbscript/uVbObjects.h"
 
+#include <QFileInfo>
 #include <QHash>
+#include <QRegularExpression>
 
 namespace {
 
@@ -103,13 +105,6 @@ public:
     {
         return Guard([&] { return ToHost(static_cast<TVbDictionary &>(*m_object).Item(FromHost(key))); });
     }
-    void Add(const QVariant &key, const QVariant &value) override
-    {
-        Guard([&] {
-            static_cast<TVbDictionary &>(*m_object).Add(FromHost(key), FromHost(value));
-            return 0;
-        });
-    }
 
 private:
     // Runs a member of the object: its errors become the script object's errors.
@@ -168,6 +163,41 @@ std::shared_ptr<TVbObject> VbCreateSharedObject(const QString &progId, bool allo
     // Where files are out of reach, so are programs.
     if (id == QLatin1String("wscript.shell") && allowFileSystem) return VbCreateShell();
     return nullptr;
+}
+
+std::shared_ptr<TVbObject> VbGetObject(const QString &path, bool hasPath, const QString &progId, bool hasClass,
+                                       bool allowFileSystem)
+{
+    const bool noPath = !hasPath || path.isEmpty();
+    if (hasClass && noPath) {
+        // An empty path asks for a new object of the class; there is no table of running ones.
+        if (hasPath)
+            if (std::shared_ptr<TVbObject> object = VbCreateSharedObject(progId, allowFileSystem)) return object;
+        VbThrow(429, progId);
+    }
+    if (noPath) VbThrow(429);
+    // "winmgmts:", "WinNT://...": a name of at least two characters before the colon (one is a
+    // drive letter). No moniker of the Windows object table exists here.
+    static const QRegularExpression moniker(QStringLiteral("^[A-Za-z][A-Za-z0-9._+-]+:"));
+    if (moniker.match(path).hasMatch()) VbThrowText(int(0x800401E4u), QStringLiteral("Invalid syntax"));
+    if (!allowFileSystem || !QFileInfo::exists(path)) VbThrow(432);
+    // A file exists, but no class here opens files.
+    if (hasClass) VbThrow(429, progId);
+    VbThrowText(int(0x800401E6u), QStringLiteral("Invalid file extension"));
+}
+
+TScriptObject GetSharedScriptObject(const QString &path, bool hasPath, const QString &progId, bool hasClass,
+                                    int &errorNumber, QString &errorText)
+{
+    try {
+        return std::make_shared<TVbSharedObject>(VbGetObject(path, hasPath, progId, hasClass, true));
+    } catch (const EVbError &e) {
+        // Errors of the language itself carry the facility of its errors, as scripts see them.
+        errorNumber = e.Number > 0 && e.Number < 65536 ? int(0x800A0000u | quint32(e.Number)) : e.Number;
+        const QString known = e.Number > 0 && e.Number < 65536 ? VbErrorText(e.Number) : QString();
+        errorText = known.isEmpty() ? e.Description : known;
+        return {};
+    }
 }
 
 TScriptObject CreateSharedScriptObject(const QString &progId)
