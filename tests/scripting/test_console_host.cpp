@@ -302,6 +302,8 @@ TEST(ConsoleHostCorpus, ScriptsProduceTheirExpectedOutput)
         // The shell checks of the corpus read this variable back.
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("TAVLEN_CORPUS_MARK"), QStringLiteral("corpus"));
+        // Dates are printed with their zone.
+        env.insert(QStringLiteral("TZ"), QStringLiteral("UTC"));
         p.setProcessEnvironment(env);
         p.start(exe, QStringList{path} + e.Args);
         p.closeWriteChannel();
