@@ -121,6 +121,7 @@ check("unknown ActiveXObject", run('new ActiveXObject("No.Such")'), "!Error");
 check("Enumerator", run("var en = new Enumerator([1, 2, 3]), sum = ''; for (; !en.atEnd(); en.moveNext()) sum += en.item(); sum"), "123");
 check("Enumerator of arguments", run("var ea = new Enumerator(WScript.Arguments); ea.atEnd()"), true);
 check("ScriptEngine", run("ScriptEngine()"), "JScript");
+check("ScriptEngine versions", ScriptEngineMajorVersion() + "." + ScriptEngineMinorVersion() + " " + typeof ScriptEngineBuildVersion(), "5.8 number");
 // dates as the Windows hosts print them
 var jd = new Date(2020, 2, 4, 13, 5, 6);
 check("Date toString", /^Wed Mar 4 13:05:06 UTC([+-]\d{4})? 2020$/.test(jd.toString()), true);

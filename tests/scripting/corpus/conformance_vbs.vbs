@@ -218,6 +218,11 @@ Dim dv : Set dv = New V : dv.Value = 5
 Check "default property in +", dv + 1, 6
 Check "default property in CInt", CInt(dv), 5
 Check "default property in =", dv = 5, True
+Check "default property in Hex", Hex(dv), "5"
+Check "default property in IsNumeric", IsNumeric(dv), True
+Check "default property of a new object in Hex", Hex(New V), "0"
+Check "Err.Clear resets HelpFile and HelpContext", Run("On Error Resume Next : Err.Raise 5, ""s"", ""d"", ""help.chm"", 7 : r = Err.HelpFile & Err.HelpContext : Err.Clear : r = r & ""["" & Err.HelpFile & Err.HelpContext & ""]"""), "help.chm7[0]"
+Check "ScriptEngine", ScriptEngine & ScriptEngineMajorVersion & "." & ScriptEngineMinorVersion, "VBScript5.8"
 Class H
   Public D
   Private Sub Class_Initialize : Set D = CreateObject("Scripting.Dictionary") : End Sub
