@@ -67,6 +67,9 @@ public:
     virtual ~IScriptDictionary() = default;
     virtual bool Exists(const QVariant &key) = 0;
     virtual QVariant Item(const QVariant &key) = 0;
+    // The same for a key that is a string, the usual kind.
+    virtual bool Exists(const QString &key) = 0;
+    virtual QVariant Item(const QString &key) = 0;
 };
 // The dictionary behind a Scripting.Dictionary object, or null for any other object.
 IScriptDictionary *ScriptDictionaryOf(TTavlenAutoObject *object);

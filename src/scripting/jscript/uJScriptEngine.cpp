@@ -354,9 +354,10 @@ const char *kBridgeCode = R"JS(
     // the garbage of such loops is collected in place.
     const heapPins = [];
     (function () {
-        for (let c = 0; c < 96; c++) {
+        // An empty object takes one or two of a chunk's 2048 slots: a pin at least every chunk.
+        for (let c = 0; c < 128; c++) {
             heapPins.push({ c: c });
-            for (let g = 0; g < 1100; g++) { const x = 'p' + g; }
+            for (let g = 0; g < 1000; g++) { const x = {}; }
         }
     })();
     Object.defineProperty(global, '__tavlen_heap', { value: heapPins, writable: false, configurable: false, enumerable: false });
@@ -822,12 +823,15 @@ bool TJSObjectHandler::set(const QString &name, const QVariantList &value)
 
 QJSValue TJSDictionaryHandler::Exists(const QJSValue &key)
 {
+    if (key.isString()) return QJSValue(m_dictionary->Exists(key.toString()));
     return Guarded(m_owner, [&] { return QJSValue(m_dictionary->Exists(m_owner->FromScript(key))); });
 }
 
 QJSValue TJSDictionaryHandler::Item(const QJSValue &key)
 {
-    return Guarded(m_owner, [&] { return m_owner->ToScript(m_dictionary->Item(m_owner->FromScript(key))); });
+    return Guarded(m_owner, [&] {
+        return m_owner->ToScript(key.isString() ? m_dictionary->Item(key.toString()) : m_dictionary->Item(m_owner->FromScript(key)));
+    });
 }
 
 QJSValue TJSObjectHandler::fail(const QString &name)

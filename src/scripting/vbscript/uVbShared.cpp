@@ -105,6 +105,11 @@ public:
     {
         return Guard([&] { return ToHost(static_cast<TVbDictionary &>(*m_object).Item(FromHost(key))); });
     }
+    bool Exists(const QString &key) override { return static_cast<TVbDictionary &>(*m_object).Exists(TVbValue::Str(key)); }
+    QVariant Item(const QString &key) override
+    {
+        return ToHost(static_cast<TVbDictionary &>(*m_object).Item(TVbValue::Str(key)));
+    }
 
 private:
     // Runs a member of the object: its errors become the script object's errors.
