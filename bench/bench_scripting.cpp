@@ -9,6 +9,12 @@
 //   members on a shared prototype, short calls without an array:     1.9-2.0 s, 0.33-0.38 s user
 //   VBScript:                                                        0.3-0.4 s, 0.07 s user
 // Most of what is left in JScript is the engine's own garbage collector (the loop's strings).
+//   Exists and Item straight from the handler, string keys looked up by their text, the first
+//   heap chunks pinned so a collection does not hand them back to the system:
+//                                                                    0.16 s user+sys (1M: 1.3 s)
+//   VBScript (with the same string-key lookup):                      0.07 s          (1M: 0.40 s)
+//   The JScript engine alone, "k" + (i % 1000) into a plain object:  1M: 0.8 s - the engine's
+//   global-variable lookups and string making cost more than the whole VBScript loop.
 // bench/scripts/concat.vbs ("s = s & "x" & i", 20,000 times) took 10.7-12.4 s while only
 // "s = s & x" appended in place; appending "x" & i in place it takes 0.13 s (concat.js 0.3 s).
 #include "scripting/ScriptSite.h"

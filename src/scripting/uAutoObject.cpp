@@ -165,6 +165,15 @@ void TTavlenAutoObject::RaiseErrorIfTrue(bool condition, const QString &message)
 QVariant TTavlenAutoObject::ConvertTo(const QVariant &value, TArgType type)
 {
     if (type == TArgType::Variant) return value;
+    // An object stands for its default value, as automation converts it.
+    if (const TScriptObject object = scriptvalue::ToObject(value)) {
+        for (const TMemberInfo &m : object->Members())
+            if (m.DispId == 0 && m.Kind == TMemberKind::PropertyGet) {
+                const QVariant inner = object->Invoke(m.Name, m.Kind, {}, true);
+                if (!scriptvalue::IsObject(inner)) return ConvertTo(inner, type);
+            }
+        throw EScriptingException(Msg(msg::ScriptTypeMismatch));
+    }
     if (scriptvalue::IsObject(value) || scriptvalue::IsNull(value) || value.typeId() == QMetaType::QVariantList)
         throw EScriptingException(Msg(msg::ScriptTypeMismatch));
     switch (type) {
@@ -225,7 +234,8 @@ QVariant TTavlenAutoObject::Invoke(const QString &name, TMemberKind kind, const 
     converted.reserve(std::max(args.size(), declared));
     for (qsizetype i = 0; i < args.size(); ++i)
         converted << ConvertTo(args[i], m->Args[std::min(i, declared - 1)]);
-    for (qsizetype i = args.size(); i < declared; ++i) converted << QVariant();
+    if (!m->GivenArgsOnly)
+        for (qsizetype i = args.size(); i < declared; ++i) converted << QVariant();
     QVariant result;
     try {
         result = m->Handler(converted);
@@ -297,4 +307,9 @@ void TTavlenAutoObject::SetOptionalArgs(int minArgs, bool varArgs)
     if (m_members.isEmpty()) return;
     m_members.last().MinArgs = minArgs;
     m_members.last().VarArgs = varArgs;
+}
+
+void TTavlenAutoObject::SetGivenArgsOnly()
+{
+    if (!m_members.isEmpty()) m_members.last().GivenArgsOnly = true;
 }

@@ -61,6 +61,9 @@ struct TMemberInfo {
     // last declared type follow.
     int MinArgs = -1;
     bool VarArgs = false;
+    // The handler gets the arguments as the script gave them, not filled up to the declared
+    // count, so that it can tell an Empty the script passed from an argument it left out.
+    bool GivenArgsOnly = false;
     std::function<QVariant(const QVariantList &)> Handler;
 };
 
@@ -102,6 +105,8 @@ protected:
                      std::function<void(const QVariant &)> setter = nullptr);
     // Makes trailing arguments of the member added last optional (see TMemberInfo::MinArgs).
     void SetOptionalArgs(int minArgs, bool varArgs = false);
+    // Makes the member added last receive only the arguments given (see TMemberInfo::GivenArgsOnly).
+    void SetGivenArgsOnly();
 
 private:
     QString m_className;

@@ -56,3 +56,20 @@ std::unique_ptr<IScriptEngine> CreateJScriptEngine();
 // Scripting.Dictionary, Scripting.FileSystemObject, VBScript.RegExp and WScript.Shell as script
 // objects (JScript's ActiveXObject); null for another name.
 TScriptObject CreateSharedScriptObject(const QString &progId);
+// JScript's GetObject: null on failure, with the error's number (an HRESULT) and text.
+TScriptObject GetSharedScriptObject(const QString &path, bool hasPath, const QString &progId, bool hasClass,
+                                    int &errorNumber, QString &errorText);
+
+// The Dictionary's busiest members without the member table: the JScript bridge calls them
+// directly. Values as TTavlenAutoObject::Invoke takes them; failures throw EScriptingException.
+class IScriptDictionary {
+public:
+    virtual ~IScriptDictionary() = default;
+    virtual bool Exists(const QVariant &key) = 0;
+    virtual QVariant Item(const QVariant &key) = 0;
+    // The same for a key that is a string, the usual kind.
+    virtual bool Exists(const QString &key) = 0;
+    virtual QVariant Item(const QString &key) = 0;
+};
+// The dictionary behind a Scripting.Dictionary object, or null for any other object.
+IScriptDictionary *ScriptDictionaryOf(TTavlenAutoObject *object);

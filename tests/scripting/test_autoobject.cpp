@@ -31,8 +31,19 @@ public:
     }
 };
 
+// An object with a default property (dispatch id 0) and one without.
+class TValuedObject : public TTavlenAutoObject {
+public:
+    explicit TValuedObject(bool valued) : TTavlenAutoObject(QStringLiteral("TValuedObject"))
+    {
+        AddProperty(valued ? 0 : 1, QStringLiteral("Value"), TArgType::Variant, [] { return QVariant(12); });
+    }
+};
+
 TEST(AutoObject, ConvertToFollowsTheAutomationRules)
 {
+    const auto valued = std::make_shared<TValuedObject>(true);
+    const auto plain = std::make_shared<TValuedObject>(false);
     struct Case {
         QVariant In;
         TArgType Type;
@@ -57,6 +68,11 @@ TEST(AutoObject, ConvertToFollowsTheAutomationRules)
         {scriptvalue::Null(), TArgType::String, QVariant(), "Type mismatch"},
         {QVariantList{1}, TArgType::Int32, QVariant(), "Type mismatch"},
         {scriptvalue::Null(), TArgType::Variant, scriptvalue::Null(), nullptr},
+        // An object converts through its default property; one without it does not convert.
+        {scriptvalue::Object(valued), TArgType::String, QStringLiteral("12"), nullptr},
+        {scriptvalue::Object(valued), TArgType::Int32, 12, nullptr},
+        {scriptvalue::Object(valued), TArgType::Variant, scriptvalue::Object(valued), nullptr},
+        {scriptvalue::Object(plain), TArgType::String, QVariant(), "Type mismatch"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.In.toString().toStdString() + " -> " + std::to_string(int(c.Type)));

@@ -139,6 +139,19 @@ TEST_F(ConsoleHost, ScriptErrorsArePrintedCountedFromOneAndExitWithOne)
     EXPECT_EQ(run.Err[1], QStringLiteral("Description: The script was stopped because it ran longer than 1 seconds."));
 }
 
+// Without a raw stream the console gets whole lines; the rest of a line comes at the end.
+TEST_F(ConsoleHost, StandardStreamsWithoutRawOutputWriteWholeLines)
+{
+    const QString path = WriteScript(QStringLiteral("streams.js"),
+                                     "WScript.StdOut.Write('a'); WScript.StdOut.WriteLine('b');\n"
+                                     "WScript.StdOut.Write('c\\nd'); WScript.StdErr.Write('e');\n"
+                                     "WScript.Echo(WScript.StdIn.ReadLine() + WScript.StdIn.AtEndOfStream);\n");
+    const TCapturedRun run = Run({path}, {QStringLiteral("in")});
+    EXPECT_EQ(run.ExitCode, 0);
+    EXPECT_EQ(run.Out, QStringList({"ab", "c", "intrue", "d"}));
+    EXPECT_EQ(run.Err, QStringList{"e"});
+}
+
 TEST_F(ConsoleHost, BadCommandLinesAreRefused)
 {
     WriteScript(QStringLiteral("notes.txt"), "WScript.Echo('x');");
@@ -302,6 +315,8 @@ TEST(ConsoleHostCorpus, ScriptsProduceTheirExpectedOutput)
         // The shell checks of the corpus read this variable back.
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("TAVLEN_CORPUS_MARK"), QStringLiteral("corpus"));
+        // Dates are printed with their zone.
+        env.insert(QStringLiteral("TZ"), QStringLiteral("UTC"));
         p.setProcessEnvironment(env);
         p.start(exe, QStringList{path} + e.Args);
         p.closeWriteChannel();

@@ -71,6 +71,13 @@ TEST_F(JScriptBridge, MembersResolveThroughTheTableAtCallTime)
          "int double QString bool"},
         {"Obj.Record(Obj.Echo([1, 'a', [2]]).join('/'))", "1/a/2"},
         {"Obj.Record(Obj.Echo(new Date(2024, 1, 29, 13, 5)).getMonth())", "1"},
+        // A Date is an object whose value is its text; getVarDate() gives the date itself.
+        {"Obj.Record(Obj.TypeOf(new Date(2024, 1, 29)) + ' ' + Obj.TypeOf(new Date(2024, 1, 29).getVarDate()))",
+         "Object QDateTime"},
+        {"var d = new Date(2024, 1, 29, 13, 5); Obj.Text = d; Obj.Record(Obj.Text === String(d) && /^Thu Feb 29 13:05:00 /.test(Obj.Text))",
+         "True"},
+        // An undefined the script passes is an argument.
+        {"Obj.Record(Obj.Add(1, undefined))", "1"},
         {"Obj.Record(Obj.Echo(null) === null && Obj.Echo(undefined) === undefined)", "True"},
         {"Obj.Record(Obj.Echo(Obj.Child) === Obj.Child)", "True"},
         {"Obj.Record(String(Obj))", "[object TTestObject]"},

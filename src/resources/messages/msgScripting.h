@@ -43,6 +43,7 @@ inline constexpr const char *ConsoleErrorDescription = "Description: %s";
 inline constexpr const char *ConsoleErrorLine = "Line: %d";
 inline constexpr const char *ConsoleErrorColumn = "Column %d";
 inline constexpr const char *ConsoleArgumentRange = "Subscript out of range";
+inline constexpr const char *ConsoleInputPastEnd = "Input past end of file";
 inline constexpr const char *ConsoleButtonsOK = "[OK]";
 inline constexpr const char *ConsoleButtonsOKCancel = "[O]K / [C]ancel";
 inline constexpr const char *ConsoleButtonsAbortRetryIgnore = "[A]bort / [R]etry / [I]gnore";

@@ -47,11 +47,97 @@ private:
     QStringList m_arguments;
 };
 
+// WScript.StdOut and WScript.StdErr: text as it is, lines, blank lines. A console whose text
+// cannot be written raw gets it line by line; the rest of a line is written at the end of the run.
+class TWshOutStream : public TTavlenAutoObject {
+public:
+    TWshOutStream(std::function<void(const QString &)> line, std::function<void(const QString &)> raw)
+        : TTavlenAutoObject(QStringLiteral("TextStream")), m_line(std::move(line)), m_raw(std::move(raw))
+    {
+        AddMethod(1, QStringLiteral("Write"), {TArgType::String}, [this](const QVariantList &a) { Write(a[0].toString()); });
+        AddMethod(2, QStringLiteral("WriteLine"), {TArgType::String},
+                  [this](const QVariantList &a) { Write(a[0].toString() + u'\n'); });
+        SetOptionalArgs(0);
+        AddMethod(3, QStringLiteral("WriteBlankLines"), {TArgType::Int32},
+                  [this](const QVariantList &a) { Write(QString(std::max(0, a[0].toInt()), u'\n')); });
+        AddMethod(4, QStringLiteral("Close"), {}, [this](const QVariantList &) { Flush(); });
+    }
+    ~TWshOutStream() override { Flush(); }
+
+    void Flush()
+    {
+        if (!m_pending.isEmpty()) m_line(m_pending);
+        m_pending.clear();
+    }
+
+private:
+    void Write(const QString &text)
+    {
+        if (m_raw) {
+            m_raw(text);
+            return;
+        }
+        m_pending += text;
+        qsizetype start = 0;
+        for (qsizetype end; (end = m_pending.indexOf(u'\n', start)) >= 0; start = end + 1) m_line(m_pending.mid(start, end - start));
+        m_pending.remove(0, start);
+    }
+
+    std::function<void(const QString &)> m_line, m_raw;
+    QString m_pending;
+};
+
+// WScript.StdIn: the console's lines.
+class TWshInStream : public TTavlenAutoObject {
+public:
+    explicit TWshInStream(const TConsoleIO &io) : TTavlenAutoObject(QStringLiteral("TextStream")), m_io(io)
+    {
+        AddFunction(1, QStringLiteral("ReadLine"), {}, TArgType::String, [this](const QVariantList &) {
+            QString line;
+            if (!Next(line)) throw EScriptingException(Msg(msg::ConsoleInputPastEnd));
+            return QVariant(line);
+        });
+        AddFunction(2, QStringLiteral("ReadAll"), {}, TArgType::String, [this](const QVariantList &) {
+            QStringList lines;
+            for (QString line; Next(line);) lines << line;
+            return QVariant(lines.isEmpty() ? QString() : lines.join(u'\n') + u'\n');
+        });
+        AddProperty(3, QStringLiteral("AtEndOfStream"), TArgType::Boolean, [this] {
+            if (!m_peeked && !m_ended) m_peeked = m_io.ReadLine(m_next), m_ended = !m_peeked;
+            return QVariant(m_ended);
+        });
+    }
+
+private:
+    bool Next(QString &line)
+    {
+        if (m_peeked) {
+            line = m_next;
+            m_peeked = false;
+            return true;
+        }
+        if (m_ended || !m_io.ReadLine(line)) return !(m_ended = true);
+        return true;
+    }
+
+    const TConsoleIO &m_io;
+    QString m_next;
+    bool m_peeked = false, m_ended = false;
+};
+
 class TWScript : public TTavlenAutoObject {
 public:
     TWScript(TRunState &state, const QStringList &arguments) : TTavlenAutoObject(QStringLiteral("TWScript"))
     {
         TScriptObject args = CreateWshArguments(arguments);
+        const TConsoleIO &io = *state.IO;
+        auto out = std::make_shared<TWshOutStream>(io.Out, io.WriteOut);
+        auto err = std::make_shared<TWshOutStream>(io.Err, io.WriteErr);
+        TScriptObject in = std::make_shared<TWshInStream>(io);
+        m_streams = {out, err};
+        AddProperty(7, QStringLiteral("StdOut"), TArgType::Variant, [out] { return scriptvalue::Object(out); });
+        AddProperty(8, QStringLiteral("StdErr"), TArgType::Variant, [err] { return scriptvalue::Object(err); });
+        AddProperty(9, QStringLiteral("StdIn"), TArgType::Variant, [in] { return scriptvalue::Object(in); });
         AddMethod(1, QStringLiteral("Echo"), {TArgType::Variant}, [&state](const QVariantList &a) {
             QStringList parts;
             for (const QVariant &v : a) parts << ConsoleEchoText(v);
@@ -74,6 +160,15 @@ public:
         AddMethod(6, QStringLiteral("Sleep"), {TArgType::Int32},
                   [](const QVariantList &a) { QThread::msleep(std::max(0, a[0].toInt())); });
     }
+
+    // What the script wrote without ending its line is written when the run ends.
+    void FlushStreams()
+    {
+        for (const auto &s : m_streams) s->Flush();
+    }
+
+private:
+    std::vector<std::shared_ptr<TWshOutStream>> m_streams;
 };
 
 // MsgBox and InputBox on the console.
@@ -220,6 +315,16 @@ TConsoleIO StandardConsoleIO()
         std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stderr);
         std::fflush(stderr);
     };
+    io.WriteOut = [](const QString &text) {
+        const QByteArray bytes = text.toUtf8();
+        std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
+        std::fflush(stdout);
+    };
+    io.WriteErr = [](const QString &text) {
+        const QByteArray bytes = text.toUtf8();
+        std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stderr);
+        std::fflush(stderr);
+    };
     io.ReadLine = [](QString &line) {
         std::string s;
         if (!std::getline(std::cin, s)) return false;
@@ -279,9 +384,8 @@ int RunConsoleScript(const QStringList &arguments, const TConsoleIO &io)
     state.Scripting = &scripting;
     scripting.TimeLimit = timeLimitSeconds * 1000;
     scripting.SetScriptEngine(kind);
-    scripting.OnAddInterfaces = [&](TScripting &s) {
-        s.AddInterface(QStringLiteral("WScript"), std::make_shared<TWScript>(state, scriptArguments));
-    };
+    const auto wscript = std::make_shared<TWScript>(state, scriptArguments);
+    scripting.OnAddInterfaces = [&](TScripting &s) { s.AddInterface(QStringLiteral("WScript"), wscript); };
     scripting.OnAddNameItems = [](TScripting &s) { s.AddNameItem(QStringLiteral("WScript")); };
     scripting.OnScriptError = [&](TActiveScriptSite &, const QString &, const QString &description, int line,
                                   int charPos) {
@@ -302,6 +406,7 @@ int RunConsoleScript(const QStringList &arguments, const TConsoleIO &io)
     if (scripting.ParseScript(text) && !state.QuitRequested && scripting.HasMethod(QStringLiteral("Main")))
         scripting.FireMethod(QStringLiteral("Main"));
     scripting.StopEngine();
+    wscript->FlushStreams();
     if (state.QuitRequested) return state.QuitCode;
     return state.ErrorReported ? 1 : 0;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The console script host: runs one .vbs or .js file through the editor's script engines with the
-// WScript object (Echo, Arguments, Quit, ScriptName, ScriptFullName, Sleep) as its only global
+// WScript object (Echo, Arguments, Quit, ScriptName, ScriptFullName, Sleep, StdIn, StdOut,
+// StdErr) as its only global
 // object, and calls the script's Main when it defines one. MsgBox and InputBox talk to the
 // console. A script error is printed as the editor shows it and ends the run with exit code 1.
 #include "scripting/uAutoObject.h"
@@ -16,6 +17,10 @@ struct TConsoleIO {
     std::function<void(const QString &)> Err;
     // Reads one line from standard input; false at its end.
     std::function<bool(QString &)> ReadLine;
+    // Writes text as it is (no line break added) to standard output / standard error; without
+    // them the text is passed on to Out / Err line by line.
+    std::function<void(const QString &)> WriteOut;
+    std::function<void(const QString &)> WriteErr;
 };
 
 // The process's own standard streams.

@@ -46,12 +46,21 @@ const char *kBridgeCode = R"JS(
         writable: true, configurable: true, enumerable: false
     });
     const handlers = new WeakMap();
+    // What getVarDate() gives: the date value itself, which reaches the objects as a date.
+    class VarDate {
+        constructor(d) { this.date = d; }
+        toString() { return String(this.date); }
+        valueOf() { return this.date.getTime(); }
+    }
     function fixValue(v) {
         if (v === null || (typeof v !== 'object' && typeof v !== 'function')) return v;
         const h = handlers.get(v);
         if (h !== undefined) return h;
         if (Array.isArray(v)) return v.map(fixValue);
-        if (v instanceof Date) return v;
+        if (v instanceof VarDate) return v.date;
+        // A Date reaches the objects as the Windows hosts pass it: an object whose value is its
+        // text (what WScript.Echo prints), and it comes back to the script as a Date.
+        if (v instanceof Date) return bridge.date(v.getTime(), String(v));
         // Other script objects reach a member as their text, as the Windows hosts convert them.
         return String(v);
     }
@@ -66,12 +75,14 @@ const char *kBridgeCode = R"JS(
     const H = Symbol('tavlen');
     function fix(v) { return (typeof v === 'object' && v !== null) || typeof v === 'function' ? fixValue(v) : v; }
     // Members of up to four arguments, all optional, take them one by one: no array is made for
-    // a call. An undefined argument at the end is the same as one left out for them, and a fifth
-    // one is passed on to be refused.
+    // a call. The count tells an undefined the script passed (an Empty argument) from one it left
+    // out; a fifth one is passed on to be refused.
     function methodOf(fns, key, fixed) {
         if (!fixed) return function (...a) { return fns.call(key, fixArgs(a)); };
         const call5 = fns.call5;
-        return function (a, b, c, d, e) { return call5(key, fix(a), fix(b), fix(c), fix(d), fix(e)); };
+        return function (a, b, c, d, e) {
+            return call5(key, arguments.length, fix(a), fix(b), fix(c), fix(d), fix(e));
+        };
     }
     function failureOf(fns, key) { return function () { return fns.fail(key); }; }
     function textOf(className) { return function () { return '[object ' + className + ']'; }; }
@@ -121,7 +132,11 @@ const char *kBridgeCode = R"JS(
         }
         return proto;
     }
-    function wrap(h, proto, hasDefault) {
+    // A Dictionary answers Exists and Item straight from its handler: they are the members loops
+    // call, and a direct call costs a fraction of the member table's way. (The engine refuses a
+    // call without the key itself, with its own message.)
+    const dictionaryMembers = ['Exists', 'Item'];
+    function wrap(h, proto, hasDefault, isDictionary) {
         const fns = { call: h.call, call5: h.call5, get: h.get, set: h.set, fail: h.fail };
         let object;
         if (hasDefault) {
@@ -133,6 +148,8 @@ const char *kBridgeCode = R"JS(
             object = {};
         }
         Object.defineProperty(object, H, { value: fns });
+        if (isDictionary)
+            for (const name of dictionaryMembers) Object.defineProperty(object, name, { value: h[name], configurable: true });
         Object.setPrototypeOf(object, proto);
         handlers.set(object, h);
         return object;
@@ -204,7 +221,8 @@ const char *kBridgeCode = R"JS(
     }
     // A date for the objects of the host: the date itself crosses as one.
     Object.defineProperty(Date.prototype, 'getVarDate', {
-        value: function getVarDate() { return this; }, writable: true, configurable: true, enumerable: false
+        value: function getVarDate() { return new VarDate(new Date(this.getTime())); },
+        writable: true, configurable: true, enumerable: false
     });
     const engineInfo = { ScriptEngine: 'JScript', ScriptEngineMajorVersion: 5, ScriptEngineMinorVersion: 8,
                          ScriptEngineBuildVersion: 16384 };
@@ -275,6 +293,14 @@ const char *kBridgeCode = R"JS(
         return createObject(String(progId));
     }
     Object.defineProperty(global, 'ActiveXObject', { value: ActiveXObject, writable: true, configurable: true });
+    const getObject = bridge.getObject;
+    function GetObject(path, progId) {
+        const r = getObject(path === undefined ? '' : String(path), arguments.length >= 1 && path !== undefined,
+                            progId === undefined ? '' : String(progId), progId !== undefined);
+        if (r.error !== undefined) throw new JScriptError(r.error, r.text);
+        return r.object;
+    }
+    Object.defineProperty(global, 'GetObject', { value: GetObject, writable: true, configurable: true });
     // VBArray: the safe arrays the objects return (Dictionary.Keys ...) arrive as script arrays.
     function VBArray(a) {
         if (!(this instanceof VBArray)) return new VBArray(a);
@@ -322,7 +348,20 @@ const char *kBridgeCode = R"JS(
             enumerable: false
         });
     }
-    return { wrap: wrap, makeClass: makeClass, declare: declare };
+    // Qt's engine gives every heap chunk that a collection leaves empty back to the system, and
+    // the next allocation faults it in and clears it again: a loop making short-lived strings
+    // spends most of its time there. A live object in each of the first chunks keeps them, so
+    // the garbage of such loops is collected in place.
+    const heapPins = [];
+    (function () {
+        // An empty object takes one or two of a chunk's 2048 slots: a pin at least every chunk.
+        for (let c = 0; c < 128; c++) {
+            heapPins.push({ c: c });
+            for (let g = 0; g < 1000; g++) { const x = {}; }
+        }
+    })();
+    Object.defineProperty(global, '__tavlen_heap', { value: heapPins, writable: false, configurable: false, enumerable: false });
+    return { wrap: wrap, makeClass: makeClass, declare: declare, fixValue: fixValue };
 })
 )JS";
 
@@ -335,9 +374,9 @@ public:
     TJSObjectHandler(TJScriptEngine *owner, TScriptObject object) : Object(std::move(object)), m_owner(owner) {}
 
     Q_INVOKABLE QJSValue call(const QString &name, const QVariantList &args);
-    // The arguments one by one; the undefined ones at the end are left out.
-    Q_INVOKABLE QJSValue call5(const QString &name, const QVariant &a0, const QVariant &a1, const QVariant &a2,
-                               const QVariant &a3, const QVariant &a4);
+    // The arguments one by one, Count of them given.
+    Q_INVOKABLE QJSValue call5(const QString &name, int count, const QVariant &a0, const QVariant &a1,
+                               const QVariant &a2, const QVariant &a3, const QVariant &a4);
     Q_INVOKABLE QJSValue callDefault(const QVariantList &args);
     Q_INVOKABLE QJSValue get(const QString &name);
     Q_INVOKABLE bool set(const QString &name, const QVariantList &value);
@@ -345,8 +384,22 @@ public:
 
     TScriptObject Object;
 
-private:
+protected:
     TJScriptEngine *m_owner;
+};
+
+// A Dictionary's busiest members, called from the script without the member table.
+class TJSDictionaryHandler : public TJSObjectHandler {
+    Q_OBJECT
+public:
+    TJSDictionaryHandler(TJScriptEngine *owner, TScriptObject object, IScriptDictionary *dictionary)
+        : TJSObjectHandler(owner, std::move(object)), m_dictionary(dictionary) {}
+
+    Q_INVOKABLE QJSValue Exists(const QJSValue &key);
+    Q_INVOKABLE QJSValue Item(const QJSValue &key);
+
+private:
+    IScriptDictionary *m_dictionary;
 };
 
 // Resolves the global names through the site.
@@ -357,9 +410,23 @@ public:
     Q_INVOKABLE QJSValue item(const QString &name);
     Q_INVOKABLE QJSValue createObject(const QString &progId);
     Q_INVOKABLE QString repair(const QString &text);
+    Q_INVOKABLE QJSValue date(double time, const QString &text);
+    // { object } or { error, text }.
+    Q_INVOKABLE QJSValue getObject(const QString &path, bool hasPath, const QString &progId, bool hasClass);
 
 private:
     TJScriptEngine *m_owner;
+};
+
+// A script's Date as the objects see it: its text is its value; back in the script it is a Date
+// of the same time again.
+class TJSDateObject : public TTavlenAutoObject {
+public:
+    TJSDateObject(double time, const QString &text) : TTavlenAutoObject(QStringLiteral("JScriptTypeInfo")), Time(time)
+    {
+        AddProperty(0, QStringLiteral("Value"), TArgType::String, [text] { return QVariant(text); });
+    }
+    const double Time; // milliseconds since 1970 (UTC), NaN for an invalid date
 };
 
 class TJScriptEngine : public IScriptEngine {
@@ -427,10 +494,13 @@ public:
     // Values as the engine hands them over (QObject* for a script object, nullptr for null).
     QVariant ToVariant(const QVariant &v);
     QVariantList ToVariantList(const QVariantList &list);
+    // A script value as a member argument, converted as the bridge converts any argument.
+    QVariant FromScript(const QJSValue &v);
     QJSValue ToScript(const QVariant &v);
     QJSValue Wrap(const TScriptObject &object);
     QJSValue Item(const QString &name);
     void Throw(const QString &message) { m_engine->throwError(QJSValue::GenericError, message); }
+    QJSEngine &Engine() { return *m_engine; }
 
 private:
     enum class TStopReason { None, User, TimeOut };
@@ -449,7 +519,7 @@ private:
     std::unordered_map<const TTavlenAutoObject *, QJSValue> m_wrapped;
     std::unordered_map<QString, QJSValue> m_namedItems;
     std::unordered_map<QString, QJSValue> m_classes; // the prototypes by class and members
-    QJSValue m_wrap, m_makeClass, m_declare;
+    QJSValue m_wrap, m_makeClass, m_declare, m_fixValue;
     TScriptWatchdog m_watchdog;
     std::atomic<TStopReason> m_stopReason{TStopReason::None};
     int m_timeLimit = 0;
@@ -470,6 +540,7 @@ void TJScriptEngine::Prepare()
     m_wrap = api.property(QStringLiteral("wrap"));
     m_makeClass = api.property(QStringLiteral("makeClass"));
     m_declare = api.property(QStringLiteral("declare"));
+    m_fixValue = api.property(QStringLiteral("fixValue"));
     std::lock_guard<std::mutex> l(m_engineMutex);
     m_engine = std::move(engine);
 }
@@ -479,7 +550,7 @@ void TJScriptEngine::Drop()
     m_wrapped.clear();
     m_namedItems.clear();
     m_classes.clear();
-    m_wrap = m_makeClass = m_declare = QJSValue();
+    m_wrap = m_makeClass = m_declare = m_fixValue = QJSValue();
     {
         std::lock_guard<std::mutex> l(m_engineMutex);
         m_engine.reset();
@@ -599,12 +670,24 @@ QVariantList TJScriptEngine::ToVariantList(const QVariantList &list)
     return out;
 }
 
+QVariant TJScriptEngine::FromScript(const QJSValue &v)
+{
+    if (v.isUndefined()) return {};
+    if (v.isNull()) return scriptvalue::Null();
+    if (v.isBool()) return v.toBool();
+    if (v.isNumber()) return ToVariant(QVariant(v.toNumber()));
+    if (v.isString()) return v.toString();
+    return ToVariant(m_fixValue.call({v}).toVariant());
+}
+
 QJSValue TJScriptEngine::ToScript(const QVariant &v)
 {
     if (!v.isValid()) return QJSValue(QJSValue::UndefinedValue);
     if (scriptvalue::IsNull(v)) return QJSValue(QJSValue::NullValue);
     if (scriptvalue::IsObject(v)) {
         const TScriptObject o = scriptvalue::ToObject(v);
+        if (const auto *date = dynamic_cast<const TJSDateObject *>(o.get()))
+            return m_engine->globalObject().property(QStringLiteral("Date")).callAsConstructor({QJSValue(date->Time)});
         return o ? Wrap(o) : QJSValue(QJSValue::NullValue);
     }
     switch (v.typeId()) {
@@ -630,7 +713,10 @@ QJSValue TJScriptEngine::Wrap(const TScriptObject &object)
 {
     auto it = m_wrapped.find(object.get());
     if (it != m_wrapped.end()) return it->second;
-    auto handler = std::make_unique<TJSObjectHandler>(this, object);
+    IScriptDictionary *dictionary = ScriptDictionaryOf(object.get());
+    std::unique_ptr<TJSObjectHandler> handler = dictionary
+                                                    ? std::make_unique<TJSDictionaryHandler>(this, object, dictionary)
+                                                    : std::make_unique<TJSObjectHandler>(this, object);
     QJSEngine::setObjectOwnership(handler.get(), QJSEngine::CppOwnership);
     // Objects of one class with the same members share their prototype.
     QString signature = object->ClassName();
@@ -651,7 +737,8 @@ QJSValue TJScriptEngine::Wrap(const TScriptObject &object)
         }
         cls = m_classes.emplace(signature, m_makeClass.call({kinds, QJSValue(object->ClassName())})).first;
     }
-    const QJSValue proxy = m_wrap.call({m_engine->newQObject(handler.get()), cls->second, QJSValue(hasDefault)});
+    const QJSValue proxy = m_wrap.call(
+        {m_engine->newQObject(handler.get()), cls->second, QJSValue(hasDefault), QJSValue(dictionary != nullptr)});
     m_handlers.push_back(std::move(handler));
     m_wrapped.emplace(object.get(), proxy);
     return proxy;
@@ -694,13 +781,13 @@ QJSValue TJSObjectHandler::call(const QString &name, const QVariantList &args)
     });
 }
 
-QJSValue TJSObjectHandler::call5(const QString &name, const QVariant &a0, const QVariant &a1, const QVariant &a2,
-                                 const QVariant &a3, const QVariant &a4)
+QJSValue TJSObjectHandler::call5(const QString &name, int count, const QVariant &a0, const QVariant &a1,
+                                 const QVariant &a2, const QVariant &a3, const QVariant &a4)
 {
     return Guarded(m_owner, [&] {
         const QVariant *given[] = {&a0, &a1, &a2, &a3, &a4};
-        int count = 5;
-        while (count > 0 && !given[count - 1]->isValid()) --count;
+        // A sixth argument and more are refused as a fifth one is.
+        count = std::clamp(count, 0, 5);
         QVariantList args;
         args.reserve(count);
         for (int i = 0; i < count; ++i) args << m_owner->ToVariant(*given[i]);
@@ -734,6 +821,19 @@ bool TJSObjectHandler::set(const QString &name, const QVariantList &value)
     return ok;
 }
 
+QJSValue TJSDictionaryHandler::Exists(const QJSValue &key)
+{
+    if (key.isString()) return QJSValue(m_dictionary->Exists(key.toString()));
+    return Guarded(m_owner, [&] { return QJSValue(m_dictionary->Exists(m_owner->FromScript(key))); });
+}
+
+QJSValue TJSDictionaryHandler::Item(const QJSValue &key)
+{
+    return Guarded(m_owner, [&] {
+        return m_owner->ToScript(key.isString() ? m_dictionary->Item(key.toString()) : m_dictionary->Item(m_owner->FromScript(key)));
+    });
+}
+
 QJSValue TJSObjectHandler::fail(const QString &name)
 {
     m_owner->Throw(FormatMsg(msg::ScriptObjectNotSupported, {name}));
@@ -743,6 +843,27 @@ QJSValue TJSObjectHandler::fail(const QString &name)
 QJSValue TJSBridge::item(const QString &name)
 {
     return m_owner->Item(name);
+}
+
+QJSValue TJSBridge::getObject(const QString &path, bool hasPath, const QString &progId, bool hasClass)
+{
+    int number = 0;
+    QString text;
+    QJSValue result = m_owner->Engine().newObject();
+    if (const TScriptObject object = GetSharedScriptObject(path, hasPath, progId, hasClass, number, text)) {
+        result.setProperty(QStringLiteral("object"), m_owner->Wrap(object));
+    } else {
+        result.setProperty(QStringLiteral("error"), number);
+        result.setProperty(QStringLiteral("text"), text);
+    }
+    return result;
+}
+
+QJSValue TJSBridge::date(double time, const QString &text)
+{
+    // The handler lives as long as the script value that carries it into the call.
+    auto *handler = new TJSObjectHandler(m_owner, std::make_shared<TJSDateObject>(time, text));
+    return m_owner->Engine().newQObject(handler);
 }
 
 QString TJSBridge::repair(const QString &text)

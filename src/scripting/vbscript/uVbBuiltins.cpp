@@ -113,9 +113,10 @@ TVbValue FnCreateObject(TVbInterpreter &vm, TVbArgs &a)
     return TVbValue::Obj(vm.CreateObject(Str(a, 0)));
 }
 
-TVbValue FnGetObject(TVbInterpreter &, TVbArgs &a)
+TVbValue FnGetObject(TVbInterpreter &vm, TVbArgs &a)
 {
-    VbThrow(429, Missing(a, 1) ? (Missing(a, 0) ? QString() : Str(a, 0)) : Str(a, 1));
+    return TVbValue::Obj(VbGetObject(Missing(a, 0) ? QString() : Str(a, 0), !Missing(a, 0),
+                                     Missing(a, 1) ? QString() : Str(a, 1), !Missing(a, 1), vm.AllowFileSystem));
 }
 
 TVbValue FnEval(TVbInterpreter &vm, TVbArgs &a)

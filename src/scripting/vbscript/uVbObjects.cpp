@@ -328,7 +328,7 @@ QString TVbDictionary::KeyOf(const TVbValue &key) const
 {
     switch (key.type) {
     case TVbType::String:
-        return QLatin1Char('s') + (m_compareMode == 0 ? key.s : key.s.toLower());
+        return m_compareMode == 0 ? key.s : key.s.toLower();
     case TVbType::Empty:
         return QStringLiteral("e");
     case TVbType::Null:
@@ -346,14 +346,39 @@ QString TVbDictionary::KeyOf(const TVbValue &key) const
 
 int TVbDictionary::Find(const TVbValue &key) const
 {
-    auto it = m_index.find(KeyOf(key));
-    return it == m_index.end() ? -1 : it->second;
+    const auto &index = key.type == TVbType::String ? m_stringIndex : m_index;
+    auto it = index.find(KeyOf(key));
+    return it == index.end() ? -1 : it->second;
+}
+
+void TVbDictionary::Append(const TVbValue &key, const TVbValue &value)
+{
+    IndexOf(key)[KeyOf(key)] = int(m_items.size());
+    m_items.emplace_back(key, value);
 }
 
 void TVbDictionary::Reindex()
 {
     m_index.clear();
-    for (size_t i = 0; i < m_items.size(); ++i) m_index[KeyOf(m_items[i].first)] = int(i);
+    m_stringIndex.clear();
+    for (size_t i = 0; i < m_items.size(); ++i) IndexOf(m_items[i].first)[KeyOf(m_items[i].first)] = int(i);
+}
+
+TVbValue TVbDictionary::Item(const TVbValue &key)
+{
+    const int i = Find(key);
+    if (i >= 0) return m_items[size_t(i)].second;
+    Append(key, TVbValue());
+    return {};
+}
+
+void TVbDictionary::Add(const TVbValue &key, const TVbValue &value)
+{
+    auto &index = IndexOf(key);
+    const QString k = KeyOf(key);
+    if (index.count(k)) VbThrow(457);
+    index[k] = int(m_items.size());
+    m_items.emplace_back(key, vbv::CopyForAssign(value));
 }
 
 bool TVbDictionary::Enumerate(std::vector<TVbValue> &out)
@@ -376,33 +401,22 @@ TVbValue TVbDictionary::Invoke(TVbInterpreter &, const QString &name, const QStr
     if (key.isEmpty() || key == QLatin1String("item")) {
         if (get) {
             Count(args, 1, 1, name);
-            const int i = Find(At(args, 0));
-            if (i >= 0) return m_items[size_t(i)].second;
-            // Reading a missing key adds it, as the Windows dictionary does.
-            m_index[KeyOf(At(args, 0))] = int(m_items.size());
-            m_items.emplace_back(At(args, 0), TVbValue());
-            return {};
+            return Item(At(args, 0));
         }
         Count(args, 2, 2, name);
         const int i = Find(At(args, 0));
         if (i >= 0) m_items[size_t(i)].second = vbv::CopyForAssign(At(args, 1));
-        else {
-            m_index[KeyOf(At(args, 0))] = int(m_items.size());
-            m_items.emplace_back(At(args, 0), vbv::CopyForAssign(At(args, 1)));
-        }
+        else Append(At(args, 0), vbv::CopyForAssign(At(args, 1)));
         return {};
     }
     if (key == QLatin1String("add") && get) {
         Count(args, 2, 2, name);
-        const QString k = KeyOf(At(args, 0));
-        if (m_index.count(k)) VbThrow(457);
-        m_index[k] = int(m_items.size());
-        m_items.emplace_back(At(args, 0), vbv::CopyForAssign(At(args, 1)));
+        Add(At(args, 0), At(args, 1));
         return {};
     }
     if (key == QLatin1String("exists") && get) {
         Count(args, 1, 1, name);
-        return TVbValue::Bool(Find(At(args, 0)) >= 0);
+        return TVbValue::Bool(Exists(At(args, 0)));
     }
     if (key == QLatin1String("count") && get) {
         Count(args, 0, 0, name);
@@ -429,6 +443,7 @@ TVbValue TVbDictionary::Invoke(TVbInterpreter &, const QString &name, const QStr
     if (key == QLatin1String("removeall") && get) {
         m_items.clear();
         m_index.clear();
+        m_stringIndex.clear();
         return {};
     }
     if (key == QLatin1String("key") && !get) {

@@ -72,11 +72,26 @@ public:
     TVbValue Invoke(TVbInterpreter &vm, const QString &name, const QString &key, TVbCall kind, TVbArgs &args) override;
     bool Enumerate(std::vector<TVbValue> &out) override;
 
+    // The members scripts call most, for callers that hold the dictionary itself.
+    bool Exists(const TVbValue &key) const { return Find(key) >= 0; }
+    // Reading a missing key adds it with Empty, as the Windows dictionary does.
+    TVbValue Item(const TVbValue &key);
+    // Error 457 when the key is there already.
+    void Add(const TVbValue &key, const TVbValue &value);
+
 private:
+    // String keys are indexed by their text (lower case when comparing text), so the usual
+    // lookup makes no new string; other keys by a text tagged with their kind.
     QString KeyOf(const TVbValue &key) const;
+    std::unordered_map<QString, int> &IndexOf(const TVbValue &key)
+    {
+        return key.type == TVbType::String ? m_stringIndex : m_index;
+    }
     int Find(const TVbValue &key) const;
+    void Append(const TVbValue &key, const TVbValue &value);
     void Reindex();
     std::vector<std::pair<TVbValue, TVbValue>> m_items;
+    std::unordered_map<QString, int> m_stringIndex;
     std::unordered_map<QString, int> m_index;
     int m_compareMode = 0; // 0 binary, 1 text
 };
@@ -89,6 +104,10 @@ std::shared_ptr<TVbObject> VbCreateRegExp();
 std::shared_ptr<TVbObject> VbCreateReadStream(const QString &text);
 // WScript.Shell (uVbShell.cpp).
 std::shared_ptr<TVbObject> VbCreateShell();
+// GetObject: a new object for an empty path and a class; otherwise the error the Windows hosts
+// give for a moniker or a file that nothing here can open.
+std::shared_ptr<TVbObject> VbGetObject(const QString &path, bool hasPath, const QString &progId, bool hasClass,
+                                       bool allowFileSystem);
 // The objects CreateObject and JScript's ActiveXObject make (null for an unknown name).
 std::shared_ptr<TVbObject> VbCreateSharedObject(const QString &progId, bool allowFileSystem);
 

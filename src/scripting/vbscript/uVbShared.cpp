@@ -6,7 +6,9 @@
 #include "scripting/vbscript/uVbInterpreter.h"
 #include "scripting/vbscript/uVbObjects.h"
 
+#include <QFileInfo>
 #include <QHash>
+#include <QRegularExpression>
 
 namespace {
 
@@ -57,7 +59,7 @@ TVbInterpreter &SharedInterpreter()
     return vm;
 }
 
-class TVbSharedObject : public TTavlenAutoObject {
+class TVbSharedObject : public TTavlenAutoObject, public IScriptDictionary {
 public:
     explicit TVbSharedObject(std::shared_ptr<TVbObject> object)
         : TTavlenAutoObject(object->TypeName()), m_object(std::move(object))
@@ -73,11 +75,11 @@ public:
                 const QString key = entry.toLower();
                 AddFunction(id++, entry, {TArgType::Variant, TArgType::Variant, TArgType::Variant, TArgType::Variant},
                             TArgType::Variant, [this, entry, key](const QVariantList &a) {
-                                QVariantList args = a;
-                                while (!args.isEmpty() && !args.last().isValid()) args.removeLast();
-                                return Call(entry, key, TVbCall::Get, args);
+                                return Call(entry, key, TVbCall::Get, a);
                             });
+                // An Empty the script passes is an argument (d.Add(k, undefined) adds Empty).
                 SetOptionalArgs(0);
+                SetGivenArgsOnly();
             }
         }
         // Enumerator walks a collection through this member.
@@ -93,8 +95,35 @@ public:
     }
 
     const std::shared_ptr<TVbObject> &Object() const { return m_object; }
+    TVbDictionary *Dictionary() const { return dynamic_cast<TVbDictionary *>(m_object.get()); }
+
+    bool Exists(const QVariant &key) override
+    {
+        return Guard([&] { return static_cast<TVbDictionary &>(*m_object).Exists(FromHost(key)); });
+    }
+    QVariant Item(const QVariant &key) override
+    {
+        return Guard([&] { return ToHost(static_cast<TVbDictionary &>(*m_object).Item(FromHost(key))); });
+    }
+    bool Exists(const QString &key) override { return static_cast<TVbDictionary &>(*m_object).Exists(TVbValue::Str(key)); }
+    QVariant Item(const QString &key) override
+    {
+        return ToHost(static_cast<TVbDictionary &>(*m_object).Item(TVbValue::Str(key)));
+    }
 
 private:
+    // Runs a member of the object: its errors become the script object's errors.
+    template <typename F>
+    static auto Guard(F &&f) -> decltype(f())
+    {
+        try {
+            return f();
+        } catch (const EVbError &e) {
+            const QString text = e.Description.isEmpty() ? VbErrorText(e.Number) : e.Description;
+            throw EScriptingException(text.isEmpty() ? QString::number(e.Number) : text);
+        }
+    }
+
     QVariant Call(const QString &name, const QString &key, TVbCall kind, const QVariantList &values)
     {
         TVbArgs args(size_t(values.size()));
@@ -102,12 +131,7 @@ private:
             args[size_t(i)].tmp = FromHost(values[i]);
             args[size_t(i)].ref = &args[size_t(i)].tmp;
         }
-        try {
-            return ToHost(m_object->Invoke(SharedInterpreter(), name, key, kind, args));
-        } catch (const EVbError &e) {
-            const QString text = e.Description.isEmpty() ? VbErrorText(e.Number) : e.Description;
-            throw EScriptingException(text.isEmpty() ? QString::number(e.Number) : text);
-        }
+        return Guard([&] { return ToHost(m_object->Invoke(SharedInterpreter(), name, key, kind, args)); });
     }
 
     static TVbValue FromHost(const QVariant &v)
@@ -146,8 +170,49 @@ std::shared_ptr<TVbObject> VbCreateSharedObject(const QString &progId, bool allo
     return nullptr;
 }
 
+std::shared_ptr<TVbObject> VbGetObject(const QString &path, bool hasPath, const QString &progId, bool hasClass,
+                                       bool allowFileSystem)
+{
+    const bool noPath = !hasPath || path.isEmpty();
+    if (hasClass && noPath) {
+        // An empty path asks for a new object of the class; there is no table of running ones.
+        if (hasPath)
+            if (std::shared_ptr<TVbObject> object = VbCreateSharedObject(progId, allowFileSystem)) return object;
+        VbThrow(429, progId);
+    }
+    if (noPath) VbThrow(429);
+    // "winmgmts:", "WinNT://...": a name of at least two characters before the colon (one is a
+    // drive letter). No moniker of the Windows object table exists here.
+    static const QRegularExpression moniker(QStringLiteral("^[A-Za-z][A-Za-z0-9._+-]+:"));
+    if (moniker.match(path).hasMatch()) VbThrowText(int(0x800401E4u), QStringLiteral("Invalid syntax"));
+    if (!allowFileSystem || !QFileInfo::exists(path)) VbThrow(432);
+    // A file exists, but no class here opens files.
+    if (hasClass) VbThrow(429, progId);
+    VbThrowText(int(0x800401E6u), QStringLiteral("Invalid file extension"));
+}
+
+TScriptObject GetSharedScriptObject(const QString &path, bool hasPath, const QString &progId, bool hasClass,
+                                    int &errorNumber, QString &errorText)
+{
+    try {
+        return std::make_shared<TVbSharedObject>(VbGetObject(path, hasPath, progId, hasClass, true));
+    } catch (const EVbError &e) {
+        // Errors of the language itself carry the facility of its errors, as scripts see them.
+        errorNumber = e.Number > 0 && e.Number < 65536 ? int(0x800A0000u | quint32(e.Number)) : e.Number;
+        const QString known = e.Number > 0 && e.Number < 65536 ? VbErrorText(e.Number) : QString();
+        errorText = known.isEmpty() ? e.Description : known;
+        return {};
+    }
+}
+
 TScriptObject CreateSharedScriptObject(const QString &progId)
 {
     const std::shared_ptr<TVbObject> object = VbCreateSharedObject(progId, true);
     return object ? std::make_shared<TVbSharedObject>(object) : TScriptObject();
+}
+
+IScriptDictionary *ScriptDictionaryOf(TTavlenAutoObject *object)
+{
+    auto *shared = dynamic_cast<TVbSharedObject *>(object);
+    return shared && shared->Dictionary() ? shared : nullptr;
 }

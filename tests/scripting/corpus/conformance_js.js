@@ -121,6 +121,7 @@ check("unknown ActiveXObject", run('new ActiveXObject("No.Such")'), "!Error");
 check("Enumerator", run("var en = new Enumerator([1, 2, 3]), sum = ''; for (; !en.atEnd(); en.moveNext()) sum += en.item(); sum"), "123");
 check("Enumerator of arguments", run("var ea = new Enumerator(WScript.Arguments); ea.atEnd()"), true);
 check("ScriptEngine", run("ScriptEngine()"), "JScript");
+check("ScriptEngine versions", ScriptEngineMajorVersion() + "." + ScriptEngineMinorVersion() + " " + typeof ScriptEngineBuildVersion(), "5.8 number");
 // dates as the Windows hosts print them
 var jd = new Date(2020, 2, 4, 13, 5, 6);
 check("Date toString", /^Wed Mar 4 13:05:06 UTC([+-]\d{4})? 2020$/.test(jd.toString()), true);
@@ -152,6 +153,24 @@ check("Enumerator over Keys", (function () { var en = new Enumerator(jdict.Keys(
 check("VBArray of Items", new VBArray(jdict.Items()).ubound(), 1);
 check("Drives", fso.Drives.Count > 0, true);
 check("Folder path", fso.GetFolder("/").Path, "/");
+// An undefined the script passes is an argument (Empty); one it leaves out is missing.
+check("Add with undefined", (function () { var ud = new ActiveXObject("Scripting.Dictionary"); ud.Add("u", undefined); return ud.Count + ":" + ud.Exists("u") + ":" + typeof ud.Item("u"); })(), "1:true:undefined");
+check("Add without its value", run('new ActiveXObject("Scripting.Dictionary").Add("u")'), "!Error");
+check("Exists of undefined", (function () { var ud = new ActiveXObject("Scripting.Dictionary"); ud.Add(undefined, 1); return ud.Exists(undefined) + ":" + ud.Exists(""); })(), "true:false");
+check("Item adds a missing key", (function () { var ud = new ActiveXObject("Scripting.Dictionary"); ud.Item("n"); return ud.Count; })(), 1);
+check("Item of a nested Dictionary", (function () { var ud = new ActiveXObject("Scripting.Dictionary"); ud.Add("in", new ActiveXObject("Scripting.Dictionary")); ud.Item("in").Add("x", 2); return ud.Item("in").Item("x"); })(), 2);
+check("number and string keys differ", (function () { var ud = new ActiveXObject("Scripting.Dictionary"); ud.Add(1, "n"); ud.Add("1", "s"); return ud.Item(1) + ud.Item("1") + ud.Count; })(), "ns2");
+check("text compare keys", (function () { var ud = new ActiveXObject("Scripting.Dictionary"); ud.CompareMode = 1; ud.Add("Ab", 1); var refused = "no"; try { ud.Add("AB", 2); } catch (e) { refused = e.name; } return ud.Exists("aB") + ":" + refused; })(), "true:Error");
+// A Date reaches the objects as its text and comes back as a Date.
+check("Date through a Dictionary", (function () { var ud = new ActiveXObject("Scripting.Dictionary"); ud.Add("d", jd); var back = ud.Item("d"); return (back instanceof Date) + ":" + (back.getTime() === jd.getTime()); })(), "true:true");
+check("getVarDate", typeof jd.getVarDate() + ":" + (+jd.getVarDate() === jd.getTime()), "object:true");
+// GetObject: a new object for an empty path; nothing here opens monikers or files.
+check("GetObject of a class", GetObject("", "Scripting.Dictionary").Count, 0);
+check("GetObject winmgmts", run('try { GetObject("winmgmts:{impersonationLevel=impersonate}"); } catch (e) { e.number + " " + e.message }'), "-2147221020 Invalid syntax");
+check("GetObject of a missing file", run('try { GetObject("/tavlen/no/such.file"); } catch (e) { e.number }'), -2146827856);
+check("GetObject of a file", run('try { GetObject(WScript.ScriptFullName); } catch (e) { e.number }'), -2147221018);
+check("GetObject of a running object", run('try { GetObject(undefined, "Scripting.Dictionary"); } catch (e) { e.number + " " + e.message }'), "-2146827859 ActiveX component can't create object");
 // A plain object shows as its text, as the Windows host echoes it.
 WScript.Echo("echo of objects:", { a: 1 }, [1, 2], { toString: function () { return "own"; } });
+WScript.Echo("echo of a date:", new Date(2020, 2, 4, 13, 5, 6).toString() === String(jd), jd);
 WScript.Echo("passed " + passed + " of " + total);

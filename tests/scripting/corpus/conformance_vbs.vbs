@@ -218,6 +218,11 @@ Dim dv : Set dv = New V : dv.Value = 5
 Check "default property in +", dv + 1, 6
 Check "default property in CInt", CInt(dv), 5
 Check "default property in =", dv = 5, True
+Check "default property in Hex", Hex(dv), "5"
+Check "default property in IsNumeric", IsNumeric(dv), True
+Check "default property of a new object in Hex", Hex(New V), "0"
+Check "Err.Clear resets HelpFile and HelpContext", Run("On Error Resume Next : Err.Raise 5, ""s"", ""d"", ""help.chm"", 7 : r = Err.HelpFile & Err.HelpContext : Err.Clear : r = r & ""["" & Err.HelpFile & Err.HelpContext & ""]"""), "help.chm7[0]"
+Check "ScriptEngine", ScriptEngine & ScriptEngineMajorVersion & "." & ScriptEngineMinorVersion, "VBScript5.8"
 Class H
   Public D
   Private Sub Class_Initialize : Set D = CreateObject("Scripting.Dictionary") : End Sub
@@ -308,6 +313,18 @@ Check "Drives", fs.Drives.Count > 0, True
 Check "GetDrive", TypeName(fs.GetDrive("/")) & " " & fs.GetDrive("/").Path & " " & fs.GetDrive("/"), "Drive / /"
 Check "DriveExists", fs.DriveExists("/") & fs.DriveExists("/tavlen/no/such"), "TrueFalse"
 Check "Drive members", fs.GetDrive("/").TotalSize > 0 And fs.GetDrive("/").IsReady, True
+
+' GetObject: a new object for an empty path; nothing here opens monikers or files
+Check "GetObject of a class", TypeName(GetObject("", "Scripting.Dictionary")), "Dictionary"
+Check "GetObject winmgmts", ErrOf("Set o = GetObject(""winmgmts:{impersonationLevel=impersonate}!\\.\root\cimv2"")"), -2147221020
+Check "GetObject of a missing file", ErrOf("Set o = GetObject(""/tavlen/no/such.file"")"), 432
+Check "GetObject of a file", ErrOf("Set o = GetObject(WScript.ScriptFullName)"), -2147221018
+Check "GetObject of a running object", ErrOf("Set o = GetObject(, ""Scripting.Dictionary"")"), 429
+Check "Dictionary Add of Empty", Run("Set de = CreateObject(""Scripting.Dictionary"") : de.Add ""e"", Empty : r = de.Count & IsEmpty(de(""e""))"), "1True"
+Check "Dictionary number and string keys", Run("Set de = CreateObject(""Scripting.Dictionary"") : de.Add 1, ""n"" : de.Add ""1"", ""s"" : r = de(1) & de(""1"") & de.Count"), "ns2"
+Check "Dictionary text compare", Run("Set de = CreateObject(""Scripting.Dictionary"") : de.CompareMode = 1 : de.Add ""Ab"", 1 : r = de.Exists(""aB"") & de.Exists(""x"")"), "TrueFalse"
+Check "Dictionary Key rename", Run("Set de = CreateObject(""Scripting.Dictionary"") : de.Add ""a"", 1 : de.Key(""a"") = ""b"" : r = de.Exists(""a"") & de(""b"")"), "False1"
+Check "Dictionary Remove", Run("Set de = CreateObject(""Scripting.Dictionary"") : de.Add ""a"", 1 : de.Add 2, 2 : de.Remove ""a"" : r = de.Count & de.Exists(2) & de.Exists(""a"")"), "1TrueFalse"
 
 ' locales
 Check "SetLocale answers the previous one", SetLocale(1031), 1033
