@@ -5,7 +5,9 @@
 # while opening (VmHWM), and CPU per key typed at the end of the file. Prints one table; the ratios
 # Tavlen / other are in the last columns.
 # Geany and KWrite are installed here (from Debian) and nowhere else: nothing of Tavlen needs them.
-# Usage: bench/scripts/compare-editors.sh [RUNS]   (environment: TAVLEN=program, KEYS=keys typed)
+# Usage: bench/scripts/compare-editors.sh [RUNS]   (environment: TAVLEN=program, KEYS=keys typed,
+# EDITORS="tavlen kwrite" to leave one out: Geany spends minutes of CPU parsing symbols in a
+# 100 MB C++ file)
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 root=$PWD
@@ -113,8 +115,9 @@ declare -A cmd=(
   [kwrite]="kwrite"
 )
 declare -A start shown peak key
+editors=(${EDITORS:-tavlen geany kwrite})
 for ((r = 1; r <= runs; r++)); do
-  for ed in tavlen geany kwrite; do          # interleaved: the machine's load hits all alike
+  for ed in "${editors[@]}"; do          # interleaved: the machine's load hits all alike
     read -r w _ _ _ < <(run 0 ${cmd[$ed]})
     read -r _ s p k < <(run 1 ${cmd[$ed]})
     start[$ed]+="$w "; shown[$ed]+="$s "; peak[$ed]+="$p "; key[$ed]+="$k "
@@ -124,11 +127,11 @@ done
 
 median() { tr ' ' '\n' | grep -v '^$' | sort -n | awk '{a[NR]=$1} END {print (NR % 2) ? a[(NR+1)/2] : (a[NR/2] + a[NR/2+1]) / 2}'; }
 printf '%-8s %14s %14s %12s %12s\n' editor "start->window" "open->shown" "peak MiB" "CPU ms/key"
-for ed in tavlen geany kwrite; do
+for ed in "${editors[@]}"; do
   printf '%-8s %11s ms %11s ms %12s %12s\n' "$ed" "$(median <<<"${start[$ed]}")" "$(median <<<"${shown[$ed]}")" \
     "$(( $(median <<<"${peak[$ed]}" | cut -d. -f1) / 1024 ))" "$(median <<<"${key[$ed]}")"
 done
-for other in geany kwrite; do
+for other in "${editors[@]:1}"; do
   awk -v a="$(median <<<"${start[tavlen]}")" -v b="$(median <<<"${start[$other]}")" \
       -v c="$(median <<<"${shown[tavlen]}")" -v d="$(median <<<"${shown[$other]}")" \
       -v e="$(median <<<"${peak[tavlen]}")" -v f="$(median <<<"${peak[$other]}")" \
