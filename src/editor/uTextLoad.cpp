@@ -26,7 +26,8 @@ TTextLoad::TTextLoad(TEnhancedSynEdit *edit, qint64 expectedBytes, qsizetype bre
     // Small texts grow the buffer as they come; a large one gets its room at once.
     if (expectedBytes > kPiece) {
         const qint64 room = expectedBytes + std::min(kSpareRoom, expectedBytes / 4);
-        m_edit->SendScintilla(QsciScintillaBase::SCI_ALLOCATE, static_cast<unsigned long>(std::min(room, MaxFileSize)));
+        m_room = static_cast<unsigned long>(std::min(room, MaxFileSize));
+        m_edit->SendScintilla(QsciScintillaBase::SCI_ALLOCATE, m_room);
     }
 }
 
@@ -42,7 +43,10 @@ TTextLoad::~TTextLoad()
 
 void TTextLoad::Restart()
 {
+    // Clearing the whole text hands the control's buffer back: without the room again, a file
+    // read a second time as Windows-1250 grew the buffer step by step, copying it each time.
     m_edit->SendScintilla(QsciScintillaBase::SCI_CLEARALL);
+    if (m_room) m_edit->SendScintilla(QsciScintillaBase::SCI_ALLOCATE, m_room);
     m_lineLength = 0;
     m_inLongLine = false;
     m_broke = false;

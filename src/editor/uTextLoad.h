@@ -42,6 +42,7 @@ private:
 
     TEnhancedSynEdit *m_edit;
     qsizetype m_limit;
+    unsigned long m_room = 0; // bytes reserved in the control up front (0: let it grow)
     qsizetype m_lineLength = 0; // bytes since the last line break
     bool m_inLongLine = false;  // the current line is longer than the limit: shown in pieces
     bool m_readOnly;
