@@ -704,6 +704,8 @@ TVbValue *TVbInterpreter::ElementRef(TVbArray &a, const TVbArgs &indexes)
         offset += size_t(i) * mul;
         mul *= size_t(a.upper[d] + 1);
     }
+    // `a()` on a dynamic array never dimensioned has no element at all.
+    if (offset >= a.data.size()) VbThrow(9);
     return &a.data[offset];
 }
 
