@@ -8,7 +8,6 @@
 //   ./build/bench/bench_texttools --benchmark_counters_tabular=true
 // TAVLEN_BENCH_MB sets another size for the statistics.
 #include "editor/uEnhancedSynEdit.h"
-#include "texttools/uBlockOperations.h"
 #include "texttools/uFileStatistics.h"
 #include "texttools/uSortLines.h"
 #include "texttools/uTableWizard.h"
@@ -164,19 +163,8 @@ const QString &sortText()
     return text;
 }
 
-// The lines of an edit control, as the main window gives them to the block commands.
-class TEditLines : public ITextLines {
-public:
-    explicit TEditLines(const TEnhancedSynEdit &edit) : m_edit(edit) {}
-    int LineCount() const override { return std::max(1, m_edit.Lines().Count()); }
-    QString Line(int line) const override { return m_edit.Lines().Get(line - 1); }
-
-private:
-    const TEnhancedSynEdit &m_edit;
-};
-
-// What the user waits for: the text of the lines taken from the edit control, sorted in the C
-// locale, and put back as one undoable change.
+// What the user waits for: the lines taken from the edit control, sorted in the C locale, and put
+// back as one undoable change, all in UTF-8 as the sort command does it.
 void BM_SortMillionLines(benchmark::State &state)
 {
     static const QByteArray bytes = sortText().toUtf8();
@@ -187,13 +175,12 @@ void BM_SortMillionLines(benchmark::State &state)
         state.PauseTiming();
         edit.LoadUtf8Text(bytes, lbsUnix);
         state.ResumeTiming();
-        const TEditLines lines(edit);
-        const int count = lines.LineCount();
-        const TBufferCoord from{1, 1}, to{int(lines.Line(count).size()) + 1, count};
-        const QString text = TextBetween(lines, from, to, QStringLiteral("\n"));
-        const QString sorted = Sort(text, settings, QStringLiteral("\n"), QLocale::c());
+        const int count = std::max(1, edit.Lines().Count());
+        const TBufferCoord from{1, 1}, to{int(edit.Lines().Get(count - 1).size()) + 1, count};
+        const QByteArray text = edit.Utf8Range(from, to);
+        const QByteArray sorted = SortUtf8(text, settings, "\n", QLocale::c());
         edit.BeginUpdate();
-        edit.ReplaceRange(from, to, sorted);
+        edit.ReplaceRangeUtf8(from, to, sorted);
         edit.EndUpdate();
     }
     state.SetItemsProcessed(state.iterations() * 1000000);

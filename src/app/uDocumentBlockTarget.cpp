@@ -59,13 +59,14 @@ void TDocumentBlockTarget::SwitchColumnBlockOff()
     m_documents.SwitchColumnBlockOff();
 }
 
-void TDocumentBlockTarget::ApplyEdit(const TBlockEdit &edit)
+template <class Replace>
+void TDocumentBlockTarget::apply(const TBlockEdit &edit, Replace replace)
 {
     TEnhancedSynEdit *e = editor();
     if (!e) return;
     e->BeginUpdate();
     try {
-        e->ReplaceRange(edit.From, edit.To, edit.Text);
+        replace(*e);
         if (edit.Selection.IsEmpty()) {
             e->SetCaretXY(edit.Selection.End);
         } else {
@@ -78,4 +79,20 @@ void TDocumentBlockTarget::ApplyEdit(const TBlockEdit &edit)
         throw;
     }
     e->EndUpdate();
+}
+
+void TDocumentBlockTarget::ApplyEdit(const TBlockEdit &edit)
+{
+    apply(edit, [&](TEnhancedSynEdit &e) { e.ReplaceRange(edit.From, edit.To, edit.Text); });
+}
+
+QByteArray TDocumentBlockTarget::Utf8Between(TBufferCoord from, TBufferCoord to) const
+{
+    const TEnhancedSynEdit *e = editor();
+    return e ? e->Utf8Range(from, to) : QByteArray();
+}
+
+void TDocumentBlockTarget::ApplyUtf8Edit(TBlockEdit edit, QByteArrayView text)
+{
+    apply(edit, [&](TEnhancedSynEdit &e) { e.ReplaceRangeUtf8(edit.From, edit.To, text); });
 }

@@ -20,8 +20,13 @@ public:
     QString LineBreak() const override;
     void SwitchColumnBlockOff() override;
     void ApplyEdit(const TBlockEdit &edit) override;
+    QByteArray Utf8Between(TBufferCoord from, TBufferCoord to) const override;
+    void ApplyUtf8Edit(TBlockEdit edit, QByteArrayView text) override;
 
 private:
     TEnhancedSynEdit *editor() const;
+    // Runs replace(editor) inside one painting pause, then sets the edit's selection.
+    template <class Replace>
+    void apply(const TBlockEdit &edit, Replace replace);
     TDocuments &m_documents;
 };

@@ -550,24 +550,43 @@ bool TEnhancedSynEdit::SelectionIsColumn() const
 void TEnhancedSynEdit::ReplaceRange(const TBufferCoord &from, const TBufferCoord &to, const QString &text)
 {
     const QString eol = QString::fromLatin1(TLines::LineBreak(m_lines.LineBreakStyle()));
+    ReplaceRangeUtf8(from, to, normalizeBreaks(text, eol).toUtf8());
+}
+
+void TEnhancedSynEdit::ReplaceRangeUtf8(const TBufferCoord &from, const TBufferCoord &to, QByteArrayView text)
+{
     int fromVirtual = 0, toVirtual = 0;
     const long s = PositionOf(from, &fromVirtual);
     const long e = std::max(s, PositionOf(to, &toVirtual));
-    QString insert = normalizeBreaks(text, eol);
     // A start past the end of its line: the gap is filled with spaces.
-    if (fromVirtual > 0 && !insert.isEmpty()) insert.prepend(QString(fromVirtual, QLatin1Char(' ')));
-    const QByteArray bytes = insert.toUtf8();
+    QByteArray padded;
+    if (fromVirtual > 0 && !text.isEmpty()) {
+        padded = QByteArray(fromVirtual, ' ');
+        padded.append(text);
+        text = padded;
+    }
     const bool ro = isReadOnly();
     if (ro) setReadOnly(false);
     BeginUndoBlock();
     if (SelectionIsColumn()) setScintillaSelectionMode(SC_SEL_STREAM);
     SendScintilla(SCI_SETTARGETRANGE, s, e);
-    SendScintilla(SCI_REPLACETARGET, static_cast<unsigned long>(bytes.size()), bytes.constData());
-    const long caret = s + bytes.size();
+    SendScintilla(SCI_REPLACETARGET, static_cast<unsigned long>(text.size()), text.data());
+    const long caret = s + long(text.size());
     SendScintilla(SCI_SETSELECTION, caret, caret);
     EndUndoBlock();
     if (ro) setReadOnly(true);
     checkStatus();
+}
+
+QByteArray TEnhancedSynEdit::Utf8Range(const TBufferCoord &from, const TBufferCoord &to) const
+{
+    const long s = PositionOf(from);
+    const long e = std::max(s, PositionOf(to));
+    // Scintilla ends the range it copies with a NUL.
+    QByteArray bytes(e - s + 1, Qt::Uninitialized);
+    SendScintilla(SCI_GETTEXTRANGE, s, e, bytes.data());
+    bytes.resize(e - s);
+    return bytes;
 }
 
 void TEnhancedSynEdit::SelectAll()

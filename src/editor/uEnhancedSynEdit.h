@@ -170,6 +170,11 @@ public:
     // Replaces the text from From up to (not including) To by Text, as one undoable step; the
     // breaks in Text become the document's. The caret ends after the new text.
     void ReplaceRange(const TBufferCoord &from, const TBufferCoord &to, const QString &text);
+    // The same with UTF-8 whose breaks are already the document's, put in byte for byte (bytes that
+    // are not UTF-8 included): large texts go in without a round trip through UTF-16.
+    void ReplaceRangeUtf8(const TBufferCoord &from, const TBufferCoord &to, QByteArrayView text);
+    // The bytes from From up to (not including) To as the control holds them.
+    QByteArray Utf8Range(const TBufferCoord &from, const TBufferCoord &to) const;
     void SetSelWord();
     QString WordAtCursor() const;
     QString GetWordAtRowCol(const TBufferCoord &pos) const;

@@ -3,11 +3,11 @@
 #include "search/uHugePages.h"
 
 #include <QCollator>
+#include <QtEndian>
 
 #include <cstring>
 
 #include <algorithm>
-#include <numeric>
 #include <memory>
 #include <optional>
 #include <span>
@@ -27,12 +27,29 @@ struct TKeySpec {
     bool Descending = false;
 };
 
-QStringView keyOf(QStringView line, const TKeySpec &keySpec)
+// The columns a key takes of a line, counted in UTF-16 units as the editor counts them.
+template <class View>
+View keyOf(View line, const TKeySpec &keySpec)
 {
     if (!keySpec.Columns) return line;
     const qsizetype from = std::clamp<qsizetype>(keySpec.Begin - 1, 0, line.size());
     const qsizetype length = std::abs(keySpec.End - keySpec.Begin + 1);
     return line.sliced(from, std::min(length, line.size() - from));
+}
+
+bool isAscii(QByteArrayView s)
+{
+    const char *p = s.data();
+    const qsizetype n = s.size();
+    qsizetype i = 0;
+    for (; i + 8 <= n; i += 8) {
+        quint64 w;
+        std::memcpy(&w, p + i, 8);
+        if (w & 0x8080808080808080ull) return false;
+    }
+    for (; i < n; ++i)
+        if (quint8(p[i]) & 0x80) return false;
+    return true;
 }
 
 // Runs work(from, to) over [0, n), the upper half on a second thread for long lists.
@@ -48,107 +65,207 @@ void inTwoHalves(qsizetype n, Work work)
     other.join();
 }
 
+// A scratch array of `n` elements left uninitialised: it is filled from start to end.
+template <class T>
+std::unique_ptr<T[]> newBuffer(qsizetype n)
+{
+    std::unique_ptr<T[]> a(new T[size_t(n)]);
+    AdviseHugePages(a.get(), n * qsizetype(sizeof(T)));
+    return a;
+}
+
 // Eight bytes of a key from `at` on as a number that orders as the bytes do, as far as they go.
 quint64 bytePrefix(QByteArrayView key, qsizetype at)
 {
+    if (at + 8 <= key.size()) {
+        quint64 w;
+        std::memcpy(&w, key.data() + at, 8);
+        return qFromBigEndian(w);
+    }
     quint64 p = 0;
     for (qsizetype i = at; i < at + 8; ++i) p = p << 8 | (i < key.size() ? quint8(key[i]) : 0u);
     return p;
 }
 
 // The keys of every line for one key definition, ready to compare. In the C locale the collator
-// orders by code point, which is the order of the keys' UTF-8 bytes: the keys are then compared
-// as bytes; in other locales the key is the collator's sort key. Either is computed once per line.
+// orders by code point, which is the order of the keys' UTF-8 bytes: the keys are then compared as
+// bytes, and a line of plain ASCII is its own key or is cut and put in upper case byte by byte. In
+// other locales the key is the collator's sort key. Either is made once per line.
 class TKeys {
 public:
-    TKeys(const std::vector<QStringView> &lines, const TKeySpec &spec, const QLocale &locale)
-        : m_spec(spec), m_codePoints(locale.language() == QLocale::C)
+    TKeys(const std::vector<QByteArrayView> &lines, const TKeySpec &spec, const QLocale &locale)
+        : m_spec(spec), m_bytesCompare(locale.language() == QLocale::C)
     {
         const qsizetype n = qsizetype(lines.size());
-        // Without regard to case both keys are compared in upper case.
-        auto keyText = [&](qsizetype i, QString &upper) {
-            const QStringView key = keyOf(lines[size_t(i)], spec);
-            if (spec.CaseSensitive) return key;
-            upper = locale.toUpper(key.toString());
-            return QStringView(upper);
+        auto upperKey = [&](QByteArrayView line) {
+            const QString whole = QString::fromUtf8(line);
+            const QStringView key = keyOf(QStringView(whole), spec);
+            return spec.CaseSensitive ? key.toString() : locale.toUpper(key.toString());
         };
-        if (m_codePoints) {
-            // The UTF-8 of every key, as the collator makes it (an unpaired surrogate turns into a
-            // question mark): one conversion per half of the keys joined by line feeds, which no
-            // key holds and which keep a key's surrogates from pairing with the next key's.
-            std::vector<std::pair<qsizetype, qsizetype>> spans(static_cast<size_t>(n)); // start, end
-            QByteArray buffers[2];
+        if (!m_bytesCompare) {
+            m_collated.resize(static_cast<size_t>(n));
             inTwoHalves(n, [&](qsizetype from, qsizetype to) {
-                qsizetype units = 0;
-                for (qsizetype i = from; i < to; ++i) units += lines[size_t(i)].size() + 1;
-                QString joined;
-                joined.reserve(units);
-                QString upper;
-                for (qsizetype i = from; i < to; ++i) {
-                    joined += keyText(i, upper);
-                    joined += u'\n';
-                }
-                QByteArray &buffer = buffers[from == 0 ? 0 : 1];
-                buffer = joined.toUtf8();
-                const char *base = buffer.constData(), *at = base, *end = base + buffer.size();
-                for (qsizetype i = from; i < to; ++i) {
-                    const auto *lf = static_cast<const char *>(std::memchr(at, '\n', size_t(end - at)));
-                    spans[size_t(i)] = {at - base, lf - base};
-                    at = lf + 1;
-                }
+                QCollator collator(locale);
+                collator.setCaseSensitivity(Qt::CaseSensitive);
+                for (qsizetype i = from; i < to; ++i) m_collated[size_t(i)].emplace(collator.sortKey(upperKey(lines[size_t(i)])));
             });
-            m_bytes.resize(static_cast<size_t>(n));
-            for (qsizetype i = 0; i < n; ++i) {
-                const QByteArray &buffer = buffers[n >= ParallelFrom && i >= n / 2 ? 1 : 0];
-                const auto [start, end] = spans[size_t(i)];
-                m_bytes[size_t(i)] = QByteArrayView(buffer.constData() + start, end - start);
-            }
-            m_buffers[0] = std::move(buffers[0]);
-            m_buffers[1] = std::move(buffers[1]);
             return;
         }
-        m_collated.resize(static_cast<size_t>(n));
+        m_bytes.resize(static_cast<size_t>(n));
+        if (spec.CaseSensitive && !spec.Columns) {
+            for (qsizetype i = 0; i < n; ++i) m_bytes[size_t(i)] = lines[size_t(i)];
+            return;
+        }
+        // Keys that are not a piece of their line go into one buffer per half; a key's place in
+        // it is kept as an offset until the buffer has stopped growing.
         inTwoHalves(n, [&](qsizetype from, qsizetype to) {
-            QCollator collator(locale);
-            collator.setCaseSensitivity(Qt::CaseSensitive);
-            QString upper;
-            for (qsizetype i = from; i < to; ++i) m_collated[size_t(i)].emplace(collator.sortKey(keyText(i, upper).toString()));
+            QByteArray &buffer = m_buffers[from == 0 ? 0 : 1];
+            std::vector<std::pair<qsizetype, qsizetype>> owned(size_t(to - from), {-1, 0}); // offset, size
+            if (!spec.CaseSensitive) {
+                qsizetype total = 0;
+                for (qsizetype i = from; i < to; ++i) total += lines[size_t(i)].size();
+                buffer.reserve(total);
+            }
+            for (qsizetype i = from; i < to; ++i) {
+                const QByteArrayView line = lines[size_t(i)];
+                if (isAscii(line)) {
+                    const QByteArrayView key = keyOf(line, spec);
+                    if (spec.CaseSensitive) {
+                        m_bytes[size_t(i)] = key;
+                        continue;
+                    }
+                    const qsizetype at = buffer.size();
+                    owned[size_t(i - from)] = {at, key.size()};
+                    buffer.resize(at + key.size());
+                    char *w = buffer.data() + at;
+                    for (const char c : key) *w++ = c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c;
+                    continue;
+                }
+                const QByteArray key = upperKey(line).toUtf8();
+                owned[size_t(i - from)] = {buffer.size(), key.size()};
+                buffer.append(key);
+            }
+            for (qsizetype i = from; i < to; ++i) {
+                const auto [offset, size] = owned[size_t(i - from)];
+                if (offset >= 0) m_bytes[size_t(i)] = QByteArrayView(buffer.constData() + offset, size);
+            }
         });
     }
+    bool BytesCompare() const { return m_bytesCompare; }
+    bool Descending() const { return m_spec.Descending; }
+    QByteArrayView Bytes(qsizetype line) const { return m_bytes[size_t(line)]; }
     // Negative, zero or positive as line a's key goes before, with or after line b's, in the
     // order asked for.
     int Compare(qsizetype a, qsizetype b) const
     {
         int c;
-        if (m_codePoints) {
+        if (m_bytesCompare) {
             const QByteArrayView ka = m_bytes[size_t(a)], kb = m_bytes[size_t(b)];
-            c = std::memcmp(ka.data(), kb.data(), size_t(std::min(ka.size(), kb.size())));
+            const qsizetype common = std::min(ka.size(), kb.size());
+            c = common > 0 ? std::memcmp(ka.data(), kb.data(), size_t(common)) : 0;
             if (c == 0) c = ka.size() < kb.size() ? -1 : ka.size() > kb.size() ? 1 : 0;
         } else {
             c = m_collated[size_t(a)]->compare(*m_collated[size_t(b)]);
         }
         return m_spec.Descending ? -c : c;
     }
-    // The first sixteen bytes of a byte key as two numbers that order as the key does as far as
-    // it goes, in the order asked for (0 for collated keys).
-    std::pair<quint64, quint64> Prefix(qsizetype line) const
-    {
-        if (!m_codePoints) return {0, 0};
-        const QByteArrayView key = m_bytes[size_t(line)];
-        const quint64 p0 = bytePrefix(key, 0), p1 = bytePrefix(key, 8);
-        return m_spec.Descending ? std::pair{~p0, ~p1} : std::pair{p0, p1};
-    }
 
 private:
     TKeySpec m_spec;
-    bool m_codePoints;
+    bool m_bytesCompare;
     QByteArray m_buffers[2];
     std::vector<QByteArrayView> m_bytes;
     std::vector<std::optional<QCollatorSortKey>> m_collated;
 };
 
+// Sorts [first, last) on two threads when it is long: two halves side by side, then merged into
+// `out` (which may not overlap the input). `less` must be a strict total order.
+template <class T, class Less>
+void sortInTwoHalves(T *first, T *last, T *out, Less less)
+{
+    const qsizetype n = last - first;
+    if (n < ParallelFrom) {
+        std::sort(first, last, less);
+        std::copy(first, last, out);
+        return;
+    }
+    T *middle = first + n / 2;
+    std::thread other([&] { std::sort(middle, last, less); });
+    std::sort(first, middle, less);
+    other.join();
+    std::merge(first, middle, middle, last, out, less);
+}
+
+// One line in the byte sort: sixteen bytes of its primary key from the depth reached, as two
+// numbers that order as the bytes do (complemented when descending), and the line's index.
+struct TItem {
+    quint64 P0, P1;
+    qsizetype Line;
+};
+
+bool itemLess(const TItem &a, const TItem &b)
+{
+    if (a.P0 != b.P0) return a.P0 < b.P0;
+    if (a.P1 != b.P1) return a.P1 < b.P1;
+    return a.Line < b.Line;
+}
+
+bool samePrefix(const TItem &a, const TItem &b)
+{
+    return a.P0 == b.P0 && a.P1 == b.P1;
+}
+
+void loadPrefix(TItem &item, const TKeys &keys, qsizetype depth)
+{
+    const QByteArrayView key = keys.Bytes(item.Line);
+    item.P0 = bytePrefix(key, depth);
+    item.P1 = bytePrefix(key, depth + 8);
+    if (keys.Descending()) {
+        item.P0 = ~item.P0;
+        item.P1 = ~item.P1;
+    }
+}
+
+// Puts items whose first `depth` key bytes are equal in their final order. The run is sorted by
+// the next sixteen bytes, and so on down the runs that still tie (the lines lie all over memory,
+// so comparing numbers beats comparing lines), until a run is short or its keys are used up: a
+// full comparison of the keys (primary, secondary, then the line's place) settles it.
+template <class FullLess>
+void refine(std::span<TItem> items, const TKeys &first, FullLess fullLess)
+{
+    struct TRun {
+        qsizetype From, To, Depth;
+    };
+    std::vector<TRun> work;
+    auto pushRuns = [&](qsizetype from, qsizetype to, qsizetype depth) {
+        for (qsizetype i = from; i < to;) {
+            qsizetype j = i + 1;
+            while (j < to && samePrefix(items[size_t(i)], items[size_t(j)])) ++j;
+            if (j - i > 1) work.push_back({i, j, depth});
+            i = j;
+        }
+    };
+    pushRuns(0, qsizetype(items.size()), 16);
+    while (!work.empty()) {
+        const TRun run = work.back();
+        work.pop_back();
+        TItem *b = items.data() + run.From, *e = items.data() + run.To;
+        const bool keysLeft = std::any_of(b, e, [&](const TItem &it) { return first.Bytes(it.Line).size() > run.Depth; });
+        if (run.To - run.From <= 8 || !keysLeft) {
+            std::sort(b, e, fullLess);
+            continue;
+        }
+        for (TItem *it = b; it != e; ++it) {
+            if (e - it > 8) __builtin_prefetch(first.Bytes((it + 8)->Line).data() + run.Depth);
+            loadPrefix(*it, first, run.Depth);
+        }
+        std::sort(b, e, itemLess);
+        pushRuns(run.From, run.To, run.Depth + 16);
+    }
+}
+
 // The order of the lines after sorting, as indexes into `lines`.
-std::vector<qsizetype> sortedOrder(const std::vector<QStringView> &lines, const TSortingRecord &s, const QLocale &locale)
+std::vector<qsizetype> sortedOrder(const std::vector<QByteArrayView> &lines, const TSortingRecord &s, const QLocale &locale)
 {
     TKeySpec primary, secondary;
     bool useSecondary = false;
@@ -162,87 +279,110 @@ std::vector<qsizetype> sortedOrder(const std::vector<QStringView> &lines, const 
     }
     const TKeys first(lines, primary, locale);
     const std::optional<TKeys> second = useSecondary ? std::make_optional<TKeys>(lines, secondary, locale) : std::nullopt;
-
-    // Each line with the start of its primary key: most comparisons are settled by that number
-    // without reading the lines, which lie all over memory.
-    struct TItem {
-        std::pair<quint64, quint64> Prefix;
-        qsizetype Line;
+    // Equal keys keep their lines' order: the line's place is the last key, which makes every
+    // comparison a strict total order and the sort stable.
+    auto linesLess = [&](qsizetype a, qsizetype b) {
+        int c = first.Compare(a, b);
+        if (c == 0 && second) c = second->Compare(a, b);
+        return c != 0 ? c < 0 : a < b;
     };
     const qsizetype n = qsizetype(lines.size());
-    auto newItems = [n] {
-        std::unique_ptr<TItem[]> a(new TItem[size_t(n)]); // left uninitialised until filled
-        AdviseHugePages(a.get(), n * qsizetype(sizeof(TItem)));
-        return a;
-    };
-    const std::unique_ptr<TItem[]> itemsHeld = newItems();
-    const std::span<TItem> items(itemsHeld.get(), size_t(n));
-    for (qsizetype i = 0; i < n; ++i) items[size_t(i)] = {first.Prefix(i), i};
-    auto less = [&](const TItem &a, const TItem &b) {
-        if (a.Prefix != b.Prefix) return a.Prefix < b.Prefix;
-        int c = first.Compare(a.Line, b.Line);
-        if (c == 0 && second) c = second->Compare(a.Line, b.Line);
-        return c < 0;
-    };
-    // A stable sort: lines whose keys are equal stay in the order they had. Two halves are sorted
-    // side by side and merged; the merge takes from the first half on a tie, which keeps it stable.
     std::vector<qsizetype> order(static_cast<size_t>(n));
-    if (n < ParallelFrom) {
-        std::stable_sort(items.begin(), items.end(), less);
-        for (qsizetype i = 0; i < n; ++i) order[size_t(i)] = items[size_t(i)].Line;
+    if (!first.BytesCompare()) {
+        const auto indexes = newBuffer<qsizetype>(n);
+        for (qsizetype i = 0; i < n; ++i) indexes[size_t(i)] = i;
+        sortInTwoHalves(indexes.get(), indexes.get() + n, order.data(), linesLess);
         return order;
     }
-    const auto middle = items.begin() + n / 2;
-    std::thread other([&] { std::stable_sort(middle, items.end(), less); });
-    std::stable_sort(items.begin(), middle, less);
-    other.join();
-    const std::unique_ptr<TItem[]> merged = newItems();
-    std::merge(items.begin(), middle, middle, items.end(), merged.get(), less);
-    for (qsizetype i = 0; i < n; ++i) order[size_t(i)] = merged[size_t(i)].Line;
+
+    const auto held = newBuffer<TItem>(n);
+    inTwoHalves(n, [&](qsizetype from, qsizetype to) {
+        for (qsizetype i = from; i < to; ++i) {
+            held[size_t(i)].Line = i;
+            loadPrefix(held[size_t(i)], first, 0);
+        }
+    });
+    const auto sorted = newBuffer<TItem>(n);
+    sortInTwoHalves(held.get(), held.get() + n, sorted.get(), itemLess);
+    const std::span<TItem> items(sorted.get(), size_t(n));
+    auto fullLess = [&](const TItem &a, const TItem &b) { return linesLess(a.Line, b.Line); };
+    // Runs of equal prefixes are refined on their own: the two threads split the items between
+    // two runs near the middle.
+    qsizetype split = n / 2;
+    while (split > 0 && split < n && samePrefix(items[size_t(split - 1)], items[size_t(split)])) ++split;
+    if (n < ParallelFrom || split >= n) {
+        refine(items, first, fullLess);
+    } else {
+        std::thread other([&] { refine(items.subspan(size_t(split)), first, fullLess); });
+        refine(items.first(size_t(split)), first, fullLess);
+        other.join();
+    }
+    for (qsizetype i = 0; i < n; ++i) order[size_t(i)] = items[size_t(i)].Line;
     return order;
+}
+
+// The text's lines, ended by CR LF, CR or LF; a break at the very end makes no empty last line.
+std::vector<QByteArrayView> splitLines(QByteArrayView text)
+{
+    std::vector<QByteArrayView> lines;
+    const char *p = text.data();
+    const qsizetype size = text.size();
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < size; ++i) {
+        const char c = p[i];
+        if (c != '\r' && c != '\n') continue;
+        lines.emplace_back(p + start, i - start);
+        if (c == '\r' && i + 1 < size && p[i + 1] == '\n') ++i;
+        start = i + 1;
+    }
+    if (start < size) lines.emplace_back(p + start, size - start);
+    return lines;
 }
 
 } // namespace
 
 QStringList SortLines(const QStringList &lines, const TSortingRecord &s, const QLocale &locale)
 {
-    std::vector<QStringView> views(lines.begin(), lines.end());
+    std::vector<QByteArray> utf8;
+    utf8.reserve(size_t(lines.size()));
+    for (const QString &line : lines) utf8.push_back(line.toUtf8());
+    const std::vector<QByteArrayView> views(utf8.begin(), utf8.end());
     QStringList sorted;
     sorted.reserve(lines.size());
     for (qsizetype i : sortedOrder(views, s, locale)) sorted.push_back(lines[i]);
     return sorted;
 }
 
+QByteArray SortUtf8(QByteArrayView text, const TSortingRecord &settings, QByteArrayView lineBreak, const QLocale &locale)
+{
+    // The lines stay where they are in the text; the sort moves views of them, and the bytes of
+    // a line are copied as they are, valid UTF-8 or not.
+    const std::vector<QByteArrayView> lines = splitLines(text);
+    const std::vector<qsizetype> order = sortedOrder(lines, settings, locale);
+    const qsizetype n = qsizetype(order.size());
+    qsizetype outSize = 0;
+    for (const QByteArrayView &l : lines) outSize += l.size() + lineBreak.size();
+    QByteArray out(outSize, Qt::Uninitialized);
+    AdviseHugePages(out.data(), outSize);
+    char *const base = out.data();
+    inTwoHalves(n, [&](qsizetype from, qsizetype to) {
+        qsizetype at = 0;
+        for (qsizetype k = 0; k < from; ++k) at += lines[size_t(order[size_t(k)])].size() + lineBreak.size();
+        char *w = base + at;
+        for (qsizetype k = from; k < to; ++k) {
+            const QByteArrayView l = lines[size_t(order[size_t(k)])];
+            if (!l.isEmpty()) std::memcpy(w, l.data(), size_t(l.size()));
+            w += l.size();
+            if (!lineBreak.isEmpty()) std::memcpy(w, lineBreak.data(), size_t(lineBreak.size()));
+            w += lineBreak.size();
+        }
+    });
+    return out;
+}
+
 QString Sort(const QString &text, const TSortingRecord &settings, const QString &lineBreak, const QLocale &locale)
 {
-    // The lines stay where they are in the text; the sort moves views of them.
-    std::vector<QStringView> lines;
-    const char16_t *p = QStringView(text).utf16();
-    const qsizetype size = text.size();
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < size; ++i) {
-        const char16_t c = p[i];
-        if (c != u'\r' && c != u'\n') continue;
-        lines.emplace_back(p + start, i - start);
-        if (c == u'\r' && i + 1 < size && p[i + 1] == u'\n') ++i;
-        start = i + 1;
-    }
-    if (start < size) lines.emplace_back(p + start, size - start);
-
-    const std::vector<qsizetype> order = sortedOrder(lines, settings, locale);
-    qsizetype outSize = 0;
-    for (const QStringView &l : lines) outSize += l.size() + lineBreak.size();
-    QString out(outSize, Qt::Uninitialized);
-    AdviseHugePages(out.data(), outSize * qsizetype(sizeof(QChar)));
-    char16_t *w = reinterpret_cast<char16_t *>(out.data());
-    for (qsizetype i : order) {
-        const QStringView l = lines[size_t(i)];
-        std::copy_n(l.utf16(), l.size(), w);
-        w += l.size();
-        std::copy_n(QStringView(lineBreak).utf16(), lineBreak.size(), w);
-        w += lineBreak.size();
-    }
-    return out;
+    return QString::fromUtf8(SortUtf8(text.toUtf8(), settings, lineBreak.toUtf8(), locale));
 }
 
 TLineRange WholeLines(TBufferCoord begin, TBufferCoord end, int lineCount, int lastLineLength)

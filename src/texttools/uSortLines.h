@@ -5,6 +5,8 @@
 #include "core/uBufferCoord.h"
 #include "settings/uSettings.h"
 
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QLocale>
 #include <QString>
 #include <QStringList>
@@ -16,6 +18,11 @@ QStringList SortLines(const QStringList &lines, const TSortingRecord &settings, 
 // line), sorts them and joins them with `lineBreak`, ending with one.
 QString Sort(const QString &text, const TSortingRecord &settings, const QString &lineBreak,
              const QLocale &locale = QLocale::system());
+
+// The same on UTF-8: the lines are moved byte for byte, so bytes that are not valid UTF-8 come
+// through unchanged. This is what the sort command uses: it never turns the text into UTF-16.
+QByteArray SortUtf8(QByteArrayView text, const TSortingRecord &settings, QByteArrayView lineBreak,
+                    const QLocale &locale = QLocale::system());
 
 // The whole lines a selection touches: its start moves to column 1; an end inside a line moves to
 // the start of the next line, or to the end of the last line; an end at column 1 leaves that line

@@ -98,6 +98,24 @@ TEST(SortLines, WholeLinesOfASelection)
     }
 }
 
+// Keys are compared sixteen bytes at a time; lines that agree further, or that differ only by
+// NUL bytes at the end, must still come out in byte order, and the bytes are moved as they are.
+TEST(SortLines, LongKeysNulBytesAndBytesThatAreNotUtf8)
+{
+    const QByteArray common(40, 'k');
+    const QByteArray lines[] = {common + "b", common + "a", common, QByteArray("a\0b", 3), QByteArray("a\0", 2), "a",
+                                "\xff\xfez", "\xff\xfe", common + "a"};
+    QByteArray text;
+    for (const QByteArray &l : lines) text += l + '\n';
+    const QByteArray ascending = QByteArray("a\n") + QByteArray("a\0\n", 3) + QByteArray("a\0b\n", 4) + common + "\n" +
+                                 common + "a\n" + common + "a\n" + common + "b\n" + "\xff\xfe\n\xff\xfez\n";
+    EXPECT_EQ(SortUtf8(text, simple(0, true), "\n", QLocale::c()), ascending);
+    // Descending keeps equal lines in their order too.
+    const QByteArray descending = QByteArray("\xff\xfez\n\xff\xfe\n") + common + "b\n" + common + "a\n" + common + "a\n" +
+                                  common + "\n" + QByteArray("a\0b\n", 4) + QByteArray("a\0\n", 3) + "a\n";
+    EXPECT_EQ(SortUtf8(text, simple(1, false), "\n", QLocale::c()), descending);
+}
+
 namespace {
 
 // The order a plain stable sort by the collator's sort keys gives: what the sort must match. (In
@@ -125,7 +143,7 @@ QStringList collatedOrder(const QStringList &lines, const TSortingRecord &s, con
 
 // Lines that differ in case, accents, characters beyond U+FFFF and the private use area, with
 // many equal keys; a fixed seed.
-QStringList awkwardLines(int count)
+QStringList awkwardLines(int count, const QString &prefix = {})
 {
     const QStringList parts = {QStringLiteral("a"), QStringLiteral("A"), QStringLiteral("č"), QStringLiteral("Č"),
                                QStringLiteral("z"), QStringLiteral("\U0001F600"), QStringLiteral("\uE000"),
@@ -137,7 +155,8 @@ QStringList awkwardLines(int count)
         return (seed >> 8) % bound;
     };
     for (int i = 0; i < count; ++i) {
-        QString line;
+        // Some lines share a long prefix: their keys tie for more than sixteen bytes.
+        QString line = next(2) ? prefix : QString();
         const quint32 length = next(5);
         for (quint32 k = 0; k < length; ++k) line += parts[qsizetype(next(quint32(parts.size())))];
         lines << line;
@@ -159,18 +178,21 @@ TEST(SortLines, SameOrderAsAStableSortWithTheCollator)
         int count;
         TSortingRecord settings;
         QLocale locale;
+        QString prefix;
     } cases[] = {
-        {"C locale, with case", 300, simple(0, true), c},
-        {"C locale, without case, descending", 300, simple(1, false), c},
-        {"C locale, columns", 300, extended(2, 3, 0, true), c},
-        {"C locale, long list in two halves", 60000, simple(0, false), c},
-        {"C locale, long list descending", 60000, simple(1, true), c},
-        {"Czech, long list in two halves", 30000, simple(0, false), Czech},
-        {"Czech, columns descending", 300, extended(1, 2, 1, false), Czech},
+        {"C locale, with case", 300, simple(0, true), c, {}},
+        {"C locale, without case, descending", 300, simple(1, false), c, {}},
+        {"C locale, columns", 300, extended(2, 3, 0, true), c, {}},
+        {"C locale, long list in two halves", 60000, simple(0, false), c, {}},
+        {"C locale, long list descending", 60000, simple(1, true), c, {}},
+        {"C locale, long shared prefixes without case", 60000, simple(0, false), c, QStringLiteral("žluťoučký kůň úpěl ďábelské")},
+        {"C locale, long shared prefixes descending", 3000, simple(1, true), c, QStringLiteral("prefix of more than sixteen bytes ")},
+        {"Czech, long list in two halves", 30000, simple(0, false), Czech, {}},
+        {"Czech, columns descending", 300, extended(1, 2, 1, false), Czech, {}},
     };
     for (const auto &t : cases) {
         SCOPED_TRACE(t.name);
-        const QStringList lines = awkwardLines(t.count);
+        const QStringList lines = awkwardLines(t.count, t.prefix);
         const QStringList expected = collatedOrder(lines, t.settings, t.locale);
         EXPECT_TRUE(SortLines(lines, t.settings, t.locale) == expected);
         EXPECT_EQ(Sort(lines.join(u'\n'), t.settings, QStringLiteral("\r\n"), t.locale), expected.join(QStringLiteral("\r\n")) + "\r\n");
@@ -226,6 +248,15 @@ TEST_F(SortCommand, SortsTheWholeLinesOfTheSelectionAsOneUndoStep)
     Answer = simple(0, false);
     Run();
     EXPECT_EQ(Edit->Utf8Text(), QByteArray("zeta\nd\nb\nc\na\nomega\n"));
+}
+
+TEST_F(SortCommand, BytesThatAreNotUtf8ComeThroughUnchanged)
+{
+    Edit->LoadUtf8Text("b\xff\na\xe9t\n", lbsUnix);
+    Prompts->AnswerQuestion(mrYes);
+    Answer = simple(0, true);
+    Run();
+    EXPECT_EQ(Edit->Utf8Text(), QByteArray("a\xe9t\nb\xff\n"));
 }
 
 TEST_F(SortCommand, WithoutASelectionAsksFirst)

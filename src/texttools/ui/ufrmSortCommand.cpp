@@ -73,16 +73,16 @@ void TSortCommand::SortExecute()
     const TBufferCoord begin = wholeText ? TBufferCoord{1, 1} : selection.Begin;
     const TBufferCoord end = wholeText ? TBufferCoord{lastLength + 1, lineCount} : selection.End;
     const TLineRange range = WholeLines(begin, end, lineCount, lastLength);
-    const QString eol = m_target.LineBreak();
-    const QString text = TextBetween(m_target, range.From, range.To, eol);
+    const QByteArray eol = m_target.LineBreak().toUtf8();
+    const QByteArray text = m_target.Utf8Between(range.From, range.To);
 
-    QString sorted;
+    QByteArray sorted;
     {
         TBusy busy(m_owner);
         std::exception_ptr error;
         std::unique_ptr<QThread> worker(QThread::create([&] {
             try {
-                sorted = Sort(text, settings, eol);
+                sorted = SortUtf8(text, settings, eol);
             } catch (...) {
                 error = std::current_exception();
             }
@@ -98,9 +98,8 @@ void TSortCommand::SortExecute()
     TBlockEdit edit;
     edit.From = range.From;
     edit.To = range.To;
-    edit.Text = sorted;
     const int lines = int(sorted.count(eol));
     edit.Selection.Begin = range.From;
     edit.Selection.End = {1, range.From.Line + lines};
-    m_target.ApplyEdit(edit);
+    m_target.ApplyUtf8Edit(edit, sorted);
 }
