@@ -3,6 +3,7 @@
 #include "core/uErrors.h"
 #include "highlighters/ui/uSynScintillaLexer.h"
 #include "resources/uMessages.h"
+#include "search/uHugePages.h"
 
 #include <Qsci/qscicommand.h>
 #include <Qsci/qscicommandset.h>
@@ -584,6 +585,7 @@ QByteArray TEnhancedSynEdit::Utf8Range(const TBufferCoord &from, const TBufferCo
     const long e = std::max(s, PositionOf(to));
     // Scintilla ends the range it copies with a NUL.
     QByteArray bytes(e - s + 1, Qt::Uninitialized);
+    AdviseHugePages(bytes.data(), bytes.size());
     SendScintilla(SCI_GETTEXTRANGE, s, e, bytes.data());
     bytes.resize(e - s);
     return bytes;

@@ -94,7 +94,7 @@ quint64 bytePrefix(QByteArrayView key, qsizetype at)
 class TKeys {
 public:
     TKeys(const std::vector<QByteArrayView> &lines, const TKeySpec &spec, const QLocale &locale)
-        : m_spec(spec), m_bytesCompare(locale.language() == QLocale::C)
+        : m_spec(spec), m_bytesCompare(locale.language() == QLocale::C), m_keys(&lines)
     {
         const qsizetype n = qsizetype(lines.size());
         auto upperKey = [&](QByteArrayView line) {
@@ -111,11 +111,10 @@ public:
             });
             return;
         }
+        // Whole lines with regard to case are their own keys.
+        if (spec.CaseSensitive && !spec.Columns) return;
         m_bytes.resize(static_cast<size_t>(n));
-        if (spec.CaseSensitive && !spec.Columns) {
-            for (qsizetype i = 0; i < n; ++i) m_bytes[size_t(i)] = lines[size_t(i)];
-            return;
-        }
+        m_keys = &m_bytes;
         // Keys that are not a piece of their line go into one buffer per half; a key's place in
         // it is kept as an offset until the buffer has stopped growing.
         inTwoHalves(n, [&](qsizetype from, qsizetype to) {
@@ -151,16 +150,19 @@ public:
             }
         });
     }
+    // The keys may point into the object itself: it stays where it was made.
+    TKeys(const TKeys &) = delete;
+    TKeys &operator=(const TKeys &) = delete;
     bool BytesCompare() const { return m_bytesCompare; }
     bool Descending() const { return m_spec.Descending; }
-    QByteArrayView Bytes(qsizetype line) const { return m_bytes[size_t(line)]; }
+    QByteArrayView Bytes(qsizetype line) const { return (*m_keys)[size_t(line)]; }
     // Negative, zero or positive as line a's key goes before, with or after line b's, in the
     // order asked for.
     int Compare(qsizetype a, qsizetype b) const
     {
         int c;
         if (m_bytesCompare) {
-            const QByteArrayView ka = m_bytes[size_t(a)], kb = m_bytes[size_t(b)];
+            const QByteArrayView ka = Bytes(a), kb = Bytes(b);
             const qsizetype common = std::min(ka.size(), kb.size());
             c = common > 0 ? std::memcmp(ka.data(), kb.data(), size_t(common)) : 0;
             if (c == 0) c = ka.size() < kb.size() ? -1 : ka.size() > kb.size() ? 1 : 0;
@@ -175,6 +177,7 @@ private:
     bool m_bytesCompare;
     QByteArray m_buffers[2];
     std::vector<QByteArrayView> m_bytes;
+    const std::vector<QByteArrayView> *m_keys; // the lines themselves, or m_bytes
     std::vector<std::optional<QCollatorSortKey>> m_collated;
 };
 
@@ -327,6 +330,8 @@ std::vector<QByteArrayView> splitLines(QByteArrayView text)
     std::vector<QByteArrayView> lines;
     const char *p = text.data();
     const qsizetype size = text.size();
+    // Room for every line at once: growing the list step by step costs more than counting.
+    lines.reserve(size_t(std::count(p, p + size, '\n') + std::count(p, p + size, '\r') + 1));
     qsizetype start = 0;
     for (qsizetype i = 0; i < size; ++i) {
         const char c = p[i];
@@ -370,6 +375,8 @@ QByteArray SortUtf8(QByteArrayView text, const TSortingRecord &settings, QByteAr
         for (qsizetype k = 0; k < from; ++k) at += lines[size_t(order[size_t(k)])].size() + lineBreak.size();
         char *w = base + at;
         for (qsizetype k = from; k < to; ++k) {
+            // The lines come from all over the text: ask for the ones a little ahead early.
+            if (k + 8 < to) __builtin_prefetch(lines[size_t(order[size_t(k + 8)])].data());
             const QByteArrayView l = lines[size_t(order[size_t(k)])];
             if (!l.isEmpty()) std::memcpy(w, l.data(), size_t(l.size()));
             w += l.size();
