@@ -239,19 +239,23 @@ void TDocuments::moveRulerOut()
 {
     QWidget *ruler = m_window.RulerBar();
     if (!ruler || !ruler->parentWidget()) return;
-    const bool hidden = ruler->isHidden();
+    ruler->hide();
     ruler->setParent(nullptr);
-    ruler->setHidden(hidden);
 }
 
 void TDocuments::placeRuler(QWidget *sheet)
 {
     QWidget *ruler = m_window.RulerBar();
     if (!ruler || ruler->parentWidget() == sheet) return;
-    const bool hidden = ruler->isHidden();
     moveRulerOut();
     static_cast<QVBoxLayout *>(sheet->layout())->insertWidget(0, ruler);
-    ruler->setHidden(hidden);
+    UpdateRulerVisibility();
+}
+
+void TDocuments::UpdateRulerVisibility()
+{
+    QWidget *ruler = m_window.RulerBar();
+    if (ruler) ruler->setVisible(EditorSettings().RulerVisible && ruler->parentWidget());
 }
 
 void TDocuments::setColumnBlockChecked(bool checked)

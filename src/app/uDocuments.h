@@ -77,6 +77,10 @@ public:
     void WriteFileNameToStatusBar();
     void WriteModifiedMarker();
     void GotoLine(int line);
+    // Shows the ruler above the current document when the settings ask for it. Without a document
+    // it stays hidden: a widget without a parent would stand on the screen as a window of its own
+    // (and keep the program from ending when the main window closes).
+    void UpdateRulerVisibility();
 
     // --- tab icons: three groups of n icons (saved, modified, read-only) ---
     static int TabIconIndex(int highlighterIcon, int group, int groupSize);

@@ -84,7 +84,9 @@ TViewCommands::TViewCommands(TWindowServices &window, TDocuments &documents, QOb
 
     if (QWidget *bar = m_window.RulerBar()) {
         bar->installEventFilter(this);
-        bar->setVisible(EditorSettings().RulerVisible);
+        m_documents.UpdateRulerVisibility();
+        // It may already stand above a document opened at start, painted blank before this.
+        bar->update();
         auto repaint = [bar] { bar->update(); };
         connect(&m_documents, &TDocuments::ScrolledSideways, bar, repaint);
         connect(&m_documents, &TDocuments::CurrentDocumentChanged, bar, repaint);
@@ -141,7 +143,7 @@ void TViewCommands::actShowHideRulerExecute()
 {
     TEditorRecord &s = EditorSettings();
     s.RulerVisible = !s.RulerVisible;
-    if (QWidget *bar = m_window.RulerBar()) bar->setVisible(s.RulerVisible);
+    m_documents.UpdateRulerVisibility();
     m_window.Actions().RequestUpdate();
 }
 

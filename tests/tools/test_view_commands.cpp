@@ -201,6 +201,26 @@ TEST_F(ViewCommands, RulerTicksStandUnderTheirColumns)
     EXPECT_FALSE(EditorSettings().RulerVisible);
 }
 
+// Without a document the ruler has no place: it must not stand on the screen as a window of its
+// own, which would also keep the program running after its main window closed.
+TEST_F(ViewCommands, TheRulerShowsOnlyAboveADocument)
+{
+    EditorSettings().RulerVisible = true;
+    Open("a.txt", "x");
+    Window->show();
+    QWidget *ruler = Window->RulerBar();
+    ASSERT_TRUE(ruler->isVisible());
+    Execute("actCloseAll");
+    EXPECT_FALSE(ruler->isVisible());
+    Execute("actShowHideRuler");
+    Execute("actShowHideRuler");
+    EXPECT_TRUE(EditorSettings().RulerVisible);
+    EXPECT_FALSE(ruler->isVisible());
+    Open("b.txt", "y");
+    EXPECT_TRUE(ruler->isVisible());
+    EXPECT_FALSE(ruler->isWindow());
+}
+
 TEST_F(ViewCommands, SpecialCharsInEveryDocument)
 {
     EditorSettings().SpecialChars = false;
