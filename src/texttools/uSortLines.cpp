@@ -93,26 +93,26 @@ quint64 bytePrefix(QByteArrayView key, qsizetype at)
 // other locales the key is the collator's sort key. Either is made once per line.
 class TKeys {
 public:
-    TKeys(const std::vector<QByteArrayView> &lines, const TKeySpec &spec, const QLocale &locale)
-        : m_spec(spec), m_bytesCompare(locale.language() == QLocale::C), m_keys(&lines)
+    TKeys(const std::vector<QByteArrayView> &lines, const TKeySpec &definition, const QLocale &locale)
+        : m_definition(definition), m_bytesCompare(locale.language() == QLocale::C), m_keys(&lines)
     {
         const qsizetype n = qsizetype(lines.size());
-        auto upperKey = [&](QByteArrayView line) {
+        auto keyThroughUtf16 = [&](QByteArrayView line) {
             const QString whole = QString::fromUtf8(line);
-            const QStringView key = keyOf(QStringView(whole), spec);
-            return spec.CaseSensitive ? key.toString() : locale.toUpper(key.toString());
+            const QStringView key = keyOf(QStringView(whole), definition);
+            return definition.CaseSensitive ? key.toString() : locale.toUpper(key.toString());
         };
         if (!m_bytesCompare) {
             m_collated.resize(static_cast<size_t>(n));
             inTwoHalves(n, [&](qsizetype from, qsizetype to) {
                 QCollator collator(locale);
                 collator.setCaseSensitivity(Qt::CaseSensitive);
-                for (qsizetype i = from; i < to; ++i) m_collated[size_t(i)].emplace(collator.sortKey(upperKey(lines[size_t(i)])));
+                for (qsizetype i = from; i < to; ++i) m_collated[size_t(i)].emplace(collator.sortKey(keyThroughUtf16(lines[size_t(i)])));
             });
             return;
         }
         // Whole lines with regard to case are their own keys.
-        if (spec.CaseSensitive && !spec.Columns) return;
+        if (definition.CaseSensitive && !definition.Columns) return;
         m_bytes.resize(static_cast<size_t>(n));
         m_keys = &m_bytes;
         // Keys that are not a piece of their line go into one buffer per half; a key's place in
@@ -120,7 +120,7 @@ public:
         inTwoHalves(n, [&](qsizetype from, qsizetype to) {
             QByteArray &buffer = m_buffers[from == 0 ? 0 : 1];
             std::vector<std::pair<qsizetype, qsizetype>> owned(size_t(to - from), {-1, 0}); // offset, size
-            if (!spec.CaseSensitive) {
+            if (!definition.CaseSensitive) {
                 qsizetype total = 0;
                 for (qsizetype i = from; i < to; ++i) total += lines[size_t(i)].size();
                 buffer.reserve(total);
@@ -128,8 +128,8 @@ public:
             for (qsizetype i = from; i < to; ++i) {
                 const QByteArrayView line = lines[size_t(i)];
                 if (isAscii(line)) {
-                    const QByteArrayView key = keyOf(line, spec);
-                    if (spec.CaseSensitive) {
+                    const QByteArrayView key = keyOf(line, definition);
+                    if (definition.CaseSensitive) {
                         m_bytes[size_t(i)] = key;
                         continue;
                     }
@@ -140,7 +140,7 @@ public:
                     for (const char c : key) *w++ = c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c;
                     continue;
                 }
-                const QByteArray key = upperKey(line).toUtf8();
+                const QByteArray key = keyThroughUtf16(line).toUtf8();
                 owned[size_t(i - from)] = {buffer.size(), key.size()};
                 buffer.append(key);
             }
@@ -154,7 +154,7 @@ public:
     TKeys(const TKeys &) = delete;
     TKeys &operator=(const TKeys &) = delete;
     bool BytesCompare() const { return m_bytesCompare; }
-    bool Descending() const { return m_spec.Descending; }
+    bool Descending() const { return m_definition.Descending; }
     QByteArrayView Bytes(qsizetype line) const { return (*m_keys)[size_t(line)]; }
     // Negative, zero or positive as line a's key goes before, with or after line b's, in the
     // order asked for.
@@ -169,11 +169,11 @@ public:
         } else {
             c = m_collated[size_t(a)]->compare(*m_collated[size_t(b)]);
         }
-        return m_spec.Descending ? -c : c;
+        return m_definition.Descending ? -c : c;
     }
 
 private:
-    TKeySpec m_spec;
+    TKeySpec m_definition;
     bool m_bytesCompare;
     QByteArray m_buffers[2];
     std::vector<QByteArrayView> m_bytes;
