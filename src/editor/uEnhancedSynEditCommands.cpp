@@ -299,6 +299,14 @@ void TEnhancedSynEdit::keyPressEvent(QKeyEvent *e)
 {
     using namespace eccmd;
     const Qt::KeyboardModifiers mods = e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+    // The Linefeed key (which is how xdotool and some input methods send a typed "\n") has no Qt
+    // key of its own, only its text: it breaks the line as Return does instead of being dropped.
+    if (e->key() != Qt::Key_Return && e->key() != Qt::Key_Enter && e->text() == QLatin1String("\n")) {
+        QKeyEvent enter(e->type(), Qt::Key_Return, e->modifiers(), QStringLiteral("\r"), e->isAutoRepeat(), e->count());
+        keyPressEvent(&enter);
+        e->setAccepted(enter.isAccepted());
+        return;
+    }
     const int command = m_keystrokes.FindKey(keyOf(e));
     if (command != ecNone) {
         e->accept();

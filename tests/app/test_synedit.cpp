@@ -333,6 +333,14 @@ TEST_F(SynEditTest, TypedKeysRunAsCommandsAndBindingsCanBeRemoved)
     QTest::keyClick(&Edit, Qt::Key_I, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(Edit.Lines()[0], QStringLiteral("ab"));
     EXPECT_EQ(Edit.Keystrokes().FindCommand(eccmd::ecContextHelp) >= 0, true);
+
+    // The Linefeed key, as xdotool types a line break, breaks the line like Return.
+    Edit.SetCaretXY({3, 1});
+    QKeyEvent linefeed(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QStringLiteral("\n"));
+    QApplication::sendEvent(&Edit, &linefeed);
+    QTest::keyClicks(&Edit, QStringLiteral("c"));
+    EXPECT_EQ(Edit.Lines()[0], QStringLiteral("ab"));
+    EXPECT_EQ(Edit.Lines()[1], QStringLiteral("c"));
 }
 
 TEST_F(SynEditTest, BookmarksSetJumpAndFollowTheText)
