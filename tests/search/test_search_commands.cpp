@@ -337,12 +337,13 @@ TEST_F(SearchCommands, DialogsEndToEnd)
                 next(box);
             });
         };
+        // Answered with the underlined letters alone, as in a message box.
         answer([answer](TdlgConfirmReplace *box) {
             answer([answer](TdlgConfirmReplace *box2) {
-                answer([](TdlgConfirmReplace *box3) { box3->btnReplaceAll->click(); });
-                box2->btnSkip->click();
+                answer([](TdlgConfirmReplace *box3) { QTest::keyClick(box3, Qt::Key_A); });
+                QTest::keyClick(box2, Qt::Key_N);
             });
-            box->btnReplace->click();
+            QTest::keyClick(box, Qt::Key_Y);
         });
         dlg->btnOK->click();
     });

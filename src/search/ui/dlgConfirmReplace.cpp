@@ -5,6 +5,7 @@
 
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
@@ -60,4 +61,19 @@ void TdlgConfirmReplace::PrepareShow(const QRect &area, int hitX, int lineTop, i
     if (!screen) screen = QGuiApplication::primaryScreen();
     const QRect work = screen ? screen->availableGeometry() : area;
     move(PlaceConfirmBox(area, frameGeometry().size(), hitX, lineTop, lineBottom, work));
+}
+
+void TdlgConfirmReplace::keyPressEvent(QKeyEvent *e)
+{
+    if (!(e->modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::MetaModifier))) {
+        for (QPushButton *b : {btnReplace, btnSkip, btnCancel, btnReplaceAll}) {
+            const QKeySequence mnemonic = b->shortcut();
+            if (!mnemonic.isEmpty() && mnemonic[0].key() == e->key()) {
+                e->accept();
+                b->animateClick();
+                return;
+            }
+        }
+    }
+    TfrmAncestor::keyPressEvent(e);
 }

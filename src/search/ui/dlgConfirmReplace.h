@@ -25,4 +25,8 @@ public:
     QPushButton *btnSkip = nullptr;
     QPushButton *btnCancel = nullptr;
     QPushButton *btnReplaceAll = nullptr;
+
+protected:
+    // The underlined letter alone answers, as in a message box: Y, N, A.
+    void keyPressEvent(QKeyEvent *e) override;
 };
