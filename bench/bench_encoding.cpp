@@ -6,6 +6,7 @@
 // file into memory (what `cat` does) and handing those bytes to the edit component.
 //
 //   ./build/bench/bench_encoding --benchmark_counters_tabular=true
+#include "BenchMain.h"
 #include "encoding/uCp1250.h"
 #include "encoding/uCzech.h"
 #include "core/uSafeFile.h"
@@ -244,11 +245,5 @@ BENCHMARK(BM_ConvertUnicode)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv); // the edit component needs one
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunWidgetBenchmarks(argc, argv);
 }

@@ -7,6 +7,7 @@
 // hands the bytes to the edit component in one call: the target for a load is within 2x of it.
 //
 //   ./build/bench/bench_files --benchmark_counters_tabular=true
+#include "BenchMain.h"
 #include "core/uAppPaths.h"
 #include "core/uPrompter.h"
 #include "core/uSafeFile.h"
@@ -167,12 +168,5 @@ BENCHMARK(BM_SaveFile)->Arg(emUTF8)->Arg(emNone)->Unit(benchmark::kMillisecond)-
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    world().window.reset();
-    benchmark::Shutdown();
-    return 0;
+    return RunWidgetBenchmarks(argc, argv, [] { world().window.reset(); });
 }

@@ -3,6 +3,7 @@
 // without building anything).
 //
 //   ./build/bench/bench_projects
+#include "BenchMain.h"
 #include "projects/uProject.h"
 #include "projects/ui/uProjectTreeView.h"
 
@@ -82,10 +83,5 @@ BENCHMARK(BM_XmllintNoout)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunWidgetBenchmarks(argc, argv);
 }

@@ -1,6 +1,7 @@
 // The object model from scripts: 100,000 reads of Lines.Items of a 1,000-line document in a
 // script loop, in VBScript and in JScript (one iteration = the whole loop; divide by 100,000 for
 // the cost of one call).
+#include "BenchMain.h"
 #include "scripting/ScriptSite.h"
 #include "scripting/objects/uScriptingMemory.h"
 #include "scripting/objects/ui/uInterfaceClass.h"
@@ -71,10 +72,5 @@ BENCHMARK(BM_LinesItems100k_JScript)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunWidgetBenchmarks(argc, argv);
 }

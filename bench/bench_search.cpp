@@ -8,6 +8,7 @@
 // tool_cpu_ms; replace-all's wall time includes putting the text back into the edit control.
 //
 //   ./build/bench/bench_search --benchmark_counters_tabular=true
+#include "BenchMain.h"
 #include "core/uSafeFile.h"
 #include "editor/uEnhancedSynEdit.h"
 #include "search/uTextSearch.h"
@@ -134,12 +135,5 @@ BENCHMARK(BM_SedReplace)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    world().edit.reset();
-    benchmark::Shutdown();
-    return 0;
+    return RunWidgetBenchmarks(argc, argv, [] { world().edit.reset(); });
 }

@@ -1,5 +1,6 @@
 // The edit control on a large document: typing a character at the end of a 1,000,000-line text,
 // and reading every line through the line list; loading a 100 MB file and typing in it.
+#include "BenchMain.h"
 #include "editor/uEnhancedSynEdit.h"
 #include "editor/uTextLoad.h"
 
@@ -118,10 +119,5 @@ BENCHMARK(BM_LinesText1MLines)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunWidgetBenchmarks(argc, argv);
 }

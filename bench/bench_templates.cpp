@@ -2,6 +2,7 @@
 // frame, 16 ms) for a word that selects one of 1,000 templates, and loading that file.
 //
 //   ./build/bench/bench_templates    (measured: Ctrl+J 0.3 ms, loading the file 6 ms)
+#include "BenchMain.h"
 #include "editor/uEnhancedSynEdit.h"
 #include "templates/uXMLTemplates.h"
 #include "templates/ui/uTemplateExpansion.h"
@@ -49,10 +50,5 @@ BENCHMARK(BM_CtrlJWithThousandTemplates)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunWidgetBenchmarks(argc, argv);
 }

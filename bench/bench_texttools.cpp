@@ -7,6 +7,7 @@
 //
 //   ./build/bench/bench_texttools --benchmark_counters_tabular=true
 // TAVLEN_BENCH_MB sets another size for the statistics.
+#include "BenchMain.h"
 #include "editor/uEnhancedSynEdit.h"
 #include "texttools/uFileStatistics.h"
 #include "texttools/uSortLines.h"
@@ -199,11 +200,5 @@ BENCHMARK(BM_SortCommand)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseMan
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunWidgetBenchmarks(argc, argv);
 }
