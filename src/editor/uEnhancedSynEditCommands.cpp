@@ -301,7 +301,9 @@ void TEnhancedSynEdit::keyPressEvent(QKeyEvent *e)
     const Qt::KeyboardModifiers mods = e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
     // The Linefeed key (which is how xdotool and some input methods send a typed "\n") has no Qt
     // key of its own, only its text: it breaks the line as Return does instead of being dropped.
-    if (e->key() != Qt::Key_Return && e->key() != Qt::Key_Enter && e->text() == QLatin1String("\n")) {
+    // (Ctrl+J carries the same text and stays a key of its own.)
+    if (e->key() != Qt::Key_Return && e->key() != Qt::Key_Enter && !(mods & (Qt::ControlModifier | Qt::AltModifier)) &&
+        e->text() == QLatin1String("\n")) {
         QKeyEvent enter(e->type(), Qt::Key_Return, e->modifiers(), QStringLiteral("\r"), e->isAutoRepeat(), e->count());
         keyPressEvent(&enter);
         e->setAccepted(enter.isAccepted());

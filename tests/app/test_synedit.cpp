@@ -341,6 +341,10 @@ TEST_F(SynEditTest, TypedKeysRunAsCommandsAndBindingsCanBeRemoved)
     QTest::keyClicks(&Edit, QStringLiteral("c"));
     EXPECT_EQ(Edit.Lines()[0], QStringLiteral("ab"));
     EXPECT_EQ(Edit.Lines()[1], QStringLiteral("c"));
+    // Ctrl+J carries the same text but is a key of its own, not a line break.
+    QKeyEvent ctrlJ(QEvent::KeyPress, Qt::Key_J, Qt::ControlModifier, QStringLiteral("\n"));
+    QApplication::sendEvent(&Edit, &ctrlJ);
+    EXPECT_EQ(Edit.Lines().Count(), 2);
 }
 
 TEST_F(SynEditTest, BookmarksSetJumpAndFollowTheText)
