@@ -1,15 +1,17 @@
 // tavlen-script --editor: editor scripts without a window. The editor starts offscreen in a
 // program folder of its own (the user's settings, recent files and last session stay untouched),
 // opens the files, runs the script with every object of the object model and WScript, and ends
-// without a question: documents the script did not save are dropped.
+// without a question: what the script did not save (documents, a project) is dropped.
 #include "app/uScriptCommands.h"
 
 #include "app/uDocuments.h"
 #include "app/uMain.h"
+#include "app/uProjectCommands.h"
 #include "core/uAppPaths.h"
 #include "core/uErrors.h"
 #include "core/uPrompter.h"
 #include "editor/uEnhancedSynEdit.h"
+#include "projects/uProject.h"
 #include "resources/uMessages.h"
 #include "scripting/console/uWScript.h"
 
@@ -19,23 +21,18 @@
 
 namespace {
 
-// Nobody answers: messages go to the error stream, questions take the answer that changes
-// nothing (No, else Cancel), input boxes and file dialogs are cancelled.
-class TBatchPrompter : public TPrompter {
-public:
-    void ShowMessage(const QString &text) override { StandardConsoleIO().Err(text); }
-    int MessageDlg(const QString &text, TMsgDlgType, TMsgDlgButtons buttons) override
-    {
-        StandardConsoleIO().Err(text);
-        if (buttons & mbNo) return mrNo;
-        if (buttons & mbCancel) return mrCancel;
-        return mrOk;
-    }
-    bool InputQuery(const QString &, const QString &, QString &) override { return false; }
-    QStringList OpenFiles(TFileDialogOptions &) override { return {}; }
-    QString SaveFile(TFileDialogOptions &) override { return {}; }
-    QString SelectDirectory(const QString &, const QString &) override { return {}; }
-};
+// Whatever the script did not save is dropped, without a question: the silent prompter's answer to
+// "save the changes?" is Cancel, which would keep the window open. A project is closed without
+// being written (closing the window would write it).
+void DropUnsavedChanges(TfrmTavlen &window)
+{
+    TDocuments &documents = *window.Documents();
+    for (int i = 0; i < documents.Count(); ++i)
+        if (TEnhancedSynEdit *edit = documents.Editor(i)) edit->SetModified(false);
+    if (TProjectCommands *projects = window.ProjectCommands())
+        while (TProject *project = projects->ActiveProject())
+            if (!projects->CloseProjectNew(project, true)) break;
+}
 
 } // namespace
 
@@ -68,13 +65,14 @@ int RunEditorScriptBatch(const QStringList &arguments)
         io.Err(home.errorString());
         return 1;
     }
-    SetAppPaths(TAppPaths(home.path() + u'/'));
+    // The settings folder first: the folder table names the settings file after the folder it finds.
     QDir(home.path()).mkpath(QStringLiteral("Settings"));
+    SetAppPaths(TAppPaths(home.path() + u'/'));
     QFile ini(AppPaths().EntryIniFile);
     if (ini.open(QIODevice::WriteOnly))
         ini.write("[System]\r\nAskForProjReg=0\r\n[News]\r\nFirstTime=0\r\n[Main]\r\nOneInstance=0\r\n");
     ini.close();
-    auto previous = InstallPrompter(std::make_unique<TBatchPrompter>());
+    auto previous = InstallPrompter(std::make_unique<TSilentPrompter>());
 
     bool failed = false;
     int rc = 0;
@@ -113,10 +111,7 @@ int RunEditorScriptBatch(const QStringList &arguments)
             }
         }
         wscript->FlushStreams();
-        // Whatever the script did not save is dropped.
-        TDocuments &documents = *window.Documents();
-        for (int i = 0; i < documents.Count(); ++i)
-            if (TEnhancedSynEdit *edit = documents.Editor(i)) edit->SetModified(false);
+        DropUnsavedChanges(window);
         window.close();
         rc = wscript->QuitRequested() ? wscript->QuitCode() : (failed ? 1 : 0);
     }

@@ -174,4 +174,75 @@ TEST(WScriptHosts, QuitEndsTheRunWithItsCodeInBothHosts)
         }
 }
 
+// Nobody answers a question of a run without a window: it gets the answer that changes nothing,
+// the one the console host gives when its input has ended.
+TEST(WScriptHosts, AnUnansweredMsgBoxTakesTheAnswerThatChangesNothing)
+{
+    TTempProgramDir dir;
+    // vbYesNoCancel, vbYesNo, vbOKCancel, vbRetryCancel, vbOKOnly.
+    dir.Write(QStringLiteral("ask.vbs"), "WScript.Echo \"answers:\", MsgBox(\"Save?\", 3), MsgBox(\"Go?\", 4), "
+                                         "MsgBox(\"Go?\", 1), MsgBox(\"Again?\", 5), MsgBox(\"Done.\")\n");
+    for (THost host : {THost::Console, THost::Editor}) {
+        SCOPED_TRACE(HostName(host));
+        const TBatchRun run = RunHost(host, {dir.File(QStringLiteral("ask.vbs"))});
+        EXPECT_EQ(run.ExitCode, 0) << run.Err.toStdString();
+        EXPECT_TRUE(run.Out.endsWith("answers: 2 7 2 2 1\n")) << run.Out.toStdString();
+    }
+}
+
+// A question in the middle of a run gets Cancel: the operation that asked fails and the unsaved
+// document stays open (until the run ends and drops it).
+TEST(ScriptBatch, AQuestionInTheRunKeepsTheUnsavedDocument)
+{
+    TTempProgramDir dir;
+    const QByteArray project = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                               "<project version=\"1.1\"><projectname>Batch</projectname></project>\n";
+    dir.Write(QStringLiteral("batch.tvp"), project);
+    dir.Write(QStringLiteral("text.txt"), "keep\n");
+    dir.Write(QStringLiteral("switch.js"), "function Main() {\n  Editor.ActiveEdit.SelText = 'changed ';\n"
+                                           "  WScript.Echo(Editor.OpenProject(" +
+                                               JsString(dir.File(QStringLiteral("batch.tvp"))) +
+                                               "), Editor.ActiveEdit.Modified, Editor.ActiveEdit.Lines.Items(1));\n}\n");
+    const TBatchRun run = RunBatch({dir.File(QStringLiteral("switch.js")), dir.File(QStringLiteral("text.txt"))});
+    EXPECT_EQ(run.ExitCode, 0) << run.Err.toStdString();
+    EXPECT_EQ(run.Out, QByteArray("False True changed keep\n"));
+    // The question is written to the error stream.
+    EXPECT_TRUE(run.Err.contains("text.txt")) << run.Err.toStdString();
+    EXPECT_EQ(dir.Read(QStringLiteral("text.txt")), QByteArray("keep\n"));
+    EXPECT_EQ(dir.Read(QStringLiteral("batch.tvp")), project);
+}
+
+// The run ends without a question and writes no project the script opened, changed (opening a
+// document changes it) or not.
+TEST(ScriptBatch, TheRunEndsWithoutAQuestionAndLeavesTheProjectFileAlone)
+{
+    TTempProgramDir dir;
+    const QByteArray project = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                               "<project version=\"1.1\"><projectname>Batch</projectname></project>\n";
+    dir.Write(QStringLiteral("batch.tvp"), project);
+    dir.Write(QStringLiteral("other.txt"), "other\n");
+    const QByteArray openProject = "Editor.OpenProject(" + JsString(dir.File(QStringLiteral("batch.tvp"))) + ")";
+    const QByteArray openFile = "Editor.OpenFile(" + JsString(dir.File(QStringLiteral("other.txt"))) + ")";
+    struct Case {
+        const char *Name;
+        QByteArray Main;
+        const char *Out;
+    };
+    const Case cases[] = {
+        {"opened only", "WScript.Echo(" + openProject + ");", "True\n"},
+        {"changed", "WScript.Echo(" + openProject + ", " + openFile + ");\n  Editor.ActiveEdit.SelText = 'changed';",
+         "True True\n"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Name);
+        dir.Write(QStringLiteral("project.js"), "function Main() {\n  " + c.Main + "\n}\n");
+        const TBatchRun run = RunBatch({dir.File(QStringLiteral("project.js"))});
+        EXPECT_EQ(run.ExitCode, 0) << run.Err.toStdString();
+        EXPECT_EQ(run.Out, QByteArray(c.Out));
+        EXPECT_TRUE(run.Err.isEmpty()) << run.Err.toStdString();
+        EXPECT_EQ(dir.Read(QStringLiteral("batch.tvp")), project);
+        EXPECT_EQ(dir.Read(QStringLiteral("other.txt")), QByteArray("other\n"));
+    }
+}
+
 } // namespace
