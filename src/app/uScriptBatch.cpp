@@ -1,93 +1,47 @@
 // tavlen-script --editor: editor scripts without a window. The editor starts offscreen in a
 // program folder of its own (the user's settings, recent files and last session stay untouched),
 // opens the files, runs the script with every object of the object model and WScript, and ends
-// without a question: documents the script did not save are dropped.
+// without a question: what the script did not save (documents, a project) is dropped.
 #include "app/uScriptCommands.h"
 
 #include "app/uDocuments.h"
 #include "app/uMain.h"
+#include "app/uProjectCommands.h"
 #include "core/uAppPaths.h"
 #include "core/uErrors.h"
 #include "core/uPrompter.h"
 #include "editor/uEnhancedSynEdit.h"
+#include "projects/uProject.h"
 #include "resources/uMessages.h"
-#include "scripting/console/uConsoleHost.h"
+#include "scripting/console/uWScript.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
-#include <cstdio>
-
 namespace {
 
-void PrintError(const QString &text)
+// Whatever the script did not save is dropped, without a question: the silent prompter's answer to
+// "save the changes?" is Cancel, which would keep the window open. A project is closed without
+// being written (closing the window would write it).
+void DropUnsavedChanges(TfrmTavlen &window)
 {
-    const QByteArray bytes = text.toUtf8() + '\n';
-    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stderr);
-    std::fflush(stderr);
+    TDocuments &documents = *window.Documents();
+    for (int i = 0; i < documents.Count(); ++i)
+        if (TEnhancedSynEdit *edit = documents.Editor(i)) edit->SetModified(false);
+    if (TProjectCommands *projects = window.ProjectCommands())
+        while (TProject *project = projects->ActiveProject())
+            if (!projects->CloseProjectNew(project, true)) break;
 }
-
-// Nobody answers: messages go to the error stream, questions take the answer that changes
-// nothing (No, else Cancel), input boxes and file dialogs are cancelled.
-class TBatchPrompter : public TPrompter {
-public:
-    void ShowMessage(const QString &text) override { PrintError(text); }
-    int MessageDlg(const QString &text, TMsgDlgType, TMsgDlgButtons buttons) override
-    {
-        PrintError(text);
-        if (buttons & mbNo) return mrNo;
-        if (buttons & mbCancel) return mrCancel;
-        return mrOk;
-    }
-    bool InputQuery(const QString &, const QString &, QString &) override { return false; }
-    QStringList OpenFiles(TFileDialogOptions &) override { return {}; }
-    QString SaveFile(TFileDialogOptions &) override { return {}; }
-    QString SelectDirectory(const QString &, const QString &) override { return {}; }
-};
-
-struct TBatchState {
-    TScripting *Scripting = nullptr;
-    bool QuitRequested = false;
-    int QuitCode = 0;
-    bool Failed = false;
-};
-
-class TBatchWScript : public TTavlenAutoObject {
-public:
-    TBatchWScript(TBatchState &state, const QString &script, const QStringList &files)
-        : TTavlenAutoObject(QStringLiteral("TWScript"))
-    {
-        AddMethod(1, QStringLiteral("Echo"), {TArgType::Variant}, [](const QVariantList &a) {
-            QStringList parts;
-            for (const QVariant &v : a) parts << ConsoleEchoText(v);
-            const QByteArray bytes = parts.join(u' ').toUtf8() + '\n';
-            std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
-            std::fflush(stdout);
-        });
-        SetOptionalArgs(0, true);
-        TScriptObject args = CreateWshArguments(files);
-        AddProperty(2, QStringLiteral("Arguments"), TArgType::Variant, [args] { return scriptvalue::Object(args); });
-        AddMethod(3, QStringLiteral("Quit"), {TArgType::Int32}, [&state](const QVariantList &a) {
-            state.QuitRequested = true;
-            state.QuitCode = a[0].toInt();
-            state.Scripting->Interrupt();
-            throw EScriptingException(QStringLiteral("Quit"));
-        });
-        SetOptionalArgs(0);
-        const QFileInfo info(script);
-        const QString name = info.fileName(), fullName = info.absoluteFilePath();
-        AddProperty(4, QStringLiteral("ScriptName"), TArgType::String, [name] { return QVariant(name); });
-        AddProperty(5, QStringLiteral("ScriptFullName"), TArgType::String, [fullName] { return QVariant(fullName); });
-    }
-};
 
 } // namespace
 
 int RunEditorScriptBatch(const QStringList &arguments)
 {
+    // The script's streams are the process's own; errors are written as the console host writes them.
+    const TConsoleIO io = StandardConsoleIO();
     if (arguments.isEmpty() || arguments[0].startsWith(u'-')) {
-        PrintError(Msg(msg::EditorBatchUsage));
+        io.Err(Msg(msg::EditorBatchUsage));
         return 1;
     }
     const QString script = QFileInfo(arguments[0]).absoluteFilePath();
@@ -95,31 +49,32 @@ int RunEditorScriptBatch(const QStringList &arguments)
     for (const QString &f : arguments.mid(1)) files << QFileInfo(f).absoluteFilePath();
     const QString ext = QFileInfo(script).suffix().toUpper();
     if (ext != QLatin1String("JS") && ext != QLatin1String("VBS")) {
-        PrintError(Msg(msg::WrongScriptExtension));
+        io.Err(Msg(msg::WrongScriptExtension));
         return 1;
     }
     QString text;
     try {
         text = ReadScriptTextFile(script);
     } catch (const std::exception &e) {
-        PrintError(ExceptionMessage(e));
+        io.Err(ExceptionMessage(e));
         return 1;
     }
 
     QTemporaryDir home;
     if (!home.isValid()) {
-        PrintError(home.errorString());
+        io.Err(home.errorString());
         return 1;
     }
-    SetAppPaths(TAppPaths(home.path() + u'/'));
+    // The settings folder first: the folder table names the settings file after the folder it finds.
     QDir(home.path()).mkpath(QStringLiteral("Settings"));
+    SetAppPaths(TAppPaths(home.path() + u'/'));
     QFile ini(AppPaths().EntryIniFile);
     if (ini.open(QIODevice::WriteOnly))
         ini.write("[System]\r\nAskForProjReg=0\r\n[News]\r\nFirstTime=0\r\n[Main]\r\nOneInstance=0\r\n");
     ini.close();
-    auto previous = InstallPrompter(std::make_unique<TBatchPrompter>());
+    auto previous = InstallPrompter(std::make_unique<TSilentPrompter>());
 
-    TBatchState state;
+    bool failed = false;
     int rc = 0;
     {
         TfrmTavlen window{QStringList()};
@@ -130,37 +85,35 @@ int RunEditorScriptBatch(const QStringList &arguments)
             return 1;
         }
         TScripting &scripting = *commands->Scripting();
-        state.Scripting = &scripting;
-        commands->SetExtraObject(QStringLiteral("WScript"), std::make_shared<TBatchWScript>(state, script, files));
+        const auto wscript = std::make_shared<TWScript>(io, files, script, [&scripting] { scripting.Interrupt(); });
+        commands->SetExtraObject(QStringLiteral("WScript"), wscript);
         for (const QString &f : files)
-            if (!window.OpenOrSwitchFile(f)) state.Failed = true;
-        scripting.OnScriptError = [&state, &script](TActiveScriptSite &, const QString &, const QString &description,
-                                                    int line, int charPos) {
-            if (state.QuitRequested || state.Failed) return;
-            state.Failed = true;
-            PrintError(FormatMsg(msg::ConsoleErrorFile, {script}));
-            PrintError(FormatMsg(msg::ConsoleErrorDescription, {description}));
-            PrintError(FormatMsg(msg::ConsoleErrorLine, {line + 1}));
-            PrintError(FormatMsg(msg::ConsoleErrorColumn, {charPos + 1}));
+            if (!window.OpenOrSwitchFile(f)) failed = true;
+        scripting.OnScriptError = [&, wscript](TActiveScriptSite &, const QString &, const QString &description,
+                                               int line, int charPos) {
+            if (wscript->QuitRequested() || failed) return;
+            failed = true;
+            io.Err(FormatMsg(msg::ConsoleErrorFile, {script}));
+            io.Err(FormatMsg(msg::ConsoleErrorDescription, {description}));
+            io.Err(FormatMsg(msg::ConsoleErrorLine, {line + 1}));
+            io.Err(FormatMsg(msg::ConsoleErrorColumn, {charPos + 1}));
         };
-        if (!state.Failed) {
+        if (!failed) {
             try {
                 scripting.SetScriptEngine(ext == QLatin1String("JS") ? seJScript : seVBScript);
                 scripting.ScriptFileName = script;
                 scripting.PrepareEngine();
-                if (scripting.ParseScript(text) && !state.QuitRequested && scripting.HasMethod(QStringLiteral("Main")))
+                if (scripting.ParseScript(text) && !wscript->QuitRequested() && scripting.HasMethod(QStringLiteral("Main")))
                     scripting.FireMethod(QStringLiteral("Main"));
             } catch (const std::exception &e) {
-                PrintError(ExceptionMessage(e));
-                state.Failed = true;
+                io.Err(ExceptionMessage(e));
+                failed = true;
             }
         }
-        // Whatever the script did not save is dropped.
-        TDocuments &documents = *window.Documents();
-        for (int i = 0; i < documents.Count(); ++i)
-            if (TEnhancedSynEdit *edit = documents.Editor(i)) edit->SetModified(false);
+        wscript->FlushStreams();
+        DropUnsavedChanges(window);
         window.close();
-        rc = state.QuitRequested ? state.QuitCode : (state.Failed ? 1 : 0);
+        rc = wscript->QuitRequested() ? wscript->QuitCode() : (failed ? 1 : 0);
     }
     InstallPrompter(std::move(previous));
     return rc;

@@ -5,29 +5,43 @@
 namespace {
 std::unique_ptr<TPrompter> g_prompter;
 
-// Without an installed prompter (a program or test that shows no windows) nothing can be asked:
-// the text goes to the error stream and every question takes its safe answer.
-class TConsolePrompter : public TPrompter {
-public:
-    void ShowMessage(const QString &text) override { print(text); }
-    int MessageDlg(const QString &text, TMsgDlgType, TMsgDlgButtons buttons) override
-    {
-        print(text);
-        return (buttons & mbCancel) ? mrCancel : (buttons & mbNo) ? mrNo : mrOk;
-    }
-    bool InputQuery(const QString &, const QString &, QString &) override { return false; }
-    QStringList OpenFiles(TFileDialogOptions &) override { return {}; }
-    QString SaveFile(TFileDialogOptions &) override { return {}; }
-    QString SelectDirectory(const QString &, const QString &) override { return {}; }
-
-private:
-    static void print(const QString &text) { std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData()); }
-};
+void PrintLine(const QString &text)
+{
+    const QByteArray bytes = text.toUtf8() + '\n';
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stderr);
+    std::fflush(stderr);
+}
 } // namespace
+
+int SilentAnswer(TMsgDlgButtons buttons)
+{
+    if (buttons == 0) return mrOk;
+    // Cancel before No: for "save the changes?" No would drop them, Cancel keeps them and stops the
+    // operation that asked.
+    struct TChoice {
+        TMsgDlgButton Button;
+        TModalResult Result;
+    };
+    static constexpr TChoice order[] = {{mbCancel, mrCancel}, {mbAbort, mrAbort}, {mbNo, mrNo}, {mbOK, mrOk}};
+    for (const TChoice &c : order)
+        if (buttons & c.Button) return c.Result;
+    return mrNone;
+}
+
+void TSilentPrompter::ShowMessage(const QString &text)
+{
+    PrintLine(text);
+}
+
+int TSilentPrompter::MessageDlg(const QString &text, TMsgDlgType, TMsgDlgButtons buttons)
+{
+    PrintLine(text);
+    return SilentAnswer(buttons);
+}
 
 TPrompter &Prompter()
 {
-    if (!g_prompter) g_prompter = std::make_unique<TConsolePrompter>();
+    if (!g_prompter) g_prompter = std::make_unique<TSilentPrompter>();
     return *g_prompter;
 }
 

@@ -75,8 +75,28 @@ public:
     }
 };
 
+// The answer of a question nobody is there to answer: the one that changes nothing, as pressing
+// Escape answers in a message box. Cancel first (the operation stops; a document keeps its
+// unsaved changes), else Abort, else No (the thing asked about is not done), else OK; mrOk for a
+// message without buttons, mrNone when none of these is offered.
+int SilentAnswer(TMsgDlgButtons buttons);
+
+// The prompter of a run without a user (tavlen-script --editor, programs and tests that show no
+// windows): messages and questions are written to the error stream, every question gets its
+// SilentAnswer, input boxes and file dialogs are cancelled. A caller that must go on whatever the
+// answer (a run that ends by dropping what was not saved) must not rely on a question for it.
+class TSilentPrompter : public TPrompter {
+public:
+    void ShowMessage(const QString &text) override;
+    int MessageDlg(const QString &text, TMsgDlgType type, TMsgDlgButtons buttons) override;
+    bool InputQuery(const QString &, const QString &, QString &) override { return false; }
+    QStringList OpenFiles(TFileDialogOptions &) override { return {}; }
+    QString SaveFile(TFileDialogOptions &) override { return {}; }
+    QString SelectDirectory(const QString &, const QString &) override { return {}; }
+};
+
 // The installed prompter. The program installs the Qt dialogs at start (ui/uQtPrompter.h);
-// until a prompter is installed, messages go to the error stream and questions are not asked.
+// until a prompter is installed it is a TSilentPrompter.
 TPrompter &Prompter();
 // Installs a prompter; returns the one it replaces.
 std::unique_ptr<TPrompter> InstallPrompter(std::unique_ptr<TPrompter> prompter);
