@@ -2,7 +2,7 @@
 // program folder of its own (the user's settings, recent files and last session stay untouched),
 // opens the files, runs the script with every object of the object model and WScript, and ends
 // without a question: documents the script did not save are dropped.
-#include "app/uScriptCommands.h"
+#include "scripting/ui/uScriptCommands.h"
 
 #include "app/uDocuments.h"
 #include "app/uMain.h"
@@ -124,7 +124,7 @@ int RunEditorScriptBatch(const QStringList &arguments)
     {
         TfrmTavlen window{QStringList()};
         window.FormActivate();
-        TScriptCommands *commands = window.ScriptCommands();
+        TScriptCommands *commands = window.findChild<TScriptCommands *>();
         if (!commands || !commands->Scripting()) {
             InstallPrompter(std::move(previous));
             return 1;
@@ -156,7 +156,7 @@ int RunEditorScriptBatch(const QStringList &arguments)
             }
         }
         // Whatever the script did not save is dropped.
-        TDocuments &documents = *window.Documents();
+        TDocuments &documents = *window.findChild<TDocuments *>();
         for (int i = 0; i < documents.Count(); ++i)
             if (TEnhancedSynEdit *edit = documents.Editor(i)) edit->SetModified(false);
         window.close();
