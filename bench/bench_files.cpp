@@ -107,7 +107,8 @@ World &world()
 
 void closeAll(TfrmTavlen &window)
 {
-    while (window.Documents()->Count() > 0) window.Documents()->CloseSheet(window.Documents()->Sheet(0));
+    TDocuments *documents = window.findChild<TDocuments *>();
+    while (documents->Count() > 0) documents->Close(documents->Document(0));
 }
 
 } // namespace
@@ -138,7 +139,7 @@ static void BM_OpenFile(benchmark::State &state)
     w.window->SetEncodingMode(mode);
     PeakMemory peak;
     for (auto _ : state) {
-        if (!w.window->Files()->OpenOrSwitchFile(file)) state.SkipWithError("open failed");
+        if (!w.window->findChild<TFiles *>()->OpenOrSwitchFile(file)) state.SkipWithError("open failed");
         state.PauseTiming();
         closeAll(*w.window);
         state.ResumeTiming();
@@ -155,11 +156,11 @@ static void BM_SaveFile(benchmark::State &state)
     const int mode = int(state.range(0));
     const QString file = mode == emUTF8 ? w.utf8File : w.cp1250File;
     w.window->SetEncodingMode(mode);
-    if (!w.window->Files()->OpenOrSwitchFile(file)) state.SkipWithError("open failed");
-    TEnhancedSynEdit *edit = w.window->Documents()->ActiveEditor();
+    if (!w.window->findChild<TFiles *>()->OpenOrSwitchFile(file)) state.SkipWithError("open failed");
+    TEnhancedSynEdit *edit = w.window->findChild<TDocuments *>()->ActiveEditor();
     PeakMemory peak;
     for (auto _ : state)
-        if (!w.window->Files()->SaveFile(false, edit)) state.SkipWithError("save failed");
+        if (!w.window->findChild<TFiles *>()->SaveFile(false, edit)) state.SkipWithError("save failed");
     state.SetBytesProcessed(state.iterations() * QFileInfo(file).size());
     peak.report(state);
     closeAll(*w.window);

@@ -12,7 +12,7 @@
 
 void TDocuments::highlightTab(int index)
 {
-    QTabBar *bar = TabControl()->tabBar();
+    QTabBar *bar = m_tabs->tabBar();
     if (m_highlighted == index) return;
     if (m_highlighted >= 0 && m_highlighted < bar->count()) bar->setTabTextColor(m_highlighted, QColor());
     m_highlighted = index;
@@ -21,7 +21,7 @@ void TDocuments::highlightTab(int index)
 
 bool TDocuments::eventFilter(QObject *watched, QEvent *event)
 {
-    QTabWidget *pc = TabControl();
+    QTabWidget *pc = m_tabs;
     QTabBar *bar = pc->tabBar();
     if (watched == bar) {
         switch (event->type()) {
@@ -46,7 +46,7 @@ bool TDocuments::eventFilter(QObject *watched, QEvent *event)
 
 bool TDocuments::tabRowEvent(QEvent *event, const QPoint &pos)
 {
-    QTabWidget *pc = TabControl();
+    QTabWidget *pc = m_tabs;
     QTabBar *bar = pc->tabBar();
     auto *me = static_cast<QMouseEvent *>(event);
     const Qt::KeyboardModifiers mods = me->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
@@ -84,7 +84,7 @@ bool TDocuments::tabRowEvent(QEvent *event, const QPoint &pos)
         if (me->button() == Qt::MiddleButton || (me->button() == Qt::LeftButton && (mods & Qt::AltModifier))) {
             m_dragCandidate = m_dragging = false;
             highlightTab(-1);
-            if (QWidget *sheet = pc->currentWidget()) Q_EMIT CloseRequested(sheet);
+            if (auto *sheet = qobject_cast<TDocumentSheet *>(pc->currentWidget())) Q_EMIT CloseRequested(sheet->Document());
             return true;
         }
         if (me->button() != Qt::LeftButton) return false;
@@ -108,7 +108,7 @@ void TDocuments::ApplyTabSettings()
 {
     // Qt's tab bar has one row that scrolls; buttons and flat buttons are drawn as the document
     // style; ragged right rows do not exist.
-    QTabWidget *pc = TabControl();
+    QTabWidget *pc = m_tabs;
     const TFilePageControlSettings &s = EditorSettings().FilePageControl;
     pc->setTabPosition(QTabWidget::North);
     pc->setDocumentMode(s.Style != 0);

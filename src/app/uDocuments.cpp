@@ -4,8 +4,8 @@
 #include "core/uUtils.h"
 #include "editor/uEditFromGlobal.h"
 #include "editor/uEditorEnvironment.h"
-#include "app/uDocumentProviders.h"
-#include "app/uWindowServices.h"
+#include "editor/uDocumentProviders.h"
+#include "ui/uWindowServices.h"
 #include "resources/uMessages.h"
 #include "ui/uActionList.h"
 #include "ui/uImageList.h"
@@ -25,11 +25,11 @@ TDocumentSheet::TDocumentSheet() : m_document(new TDocument(this)), m_editor(new
     layout->addWidget(m_editor);
 }
 
-TDocuments::TDocuments(TWindowServices &window, TEditorEnvironment &environment, QObject *parent)
-    : QObject(parent), m_window(window), m_environment(environment)
+TDocuments::TDocuments(TWindowServices &window, QTabWidget *tabs, TEditorEnvironment &environment, QObject *parent)
+    : TDocumentAccess(parent), m_window(window), m_environment(environment)
 {
     setObjectName(QStringLiteral("Documents"));
-    QTabWidget *pc = window.DocumentTabs();
+    QTabWidget *pc = tabs;
     m_tabs = pc;
     // Tabs are reordered by the program's own drag and drop.
     pc->setMovable(false);
@@ -41,75 +41,85 @@ TDocuments::TDocuments(TWindowServices &window, TEditorEnvironment &environment,
         pcMainChange();
         if (m_active && m_window.Window()->isActiveWindow()) m_active->setFocus();
     });
-    environment.CommandHandler = [this](TEnhancedSynEdit &edit, bool after, bool &handled, int &command, QChar &ch,
-                                        void *data) { SynEditCommandHandler(edit, after, handled, command, ch, data); };
+    environment.SetCommandHandler(this, [this](TEnhancedSynEdit &edit, bool after, bool &handled, int &command,
+                                               QChar &ch, void *data) {
+        SynEditCommandHandler(edit, after, handled, command, ch, data);
+    });
     createActions();
     buildMenus();
 }
 
 TDocuments::~TDocuments()
 {
-    // The edit controls may outlive this object while the window is destroyed.
+    // The edit controls may outlive this object and the environment while the window is destroyed;
+    // their signals and the hooks this object gave them go with it.
     for (int i = 0; m_tabs && i < m_tabs->count(); ++i)
-        if (TEnhancedSynEdit *e = Editor(i)) {
-            e->OnChange = nullptr;
-            e->OnContextPopup = nullptr;
-            e->OnKeyUp = nullptr;
-            e->OnStatusChange = nullptr;
-            e->RemoveCommandHandler(QStringLiteral("frmTavlen"));
-            e->SetEnvironment(nullptr);
-        }
-    m_environment.CommandHandler = nullptr;
+        if (TEnhancedSynEdit *e = Editor(i)) e->SetEnvironment(nullptr);
 }
 
-QTabWidget *TDocuments::TabControl() const
+TDocumentSheet *TDocuments::sheetAt(int index) const
 {
-    return m_tabs;
+    return m_tabs ? qobject_cast<TDocumentSheet *>(m_tabs->widget(index)) : nullptr;
+}
+
+TDocumentSheet *TDocuments::sheetOf(const TDocument *document)
+{
+    return document ? qobject_cast<TDocumentSheet *>(document->parent()) : nullptr;
 }
 
 int TDocuments::Count() const
 {
-    return TabControl()->count();
+    return m_tabs ? m_tabs->count() : 0;
 }
 
-QWidget *TDocuments::Sheet(int index) const
+TDocument *TDocuments::Document(int index) const
 {
-    return TabControl()->widget(index);
-}
-
-TEnhancedSynEdit *TDocuments::EditorOf(QWidget *sheet)
-{
-    auto *s = qobject_cast<TDocumentSheet *>(sheet);
-    return s ? s->Editor() : nullptr;
-}
-
-TDocument *TDocuments::DocumentOf(QWidget *sheet)
-{
-    auto *s = qobject_cast<TDocumentSheet *>(sheet);
-    return s ? s->Document() : nullptr;
-}
-
-TDocument *TDocuments::DocumentOf(TEnhancedSynEdit *edit) const
-{
-    return edit ? DocumentOf(edit->parentWidget()) : nullptr;
+    TDocumentSheet *sheet = sheetAt(index);
+    return sheet ? sheet->Document() : nullptr;
 }
 
 TEnhancedSynEdit *TDocuments::Editor(int index) const
 {
-    return EditorOf(Sheet(index));
+    TDocumentSheet *sheet = sheetAt(index);
+    return sheet ? sheet->Editor() : nullptr;
 }
 
-QWidget *TDocuments::SheetOf(TEnhancedSynEdit *edit) const
+int TDocuments::IndexOf(const TDocument *document) const
 {
-    for (int i = 0; i < Count(); ++i)
-        if (Editor(i) == edit) return Sheet(i);
-    return nullptr;
+    TDocumentSheet *sheet = sheetOf(document);
+    return sheet && m_tabs ? m_tabs->indexOf(sheet) : -1;
 }
 
-QString TDocuments::Caption(QWidget *sheet) const
+TEnhancedSynEdit *TDocuments::EditorOf(const TDocument *document) const
 {
-    const int index = TabControl()->indexOf(sheet);
-    return index >= 0 ? TabControl()->tabText(index) : QString();
+    TDocumentSheet *sheet = sheetOf(document);
+    return sheet ? sheet->Editor() : nullptr;
+}
+
+TDocument *TDocuments::DocumentOf(const TEnhancedSynEdit *edit) const
+{
+    auto *sheet = edit ? qobject_cast<TDocumentSheet *>(edit->parentWidget()) : nullptr;
+    return sheet ? sheet->Document() : nullptr;
+}
+
+QString TDocuments::Caption(const TDocument *document) const
+{
+    const int index = IndexOf(document);
+    return index >= 0 ? m_tabs->tabText(index) : QString();
+}
+
+TDocument *TDocuments::CurrentTabDocument() const
+{
+    auto *sheet = m_tabs ? qobject_cast<TDocumentSheet *>(m_tabs->currentWidget()) : nullptr;
+    return sheet ? sheet->Document() : nullptr;
+}
+
+void TDocuments::Activate(TDocument *document)
+{
+    if (TDocumentSheet *sheet = sheetOf(document); sheet && m_tabs->indexOf(sheet) >= 0) {
+        m_tabs->setCurrentWidget(sheet);
+        pcMainChange();
+    }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -157,9 +167,9 @@ void TDocuments::nameTheDocument(TDocumentSheet *sheet, const QString &fileName,
     document->SetHighlighterIcon(std::max(icon, 0));
 }
 
-QWidget *TDocuments::NewTabSheet(const QString &fileName, int highlighterIndex)
+TDocument *TDocuments::NewDocument(const QString &fileName, int highlighterIndex)
 {
-    QTabWidget *pc = TabControl();
+    QTabWidget *pc = m_tabs;
     auto *sheet = new TDocumentSheet;
     pc->show();
     try {
@@ -172,12 +182,12 @@ QWidget *TDocuments::NewTabSheet(const QString &fileName, int highlighterIndex)
         pc->setCurrentIndex(index);
         m_changing = false;
         watchDocument(sheet);
-        UpdateTabIcon(sheet);
+        UpdateTabIcon(sheet->Document());
         edit->setFocus();
         m_active = edit;
         pcMainChange();
         Q_EMIT NewSynEditCreated(edit, sheet->Document()->FileName());
-        return sheet;
+        return sheet->Document();
     } catch (...) {
         m_changing = false;
         const int index = pc->indexOf(sheet);
@@ -193,21 +203,22 @@ void TDocuments::watchDocument(TDocumentSheet *sheet)
     // The tab and the status bar are views of the document.
     TDocument *document = sheet->Document();
     connect(document, &TDocument::FileNameChanged, sheet, [this, sheet](const QString &fileName) {
-        const int index = TabControl()->indexOf(sheet);
-        if (index >= 0 && !fileName.isEmpty()) TabControl()->setTabText(index, QFileInfo(fileName).fileName());
+        const int index = m_tabs->indexOf(sheet);
+        if (index >= 0 && !fileName.isEmpty()) m_tabs->setTabText(index, QFileInfo(fileName).fileName());
         if (sheet->Editor() == m_active) WriteFileNameToStatusBar();
     });
-    connect(document, &TDocument::FileStateChanged, sheet, [this, sheet] { UpdateTabIcon(sheet); });
-    connect(document, &TDocument::HighlighterIconChanged, sheet, [this, sheet] { UpdateTabIcon(sheet); });
+    connect(document, &TDocument::FileStateChanged, sheet, [this, document] { UpdateTabIcon(document); });
+    connect(document, &TDocument::HighlighterIconChanged, sheet, [this, document] { UpdateTabIcon(document); });
 }
 
 void TDocuments::attachEditor(TEnhancedSynEdit *edit)
 {
-    edit->OnChange = [this](TEnhancedSynEdit &) { actWritePosExecute(); };
-    edit->OnKeyUp = [this](TEnhancedSynEdit &e, int key, Qt::KeyboardModifiers mods) { SynEditKeyUp(e, key, mods); };
-    edit->OnStatusChange = [this](TEnhancedSynEdit &e, int changes) { SynEditStatusChange(e, changes); };
+    connect(edit, &TEnhancedSynEdit::Changed, this, [this] { actWritePosExecute(); });
+    connect(edit, &TEnhancedSynEdit::KeyReleased, this,
+            [this, edit](int key, Qt::KeyboardModifiers mods) { SynEditKeyUp(*edit, key, mods); });
+    connect(edit, &TEnhancedSynEdit::StatusChanged, this, [this, edit](int changes) { SynEditStatusChange(*edit, changes); });
     // The document's context menu offers the window's edit commands.
-    edit->OnContextPopup = [this](TEnhancedSynEdit &, const QPoint &pos) {
+    edit->SetContextMenuProvider(this, [this](TEnhancedSynEdit &, const QPoint &pos) {
         m_window.Actions().UpdateAll();
         QMenu menu;
         for (const char *name : {"actUndo", "actRedo", "", "actCut", "actCopy", "actPaste", "actDelete", "",
@@ -219,17 +230,17 @@ void TDocuments::attachEditor(TEnhancedSynEdit *edit)
         }
         Q_EMIT ContextMenuAboutToShow(&menu);
         menu.exec(pos);
-    };
+    });
 }
 
 void TDocuments::NewFile()
 {
-    NewTabSheet(QString(), -1);
+    NewDocument(QString(), -1);
 }
 
 void TDocuments::NewFileWithHighlighter(int index)
 {
-    NewTabSheet(QString(), index);
+    NewDocument(QString(), index);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -267,9 +278,9 @@ void TDocuments::setColumnBlockChecked(bool checked)
 void TDocuments::pcMainChange()
 {
     Q_EMIT DocumentsChanged();
-    QTabWidget *pc = TabControl();
-    QWidget *sheet = pc->currentWidget();
-    m_active = EditorOf(sheet);
+    QTabWidget *pc = m_tabs;
+    auto *sheet = qobject_cast<TDocumentSheet *>(pc->currentWidget());
+    m_active = sheet ? sheet->Editor() : nullptr;
     if (sheet) {
         // The ruler sits over the current document only.
         placeRuler(sheet);
@@ -287,12 +298,13 @@ void TDocuments::pcMainChange()
     m_window.Actions().RequestUpdate();
 }
 
-void TDocuments::CloseSheet(QWidget *sheet)
+void TDocuments::Close(TDocument *document)
 {
-    QTabWidget *pc = TabControl();
-    const int index = pc->indexOf(sheet);
+    QTabWidget *pc = m_tabs;
+    TDocumentSheet *sheet = sheetOf(document);
+    const int index = sheet ? pc->indexOf(sheet) : -1;
     if (index < 0) return;
-    TEnhancedSynEdit *edit = EditorOf(sheet);
+    TEnhancedSynEdit *edit = sheet->Editor();
     Q_EMIT SynEditBeforeDelete(edit);
     if (m_window.RulerBar() && m_window.RulerBar()->parentWidget() == sheet) moveRulerOut();
     if (m_active == edit) m_active = nullptr;
@@ -305,12 +317,12 @@ void TDocuments::CloseSheet(QWidget *sheet)
 
 void TDocuments::CloseActive()
 {
-    if (QWidget *sheet = TabControl()->currentWidget()) CloseSheet(sheet);
+    if (auto *sheet = qobject_cast<TDocumentSheet *>(m_tabs->currentWidget())) Close(sheet->Document());
 }
 
 bool TDocuments::CloseAll()
 {
-    while (Count() > 0) CloseSheet(Sheet(Count() - 1));
+    while (Count() > 0) Close(Document(Count() - 1));
     return true;
 }
 
@@ -362,10 +374,9 @@ int TDocuments::TabIconIndex(int highlighterIcon, int group, int groupSize)
     return std::max(highlighterIcon, 0) + group * groupSize;
 }
 
-int TDocuments::TabImageIndex(QWidget *sheet) const
+int TDocuments::TabImageIndex(const TDocument *document) const
 {
-    TEnhancedSynEdit *edit = EditorOf(sheet);
-    const TDocument *document = DocumentOf(sheet);
+    TEnhancedSynEdit *edit = EditorOf(document);
     const int n = m_window.TabImages().Count() / 3;
     if (!edit || !document || n == 0) return -1;
     const bool readOnly = edit->ReadOnly() || document->FileReadOnly();
@@ -373,13 +384,13 @@ int TDocuments::TabImageIndex(QWidget *sheet) const
     return TabIconIndex(document->HighlighterIcon(), group, n);
 }
 
-void TDocuments::UpdateTabIcon(QWidget *sheet)
+void TDocuments::UpdateTabIcon(TDocument *document)
 {
-    const int index = TabControl()->indexOf(sheet);
+    const int index = IndexOf(document);
     if (index < 0) return;
-    const int image = TabImageIndex(sheet);
-    sheet->setProperty("ImageIndex", image);
-    TabControl()->setTabIcon(index, image >= 0 ? m_window.TabImages().Icon(image) : QIcon());
+    const int image = TabImageIndex(document);
+    sheetOf(document)->setProperty("ImageIndex", image);
+    m_tabs->setTabIcon(index, image >= 0 ? m_window.TabImages().Icon(image) : QIcon());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -402,7 +413,7 @@ void TDocuments::SynEditStatusChange(TEnhancedSynEdit &edit, int changes)
     // The modified marker and the tab icon's group.
     if (changes & (scModified | scReadOnly | scAll)) {
         if (&edit == m_active) WriteModifiedMarker();
-        if (QWidget *sheet = SheetOf(&edit)) UpdateTabIcon(sheet);
+        UpdateTabIcon(DocumentOf(&edit));
     }
 }
 

@@ -4,7 +4,8 @@
 // and closing tabs, the status bar texts, the tab icons, the window's reactions to the edit
 // controls' events (wrap while typing, zoom, column-block mode) and the document and edit
 // commands.
-#include "app/uDocument.h"
+#include "document/uDocument.h"
+#include "editor/uDocumentAccess.h"
 #include "editor/uEnhancedSynEdit.h"
 
 #include <QObject>
@@ -33,11 +34,12 @@ private:
     TEnhancedSynEdit *m_editor;
 };
 
-class TDocuments : public QObject {
+class TDocuments : public TDocumentAccess {
     Q_OBJECT
 public:
-    // Environment: what the edit controls share with the window; it is handed to every control.
-    TDocuments(TWindowServices &window, TEditorEnvironment &environment, QObject *parent = nullptr);
+    // Tabs: the window's document tab control, whose pages these documents are. Environment: what
+    // the edit controls share with the window; it is handed to every control.
+    TDocuments(TWindowServices &window, QTabWidget *tabs, TEditorEnvironment &environment, QObject *parent = nullptr);
     ~TDocuments() override;
 
     // The parts of the program the documents ask (null: none).
@@ -47,46 +49,47 @@ public:
     // --- documents ---
     // Creates a document: an untitled one for an empty file name. HighlighterIndex (untitled
     // documents only) is -1 for the default highlighter or an index into the highlighter registry.
-    // Returns the new tab sheet; on failure nothing is left behind and the error passes on.
-    QWidget *NewTabSheet(const QString &fileName, int highlighterIndex);
-    void NewFile();
-    void NewFileWithHighlighter(int index);
+    // Returns the new document; on failure nothing is left behind and the error passes on.
+    TDocument *NewDocument(const QString &fileName, int highlighterIndex);
+    void NewFile() override;
+    void NewFileWithHighlighter(int index) override;
     // Makes the active tab's document current and refreshes what depends on it.
     void pcMainChange();
     // Closes a document without asking (saving questions come with the files).
-    void CloseSheet(QWidget *sheet);
+    void Close(TDocument *document) override;
     void CloseActive();
     bool CloseAll();
+    // The document of the tab shown now (it becomes the active one when the tab change is handled).
+    TDocument *CurrentTabDocument() const;
 
-    int Count() const;
-    QWidget *Sheet(int index) const;
-    TEnhancedSynEdit *Editor(int index) const;
-    static TEnhancedSynEdit *EditorOf(QWidget *sheet);
-    static TDocument *DocumentOf(QWidget *sheet);
-    TDocument *DocumentOf(TEnhancedSynEdit *edit) const;
-    QWidget *SheetOf(TEnhancedSynEdit *edit) const;
+    int Count() const override;
+    TDocument *Document(int index) const override;
+    TEnhancedSynEdit *Editor(int index) const override;
+    int IndexOf(const TDocument *document) const override;
+    TEnhancedSynEdit *EditorOf(const TDocument *document) const override;
+    TDocument *DocumentOf(const TEnhancedSynEdit *edit) const override;
     // The current document (the active tab's edit control and model); null without a tab.
-    TEnhancedSynEdit *ActiveEditor() const { return m_active; }
-    TDocument *ActiveDocument() const { return m_active ? DocumentOf(m_active) : nullptr; }
-    QTabWidget *TabControl() const;
+    TEnhancedSynEdit *ActiveEditor() const override { return m_active; }
+    TDocument *ActiveDocument() const override { return m_active ? DocumentOf(m_active) : nullptr; }
+    void Activate(TDocument *document) override;
     // The text of a document's tab.
-    QString Caption(QWidget *sheet) const;
+    QString Caption(const TDocument *document) const override;
 
     // --- status bar ---
     void actWritePosExecute();
     void WriteFileNameToStatusBar();
     void WriteModifiedMarker();
-    void GotoLine(int line);
+    void GotoLine(int line) override;
     // Shows the ruler above the current document when the settings ask for it. Without a document
     // it stays hidden: a widget without a parent would stand on the screen as a window of its own
     // (and keep the program from ending when the main window closes).
-    void UpdateRulerVisibility();
+    void UpdateRulerVisibility() override;
 
     // --- tab icons: three groups of n icons (saved, modified, read-only) ---
     static int TabIconIndex(int highlighterIcon, int group, int groupSize);
     // The image index a document's tab shows now (-1 when there are no tab images).
-    int TabImageIndex(QWidget *sheet) const;
-    void UpdateTabIcon(QWidget *sheet);
+    int TabImageIndex(const TDocument *document) const;
+    void UpdateTabIcon(TDocument *document) override;
 
     // --- the edit controls' events ---
     void SynEditStatusChange(TEnhancedSynEdit &edit, int changes);
@@ -94,13 +97,13 @@ public:
                                QChar &aChar, void *data);
     void SynEditKeyUp(TEnhancedSynEdit &edit, int key, Qt::KeyboardModifiers modifiers);
     // Applies the editor settings to every open document (after the settings dialog).
-    void ApplyEditorSettingsToAll();
+    void ApplyEditorSettingsToAll() override;
     // Applies a new editor font size to every document (never below 1).
-    void SetEditorFontSize(int size);
+    void SetEditorFontSize(int size) override;
 
     // --- settings ---
     // Applies the tab settings (FilePageControl keys).
-    void ApplyTabSettings();
+    void ApplyTabSettings() override;
     // Gives every open document the selection mode (the column-block switch with GlobalBlock).
     void SetSelectionModeOfAll(int mode, TEnhancedSynEdit *except = nullptr);
 
@@ -111,34 +114,12 @@ public:
     // --- commands ---
     void ColumnBlockExecute();
     // Leaves column selection (unchecking the switch; with GlobalBlock in every document).
-    void SwitchColumnBlockOff();
+    void SwitchColumnBlockOff() override;
     void EnhancedNewExecute();
     // The focused control's copy, as the Copy command does it; returns whether it copied.
     bool CopyFromFocus(bool execute);
     // Tells those who follow the documents (an open project) that they changed.
     void NotifyDocumentsChanged() { Q_EMIT DocumentsChanged(); }
-
-Q_SIGNALS:
-    void NewSynEditCreated(TEnhancedSynEdit *edit, const QString &fileName);
-    void SynEditBeforeDelete(TEnhancedSynEdit *edit);
-    // After pcMainChange made a document current (null: none); the highlighter menu marks, user
-    // commands and the ruler follow it.
-    void CurrentDocumentChanged(TEnhancedSynEdit *edit);
-    // The user asked to close a document from the tab row (the files close it, asking first).
-    void CloseRequested(QWidget *sheet);
-    // An edit control's context menu is about to open: further items may be added to it.
-    void ContextMenuAboutToShow(QMenu *menu);
-    // An edit control's status changed (the error line of the output window follows it).
-    void StatusChanged(TEnhancedSynEdit *edit, int changes);
-    // The set of documents, the current one or a document's text changed (an open project marks
-    // itself modified).
-    void DocumentsChanged();
-    // Cut or Copy put a document's text on the clipboard (for the multi-clipboard).
-    void CopiedToClipboard();
-    // The editor font changed by zooming (ruler, ASCII table).
-    void EditorFontChanged(const QFont &font);
-    // A document scrolled sideways (the ruler repaints).
-    void ScrolledSideways();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -157,6 +138,8 @@ private:
     bool tabRowEvent(QEvent *event, const QPoint &pos);
     TAction &action(const char *name) const;
     void handToMultiClipboard();
+    TDocumentSheet *sheetAt(int index) const;
+    static TDocumentSheet *sheetOf(const TDocument *document);
 
     TWindowServices &m_window;
     TEditorEnvironment &m_environment;

@@ -3,8 +3,8 @@
 #include "app/uDocuments.h"
 
 #include "editor/uEditFromGlobal.h"
-#include "app/uDocumentProviders.h"
-#include "app/uWindowServices.h"
+#include "editor/uDocumentProviders.h"
+#include "ui/uWindowServices.h"
 #include "app/ufrmEnhancedNew.h"
 #include "resources/uMessages.h"
 #include "ui/uActionList.h"
@@ -44,7 +44,7 @@ void TDocuments::createActions()
         .SetShortcutText(QStringLiteral("Ctrl+N"))
         .OnExecute([this](TAction &) { NewFile(); });
     list.Add(QStringLiteral("actNewWithoutHighlighting"), Msg(msg::ActNewWithoutHighlighting), file)
-        .OnExecute([this](TAction &) { NewTabSheet(QString(), -1); });
+        .OnExecute([this](TAction &) { NewDocument(QString(), -1); });
     list.Add(QStringLiteral("actEnhancedNew"), Msg(msg::ActEnhancedNew), file)
         .OnExecute([this](TAction &) { EnhancedNewExecute(); });
 

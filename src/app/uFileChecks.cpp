@@ -9,7 +9,7 @@
 #include "core/uSafeFile.h"
 #include "core/uUtils.h"
 #include "app/uDocuments.h"
-#include "app/uWindowServices.h"
+#include "ui/uWindowServices.h"
 #include "editor/uTextLoad.h"
 #include "resources/uMessages.h"
 
@@ -50,21 +50,20 @@ void TFiles::ApplicationActivated()
 
 void TFiles::checkPass()
 {
-    QList<QPointer<QWidget>> sheets;
-    for (int i = 0; i < m_documents.Count(); ++i) sheets << m_documents.Sheet(i);
-    QList<QPointer<QWidget>> toClose;
-    for (const QPointer<QWidget> &sheet : std::as_const(sheets))
-        if (sheet) checkDocument(sheet, toClose);
+    QList<QPointer<TDocument>> documents;
+    for (int i = 0; i < m_documents.Count(); ++i) documents << m_documents.Document(i);
+    QList<QPointer<TDocument>> toClose;
+    for (const QPointer<TDocument> &document : std::as_const(documents))
+        if (document) checkDocument(document, toClose);
     // The last remembered first.
     for (qsizetype i = toClose.size() - 1; i >= 0; --i)
         if (toClose[i]) CloseFile(toClose[i], false);
 }
 
-void TFiles::checkDocument(QWidget *sheet, QList<QPointer<QWidget>> &toClose)
+void TFiles::checkDocument(TDocument *document, QList<QPointer<TDocument>> &toClose)
 {
-    QPointer<QWidget> guard(sheet);
-    TEnhancedSynEdit *edit = TDocuments::EditorOf(sheet);
-    const TDocument *document = TDocuments::DocumentOf(sheet);
+    QPointer<TDocument> guard(document);
+    TEnhancedSynEdit *edit = m_documents.EditorOf(document);
     if (!edit || !document || document->Untitled()) return;
     const QString name = document->FileName();
     const int changes = document->WasFileChanged();

@@ -5,7 +5,7 @@
 #include "core/uPrompter.h"
 #include "core/uUtils.h"
 #include "app/uDocuments.h"
-#include "app/uWindowServices.h"
+#include "ui/uWindowServices.h"
 #include "app/ufrmFileProperties.h"
 #include "encoding/uFileText.h"
 #include "resources/uMessages.h"
@@ -61,7 +61,7 @@ void TFiles::createActions()
     list.Add(QStringLiteral("actCloseFile"), Msg(msg::ActCloseFile), file)
         .SetShortcutText(QStringLiteral("Ctrl+F4"))
         .OnExecute([this](TAction &) {
-            if (QWidget *sheet = m_window.DocumentTabs()->currentWidget()) CloseFile(sheet, true);
+            if (TDocument *document = m_documents.CurrentTabDocument()) CloseFile(document, true);
         })
         .OnUpdate(anyTab);
     list.Add(QStringLiteral("actCloseAll"), Msg(msg::ActCloseAll), file)
@@ -69,7 +69,7 @@ void TFiles::createActions()
         .OnUpdate(anyTab);
     list.Add(QStringLiteral("actReloadFile"), Msg(msg::ActReloadFile), file)
         .OnExecute([this](TAction &) {
-            if (QWidget *sheet = m_window.DocumentTabs()->currentWidget()) ReloadFile(sheet, true);
+            if (TDocument *document = m_documents.CurrentTabDocument()) ReloadFile(document, true);
         })
         .OnUpdate(titled);
     list.Add(QStringLiteral("actSwapReadOnlyAttribute"), Msg(msg::ActSwapReadOnlyAttribute), file)
@@ -163,7 +163,7 @@ void TFiles::actSwapReadOnlyAttributeExecute()
         Prompter().ShowError(Msg(msg::CannotSwapReadOnly));
         return;
     }
-    if (QWidget *sheet = m_documents.SheetOf(edit)) ReloadFile(sheet, false);
+    if (TDocument *document = m_documents.DocumentOf(edit)) ReloadFile(document, false);
 }
 
 bool ShowFileManagerProperties(const QString &fileName)

@@ -7,8 +7,8 @@
 #include "core/uSameFile.h"
 #include "core/uUtils.h"
 #include "app/uDocuments.h"
-#include "app/uEncodingCommands.h"
-#include "app/uWindowServices.h"
+#include "encoding/ui/uEncodingCommands.h"
+#include "ui/uWindowServices.h"
 #include "editor/uTextLoad.h"
 #include "encoding/uFileText.h"
 #include "resources/uMessages.h"
@@ -74,7 +74,7 @@ TFiles::TFiles(TWindowServices &window, TDocuments &documents, QObject *parent)
     });
     window.Window()->installEventFilter(this);
     // Closing from the tab row asks about unsaved changes like every other close.
-    connect(&documents, &TDocuments::CloseRequested, this, [this](QWidget *sheet) { CloseFile(sheet, true); });
+    connect(&documents, &TDocuments::CloseRequested, this, [this](TDocument *document) { CloseFile(document, true); });
 }
 
 TFiles::~TFiles() = default;
@@ -118,7 +118,7 @@ QString TFiles::captionOf(TEnhancedSynEdit *edit) const
 {
     const TDocument &document = documentOf(edit);
     if (!document.Untitled()) return document.FileName();
-    return m_documents.Caption(m_documents.SheetOf(edit));
+    return m_documents.Caption(m_documents.DocumentOf(edit));
 }
 
 void TFiles::showError(const QString &message) const
@@ -129,12 +129,12 @@ void TFiles::showError(const QString &message) const
 // ---------------------------------------------------------------------------------------------
 // Opening
 
-QWidget *TFiles::IsOpened(const QString &fileName) const
+TDocument *TFiles::IsOpened(const QString &fileName) const
 {
     const QString name = Dos83ToWindowsPath(fileName);
     for (int i = 0; i < m_documents.Count(); ++i) {
-        const TDocument *document = TDocuments::DocumentOf(m_documents.Sheet(i));
-        if (document && !document->Untitled() && SameFile(document->FileName(), name)) return m_documents.Sheet(i);
+        TDocument *document = m_documents.Document(i);
+        if (document && !document->Untitled() && SameFile(document->FileName(), name)) return document;
     }
     return nullptr;
 }
@@ -142,19 +142,17 @@ QWidget *TFiles::IsOpened(const QString &fileName) const
 bool TFiles::OpenOrSwitchFile(const QString &fileName)
 {
     const QString full = fullName(fileName);
-    if (QWidget *sheet = IsOpened(full)) {
-        m_window.DocumentTabs()->setCurrentWidget(sheet);
-        m_documents.pcMainChange();
+    if (TDocument *document = IsOpened(full)) {
+        m_documents.Activate(document);
         return true;
     }
     if (!CheckOpenable(full)) return false;
-    QWidget *sheet = m_documents.NewTabSheet(full, -1);
-    return OpenFile(full, TDocuments::EditorOf(sheet), false);
+    TDocument *document = m_documents.NewDocument(full, -1);
+    return OpenFile(full, m_documents.EditorOf(document), false);
 }
 
 bool TFiles::OpenFile(const QString &fileName, TEnhancedSynEdit *edit, bool fromReload)
 {
-    QWidget *sheet = m_documents.SheetOf(edit);
     TDocument &document = documentOf(edit);
     try {
         TFilesBusy busy(this);
@@ -191,7 +189,7 @@ bool TFiles::OpenFile(const QString &fileName, TEnhancedSynEdit *edit, bool from
         document.SetFileName(full);
         document.RecordFileState();
         edit->SetReadOnly(document.FileReadOnly() || loaded.BrokeLines);
-        if (sheet) m_documents.UpdateTabIcon(sheet);
+        m_documents.UpdateTabIcon(&document);
         if (!fromReload && projectOpen()) m_documents.NotifyDocumentsChanged();
         takeFileEncoding(document, knownMode ? fileMode : -1, mode, fromReload);
         // Bytes the mode cannot decode are kept; the user hears of them once, when the file opens.
@@ -202,7 +200,7 @@ bool TFiles::OpenFile(const QString &fileName, TEnhancedSynEdit *edit, bool from
         return true;
     } catch (const std::exception &e) {
         const QString message = ExceptionMessage(e);
-        if (sheet) m_documents.CloseSheet(sheet);
+        m_documents.Close(&document);
         showError(message);
         return false;
     }
@@ -316,7 +314,7 @@ bool TFiles::SaveFile(bool showDialog, TEnhancedSynEdit *edit)
         // asks once more, which is harmless.
         WriteLog(QStringLiteral("State of saved file ") + name + QStringLiteral(" not read: ") + ExceptionMessage(e));
     }
-    if (QWidget *sheet = m_documents.SheetOf(edit)) m_documents.UpdateTabIcon(sheet);
+    m_documents.UpdateTabIcon(m_documents.DocumentOf(edit));
     return true;
 }
 
@@ -327,9 +325,9 @@ void TFiles::closeOtherDocumentsOf(TEnhancedSynEdit *edit, const QString &fileNa
     // file and stays.
     for (int i = 0; i < m_documents.Count(); ++i) {
         TEnhancedSynEdit *other = m_documents.Editor(i);
-        const TDocument *document = TDocuments::DocumentOf(m_documents.Sheet(i));
+        TDocument *document = m_documents.Document(i);
         if (other && other != edit && document && SameFile(document->FileName(), fileName)) {
-            CloseFile(m_documents.Sheet(i), false);
+            CloseFile(document, false);
             break;
         }
     }
@@ -338,12 +336,10 @@ void TFiles::closeOtherDocumentsOf(TEnhancedSynEdit *edit, const QString &fileNa
 bool TFiles::SaveFileAs(TEnhancedSynEdit *edit)
 {
     if (!SaveFile(true, edit)) return false;
-    QWidget *sheet = m_documents.SheetOf(edit);
     TDocument &document = documentOf(edit);
     const QString name = document.FileName();
     closeOtherDocumentsOf(edit, name);
-    m_window.DocumentTabs()->setCurrentWidget(sheet);
-    m_documents.pcMainChange();
+    m_documents.Activate(&document);
     if (m_highlighters) m_highlighters->ChooseHighlighterForFile(document, edit, name);
     AfterReloadUpdate(edit);
     return true;
@@ -367,12 +363,12 @@ bool TFiles::IfModifiedAskAndSaveFile(TEnhancedSynEdit *edit, bool force)
 // ---------------------------------------------------------------------------------------------
 // Closing
 
-bool TFiles::CloseFile(QWidget *sheet, bool ask)
+bool TFiles::CloseFile(TDocument *document, bool ask)
 {
-    TEnhancedSynEdit *edit = TDocuments::EditorOf(sheet);
+    TEnhancedSynEdit *edit = m_documents.EditorOf(document);
     if (!edit) return false;
     if (ask && !IfModifiedAskAndSaveFile(edit, false)) return false;
-    m_documents.CloseSheet(sheet);
+    m_documents.Close(document);
     if (TEnhancedSynEdit *current = active()) current->setFocus();
     if (projectOpen()) m_documents.NotifyDocumentsChanged();
     return true;
@@ -382,7 +378,7 @@ bool TFiles::SaveAll(bool ask, bool allTitled, int projectSaveMode, bool forceUn
 {
     TDocuments &docs = m_documents;
     auto refreshIcons = [&docs] {
-        for (int i = 0; i < docs.Count(); ++i) docs.UpdateTabIcon(docs.Sheet(i));
+        for (int i = 0; i < docs.Count(); ++i) docs.UpdateTabIcon(docs.Document(i));
     };
     QList<QPointer<TEnhancedSynEdit>> titled, untitled;
     for (int i = 0; i < docs.Count(); ++i) {
@@ -424,10 +420,10 @@ bool TFiles::CloseAll()
     // The titled documents are the ones to open at the next start.
     QStringList last;
     for (int i = 0; i < m_documents.Count(); ++i)
-        if (const TDocument *document = TDocuments::DocumentOf(m_documents.Sheet(i)); document && !document->Untitled())
+        if (const TDocument *document = m_documents.Document(i); document && !document->Untitled())
             last << document->FileName();
     m_window.SetLastFiles(last);
-    while (QWidget *sheet = m_window.DocumentTabs()->currentWidget()) CloseFile(sheet, false);
+    while (TDocument *document = m_documents.CurrentTabDocument()) CloseFile(document, false);
     if (m_projects) m_projects->DestroyAll();
     return true;
 }
@@ -435,9 +431,9 @@ bool TFiles::CloseAll()
 // ---------------------------------------------------------------------------------------------
 // Reloading and the state of the file
 
-bool TFiles::ReloadFile(QWidget *sheet, bool ask)
+bool TFiles::ReloadFile(TDocument *document, bool ask)
 {
-    TEnhancedSynEdit *edit = TDocuments::EditorOf(sheet);
+    TEnhancedSynEdit *edit = m_documents.EditorOf(document);
     if (!edit) return false;
     const QString name = documentOf(edit).FileName();
     if (ask && Prompter().Confirm(Msg(msg::ReloadPrefix) + name + Msg(msg::ReloadSuffix), mbYesNoCancel) != mrYes)
@@ -475,7 +471,7 @@ void TFiles::AfterReloadUpdate(TEnhancedSynEdit *edit)
         edit->SetReadOnly(false);
         edit->SetModified(true);
     }
-    if (QWidget *sheet = m_documents.SheetOf(edit)) m_documents.UpdateTabIcon(sheet);
+    m_documents.UpdateTabIcon(&document);
     if (edit == active()) m_documents.WriteModifiedMarker();
 }
 

@@ -4,8 +4,8 @@
 // read-only attribute and the line-break style. Every file is decoded and encoded by the one
 // encoding mode of the window; a file opened and saved again without edits comes back byte for
 // byte.
-#include "app/uDocument.h"
-#include "app/uDocumentProviders.h"
+#include "document/uDocument.h"
+#include "editor/uDocumentProviders.h"
 #include "editor/uEnhancedSynEdit.h"
 
 #include <QObject>
@@ -42,16 +42,16 @@ public:
     // a device, a folder) or too large; asks before a file with a line too long to show quickly;
     // clears what an interrupted save left beside the file.
     bool CheckOpenable(const QString &fileName) const;
-    // The first tab whose document is the given file (SameFile), or null.
-    QWidget *IsOpened(const QString &fileName) const;
+    // The first document of the given file (SameFile), or null.
+    TDocument *IsOpened(const QString &fileName) const;
     bool SaveFile(bool showDialog, TEnhancedSynEdit *edit);
     bool SaveFileAs(TEnhancedSynEdit *edit);
     // True when the caller may go on (saved, or the user chose not to save).
     bool IfModifiedAskAndSaveFile(TEnhancedSynEdit *edit, bool force);
-    bool CloseFile(QWidget *sheet, bool ask);
+    bool CloseFile(TDocument *document, bool ask);
     bool SaveAll(bool ask, bool allTitled, int projectSaveMode, bool forceUntitled);
     bool CloseAll();
-    bool ReloadFile(QWidget *sheet, bool ask);
+    bool ReloadFile(TDocument *document, bool ask);
     // The state after a reload, a Save As or the external check: recorded values, read-only
     // state, modified flag and tab icon follow the file.
     void AfterReloadUpdate(TEnhancedSynEdit *edit);
@@ -96,7 +96,7 @@ private:
     void createActions();
     void buildMenus();
     void checkPass();
-    void checkDocument(QWidget *sheet, QList<QPointer<QWidget>> &toClose);
+    void checkDocument(TDocument *document, QList<QPointer<TDocument>> &toClose);
     QString askSaveName(TEnhancedSynEdit *edit, TDocument &document);
     void takeNewName(TDocument &document, const QString &oldName, const QString &name);
     void closeOtherDocumentsOf(TEnhancedSynEdit *edit, const QString &fileName);

@@ -9,26 +9,27 @@
 #include "settings/uStringSaving.h"
 #include "texttools/ui/uBlockActions.h"
 #include "texttools/ui/ufrmSortCommand.h"
-#include "app/uEncodingCommands.h"
-#include "app/uHighlighterCommands.h"
-#include "app/uTemplateCommands.h"
-#include "app/uToolCommands.h"
+#include "encoding/ui/uEncodingCommands.h"
+#include "highlighters/ui/uHighlighterCommands.h"
+#include "templates/ui/uTemplateCommands.h"
+#include "tools/ui/uToolCommands.h"
 #include "app/uViewCommands.h"
+#include "tools/ui/uToolBars.h"
 #include "app/uRecovery.h"
-#include "app/uPrintCommands.h"
-#include "app/uPluginCommands.h"
-#include "app/uNewsCommands.h"
+#include "printing/ui/uPrintCommands.h"
+#include "plugins/ui/uPluginCommands.h"
+#include "news/ui/uNewsCommands.h"
 #include "app/uFiles.h"
-#include "app/uLookAndFeel.h"
-#include "app/uClipboardCommands.h"
-#include "app/uSearchCommands.h"
-#include "app/uSettingsCommands.h"
-#include "app/uHelpCommands.h"
-#include "app/uDesktopCommands.h"
+#include "ui/uLookAndFeel.h"
+#include "clipboard/ui/uClipboardCommands.h"
+#include "search/ui/uSearchCommands.h"
+#include "settings/ui/uSettingsDialogCommands.h"
+#include "help/ui/uHelpCommands.h"
+#include "desktop/ui/uDesktopCommands.h"
 #include "help/uHelpInterface.h"
 #include "app/uSingleInstance.h"
-#include "app/uTextToolCommands.h"
-#include "app/uWorkspaceCommands.h"
+#include "texttools/ui/uTextToolCommands.h"
+#include "workspace/ui/uWorkspaceCommands.h"
 #include "resources/uMessages.h"
 #include "settings/ui/uSettingsCommands.h"
 
@@ -52,7 +53,6 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-TfrmTavlen *frmTavlen = nullptr;
 
 // Panel 1 of the status bar: "*" or " ", drawn as the modified image when it holds "*".
 class TModifiedPanel : public QWidget {
@@ -87,7 +87,6 @@ private:
 
 TfrmTavlen::TfrmTavlen(const QStringList &params, QWidget *parent) : QMainWindow(parent), Params(params)
 {
-    frmTavlen = this;
     setObjectName(QStringLiteral("frmTavlen"));
     MainImages = BuildMainImageList();
     ActionList = new TActionList(this);
@@ -112,7 +111,6 @@ TfrmTavlen::~TfrmTavlen()
     FormDestroy();
     formlog::DestroyAfter(objectName());
     FreeDocumentCommands();
-    if (frmTavlen == this) frmTavlen = nullptr;
 }
 
 void TfrmTavlen::BuildPanels()
@@ -265,7 +263,7 @@ void TfrmTavlen::BuildMenus()
     add(miHelp, "miHelp", msg::MenuHelp);
     miSystem->addAction(&(*ActionList)[QStringLiteral("actQuit")]);
     miView->addAction(&(*ActionList)[QStringLiteral("actAlwaysOnTop")]);
-    m_settingsCommands = std::make_unique<TSettingsCommands>(*ActionList, *this);
+    m_settingsCommands = new TSettingsCommands(*ActionList, *this, this);
     miSettings->addAction(m_settingsCommands->actSaveSettingsNow);
 }
 
@@ -441,12 +439,12 @@ void TfrmTavlen::CreateDocumentCommands()
     // Each command object gets the window's services and the siblings it works with; the
     // highlighter commands serve the documents and the files as their highlighter provider.
     m_editorEnvironment = std::make_unique<TEditorEnvironment>(ActionList);
-    m_documents = new TDocuments(*this, *m_editorEnvironment, this);
+    m_documents = new TDocuments(*this, pcMain, *m_editorEnvironment, this);
     BuildBlockOperations();
     m_files = new TFiles(*this, *m_documents, this);
     m_encodingCommands = new TEncodingCommands(*this, *m_documents, this);
     statusBar()->addPermanentWidget(m_encodingCommands->StatusPanel());
-    m_highlighterCommands = new THighlighterCommands(*this, *m_documents, *m_files, this);
+    m_highlighterCommands = new THighlighterCommands(*this, *m_documents, this);
     m_documents->SetHighlighterProvider(m_highlighterCommands);
     m_files->SetHighlighterProvider(m_highlighterCommands);
     m_templateCommands = new TTemplateCommands(*this, *m_documents, this);

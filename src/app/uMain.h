@@ -5,7 +5,7 @@
 #include "ui/uActionList.h"
 #include "ui/uImageList.h"
 #include "settings/uSettings.h"
-#include "app/uWindowServices.h"
+#include "ui/uWindowServices.h"
 
 #include <QByteArray>
 #include <QMainWindow>
@@ -55,11 +55,13 @@ public:
     explicit TfrmTavlen(const QStringList &params, QWidget *parent = nullptr);
     ~TfrmTavlen() override;
 
-    // --- the services the document, file, encoding and highlighter commands use ---
+    // --- the services the commands of the subsystems use ---
     QWidget *Window() override { return this; }
     TActionList &Actions() override { return *ActionList; }
     QMenu *Menu(TMainMenu menu) override;
-    QTabWidget *DocumentTabs() override { return pcMain; }
+    QMenuBar *MenuBar() override;
+    TToolBars *ToolBars() override { return m_toolBars; }
+    QTabWidget *ToolWindow() override { return pcEnhanced; }
     int EncodingMode() const override { return m_encodingMode; }
     void SetEncodingMode(int mode) override { m_encodingMode = mode; }
     int PendingEncodingMode() const override { return m_pendingEncodingMode; }
@@ -72,6 +74,16 @@ public:
     void SetLastFiles(const QStringList &files) override { LastFiles = files; }
     QWidget *RulerBar() override { return RullerBar; }
     const TImageList &TabImages() const override { return HighlighterImages; }
+    TDocument *OpenedDocument(const QString &fileName) const override;
+    bool SaveDocument(TEnhancedSynEdit *edit, bool showDialog) override;
+    bool SaveDocumentAs(TEnhancedSynEdit *edit) override;
+    bool IfModifiedAskAndSave(TEnhancedSynEdit *edit, bool force) override;
+    bool CloseDocument(TDocument *document, bool ask) override;
+    bool CloseAllDocuments() override;
+    bool ReloadDocument(TDocument *document, bool ask) override;
+    bool SaveAllDocuments(bool ask, bool allTitled, int projectSaveMode, bool forceUntitled) override;
+    void CheckFilesChangedOutside() override;
+    void UpdateOpenSaveDialogFilters() override;
 
     // --- state of the window ---
     // True until the first activation ran the start sequence.
@@ -82,43 +94,12 @@ public:
     // The tab icons are built at the first activation; tests and plug-ins may replace them.
     void SetTabImages(const TImageList &images) { HighlighterImages = images; }
 
-    // --- the window's parts ---
-    TDocuments *Documents() const { return m_documents; }
-    TFiles *Files() const { return m_files; }
-    TEncodingCommands *EncodingCommands() const { return m_encodingCommands; }
-    THighlighterCommands *HighlighterCommands() const { return m_highlighterCommands; }
-    TTemplateCommands *TemplateCommands() const { return m_templateCommands; }
-    TRecovery *Recovery() const { return m_recovery; }
-    TPrintCommands *PrintCommands() const { return m_printCommands; }
-    TNewsCommands *NewsCommands() const { return m_newsCommands; }
-    TSettingsCommands *SettingsCommands() const { return m_settingsCommands.get(); }
-    TTextToolCommands *TextToolCommands() const { return m_textToolCommands; }
-    TWorkspaceCommands *WorkspaceCommands() const { return m_workspaceCommands; }
-    // Compile menu, default file, output page (null before the first activation).
-    TToolCommands *ToolCommands() const { return m_toolCommands; }
-    TViewCommands *ViewCommands() const { return m_viewCommands; }
-    TToolBars *ToolBars() const { return m_toolBars; } // the six tool bars and their "Show" commands
-    TSearchCommands *SearchCommands() const { return m_searchCommands; }
-    // Scripts: the host, "Run script", script actions and menus (null before the first activation).
-    TScriptCommands *ScriptCommands() const { return m_scriptCommands; }
-    TClipboardCommands *ClipboardCommands() const { return m_clipboardCommands; }
-    // The project group, tree and project commands; the Reopen menu.
-    TProjectCommands *ProjectCommands() const { return m_projectCommands; }
-    TRecentFiles *RecentFiles() const { return m_recentFiles; }
-    TSettingsDialogCommands *SettingsDialogCommands() const { return m_settingsDialogCommands; }
-    THelpCommands *HelpCommands() const { return m_helpCommands; }
-    TPluginCommands *PluginCommands() const { return m_pluginCommands; }
-    QTabWidget *ProjectPanel() const { return pcProject; }     // left panel: "Project", "Computer"
-    QTabWidget *ToolWindow() const { return pcEnhanced; }      // lower tool window: "Output", "Bookmarks"
-    QWidget *OutputPage() const { return tsOutput; }
-    QSplitter *ToolWindowSplitter() const { return splEnhanced; } // documents over the lower tool window
-
     // --- status bar: panel 0 position, 1 modified marker, plug-in panels, file name last ---
     void SetStatusText(int panel, const QString &text) override;
     QString StatusText(int panel) const;
     int StatusPanelCount() const override;
-    QLabel *AddStatusPanel(int width, Qt::Alignment alignment); // a plug-in panel before the file name
-    void ClearPluginStatusPanels();
+    QLabel *AddStatusPanel(int width, Qt::Alignment alignment) override;
+    void ClearPluginStatusPanels() override;
 
     // --- life cycle ---
     void FormCreate();
@@ -268,7 +249,7 @@ private:
     TRecovery *m_recovery = nullptr;    // copies of modified documents for a restart after a crash
     TPrintCommands *m_printCommands = nullptr;       // printing and export
     TNewsCommands *m_newsCommands = nullptr;         // news from the web
-    std::unique_ptr<TSettingsCommands> m_settingsCommands; // "Save settings now"
+    TSettingsCommands *m_settingsCommands = nullptr; // "Save settings now"
     TTextToolCommands *m_textToolCommands = nullptr; // converter, statistics, ASCII table, table wizard
     TWorkspaceCommands *m_workspaceCommands = nullptr; // the "Computer" page of the left panel
     TToolCommands *m_toolCommands = nullptr; // compile, run, user commands, output page
@@ -298,6 +279,3 @@ private:
 
 // The available area of the primary screen (where a window without saved bounds goes).
 QRect PrimaryScreenArea();
-
-// The running main window (null before it exists and after it is gone).
-extern TfrmTavlen *frmTavlen;

@@ -1,8 +1,8 @@
 // The main window's life cycle: creation, the start sequence of the first activation, the
 // shut-down questions and writes, and the documents handed over by a second start or a drop.
 #include "app/uMain.h"
-#include "app/uProjectCommands.h"
-#include "app/uRecentFiles.h"
+#include "projects/ui/uProjectCommands.h"
+#include "projects/ui/uRecentFiles.h"
 #include "app/uRecovery.h"
 
 #include "core/uAppPaths.h"
@@ -13,13 +13,14 @@
 #include "core/uStartupTiming.h"
 #include "core/uUtils.h"
 #include "app/uDocuments.h"
-#include "app/uEncodingCommands.h"
+#include "encoding/ui/uEncodingCommands.h"
 #include "app/uFiles.h"
-#include "app/uLookAndFeel.h"
-#include "app/uDesktopCommands.h"
-#include "app/uSettingsCommands.h"
+#include "ui/uLookAndFeel.h"
+#include "desktop/ui/uDesktopCommands.h"
+#include "settings/ui/uSettingsDialogCommands.h"
 #include "app/uSingleInstance.h"
 #include "app/uViewCommands.h"
+#include "tools/ui/uToolBars.h"
 #include "highlighters/ui/uHighlighterImages.h"
 #include "highlighters/udmHighlighters.h"
 #include "settings/ui/uSettingsCommands.h"
@@ -331,7 +332,7 @@ void TfrmTavlen::ActivateLastActiveFile()
     pcMain->setCurrentIndex((pcMain->currentIndex() + 1) % pcMain->count());
     if (LastActiveFile.isEmpty()) return;
     for (int i = 0; i < pcMain->count(); ++i)
-        if (SameFile(TDocuments::DocumentOf(pcMain->widget(i))->FileName(), LastActiveFile)) {
+        if (SameFile(m_documents->Document(i)->FileName(), LastActiveFile)) {
             pcMain->setCurrentIndex(i);
             return;
         }

@@ -2,15 +2,18 @@
 // tree, the command runner's analyzer modules, the clipboards, plug-ins, news, the script object
 // model and the tool windows. Each subsystem fills its step here.
 #include "app/uMain.h"
-#include "app/uProjectCommands.h"
-#include "app/uToolCommands.h"
+#include "app/uDocuments.h"
+#include "projects/ui/uProjectCommands.h"
+#include "tools/ui/uToolCommands.h"
 #include "app/uViewCommands.h"
+#include "tools/ui/uToolBars.h"
 
-#include "app/uClipboardCommands.h"
-#include "app/uNewsCommands.h"
-#include "app/uPluginCommands.h"
-#include "app/uScriptCommands.h"
+#include "clipboard/ui/uClipboardCommands.h"
+#include "news/ui/uNewsCommands.h"
+#include "plugins/ui/uPluginCommands.h"
+#include "scripting/ui/uScriptCommands.h"
 
+#include <QTabWidget>
 #include <QTimer>
 
 void TfrmTavlen::CreateProjectGroup() {}
@@ -20,7 +23,7 @@ void TfrmTavlen::CreateProjectGroup() {}
 void TfrmTavlen::CreateErrorLogAnalyzer()
 {
     if (!m_toolCommands) {
-        m_toolCommands = new TToolCommands(*this, *m_documents, *m_files, pcEnhanced, tsOutput, this);
+        m_toolCommands = new TToolCommands(*this, *m_documents, pcEnhanced, tsOutput, this);
         // The project tree draws the default file in bold.
         connect(m_toolCommands, &TToolCommands::MainFileChanged, m_projectCommands, &TProjectCommands::MainFileChanged);
         m_projectCommands->MainFileChanged(m_toolCommands->MainFile());

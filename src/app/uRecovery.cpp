@@ -6,7 +6,7 @@
 #include "core/uPrompter.h"
 #include "core/uSafeFile.h"
 #include "app/uDocuments.h"
-#include "app/uWindowServices.h"
+#include "ui/uWindowServices.h"
 #include "editor/uEnhancedSynEdit.h"
 #include "encoding/uFileText.h"
 #include "resources/uMessages.h"
@@ -157,7 +157,7 @@ void TRecovery::WriteCopies()
         if (!document) continue;
         TRecoveryCopy copy;
         copy.FileName = document->FileName();
-        copy.Caption = m_documents.Caption(m_documents.SheetOf(edit));
+        copy.Caption = m_documents.Caption(document);
         copy.EncodingMode = m_window.EncodingMode();
         copy.LineBreakStyle = edit->Lines().LineBreakStyle();
         copy.FinalLineBreak = document->Format().FinalLineBreak;
@@ -239,9 +239,8 @@ int TRecovery::OfferRestore()
     for (const TRecoveryCopy &copy : copies) {
         if (restore) {
             try {
-                QWidget *sheet = m_documents.NewTabSheet(copy.FileName, -1);
-                TEnhancedSynEdit *edit = TDocuments::EditorOf(sheet);
-                TDocument *document = TDocuments::DocumentOf(sheet);
+                TDocument *document = m_documents.NewDocument(copy.FileName, -1);
+                TEnhancedSynEdit *edit = m_documents.EditorOf(document);
                 TFileText format;
                 format.LineBreakStyle = copy.LineBreakStyle;
                 format.FinalLineBreak = copy.FinalLineBreak;
@@ -253,7 +252,7 @@ int TRecovery::OfferRestore()
                 }
                 document->TakeLoadedFormat(format);
                 edit->SetModified(true);
-                m_documents.UpdateTabIcon(sheet);
+                m_documents.UpdateTabIcon(document);
                 ++restored;
             } catch (const std::exception &e) {
                 // The copy stays for another try.

@@ -2,11 +2,11 @@
 // program folder of its own (the user's settings, recent files and last session stay untouched),
 // opens the files, runs the script with every object of the object model and WScript, and ends
 // without a question: what the script did not save (documents, a project) is dropped.
-#include "app/uScriptCommands.h"
+#include "scripting/ui/uScriptCommands.h"
 
 #include "app/uDocuments.h"
 #include "app/uMain.h"
-#include "app/uProjectCommands.h"
+#include "projects/ui/uProjectCommands.h"
 #include "core/uAppPaths.h"
 #include "core/uErrors.h"
 #include "core/uPrompter.h"
@@ -26,10 +26,10 @@ namespace {
 // being written (closing the window would write it).
 void DropUnsavedChanges(TfrmTavlen &window)
 {
-    TDocuments &documents = *window.Documents();
+    TDocuments &documents = *window.findChild<TDocuments *>();
     for (int i = 0; i < documents.Count(); ++i)
         if (TEnhancedSynEdit *edit = documents.Editor(i)) edit->SetModified(false);
-    if (TProjectCommands *projects = window.ProjectCommands())
+    if (auto *projects = window.findChild<TProjectCommands *>())
         while (TProject *project = projects->ActiveProject())
             if (!projects->CloseProjectNew(project, true)) break;
 }
@@ -79,7 +79,7 @@ int RunEditorScriptBatch(const QStringList &arguments)
     {
         TfrmTavlen window{QStringList()};
         window.FormActivate();
-        TScriptCommands *commands = window.ScriptCommands();
+        TScriptCommands *commands = window.findChild<TScriptCommands *>();
         if (!commands || !commands->Scripting()) {
             InstallPrompter(std::move(previous));
             return 1;

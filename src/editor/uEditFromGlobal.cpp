@@ -69,8 +69,8 @@ void SetEditFromGlobal(TEnhancedSynEdit *edit)
         edit->SetEditorColors(ColorFromTColor(s.DefaultBack), ColorFromTColor(s.DefaultFore));
     }
     edit->SetGutter(gutter);
-    if (environment && environment->CommandHandler)
-        edit->AddCommandHandler(QStringLiteral("frmTavlen"), environment->CommandHandler);
+    if (environment && environment->CommandHandlerOwner() && environment->CommandHandler())
+        edit->AddCommandHandler(environment->CommandHandlerOwner(), environment->CommandHandler());
     edit->SetTabWidth(MinMax(s.TabWidth, 1, 80));
     edit->SetMaxUndo(MinMax(s.MaxUndo, 1, 65535));
     edit->SetMaxLeftChar(MinMax(s.MaxLeftChar, 1024, 65535));

@@ -11,3 +11,9 @@ bool TEditorEnvironment::IsWindowShortcut(const QKeySequence &key) const
         if (a->isEnabled() && a->shortcuts().contains(key)) return true;
     return false;
 }
+
+void TEditorEnvironment::SetCommandHandler(QObject *owner, TSynCommandHandler handler)
+{
+    m_commandHandlerOwner = owner;
+    m_commandHandler = owner ? std::move(handler) : nullptr;
+}

@@ -19,9 +19,13 @@ public:
     // The state of the window's "Column block" command (new documents take it with GlobalBlock).
     bool ColumnBlockChecked = false;
     // The window's editor command handler, registered with every control that applies the editor
-    // settings in this environment; empty for none.
-    TSynCommandHandler CommandHandler;
+    // settings in this environment under its owner (dropped when the owner goes); empty for none.
+    void SetCommandHandler(QObject *owner, TSynCommandHandler handler);
+    QObject *CommandHandlerOwner() const { return m_commandHandlerOwner; }
+    const TSynCommandHandler &CommandHandler() const { return m_commandHandler; }
 
 private:
     QPointer<const TActionList> m_actions;
+    QPointer<QObject> m_commandHandlerOwner;
+    TSynCommandHandler m_commandHandler;
 };

@@ -148,7 +148,7 @@ TEnhancedSynEdit::TEnhancedSynEdit(QWidget *parent) : QsciScintilla(parent), m_l
     });
     connect(this, &QsciScintilla::modificationChanged, this, [this](bool) { checkStatus(); });
     connect(this, &QsciScintilla::textChanged, this, [this] {
-        if (OnChange) OnChange(*this);
+        Q_EMIT Changed();
     });
     connect(this, &QsciScintilla::linesChanged, this, [this] {
         if (m_gutter.AutoSize && m_gutter.ShowLineNumbers) applyGutter();

@@ -14,6 +14,7 @@
 #include <QColor>
 #include <QFont>
 #include <QKeySequence>
+#include <QPointer>
 #include <QVector>
 
 #include <functional>
@@ -91,6 +92,27 @@ enum TSynEditCaretType { ctVerticalLine = 0, ctHorizontalLine = 1, ctHalfBlock =
 // control runs by number; setting Handled before skips the command.
 using TSynCommandHandler = std::function<void(TEnhancedSynEdit &sender, bool afterProcessing, bool &handled,
                                               int &command, QChar &aChar, void *data)>;
+
+// A hook through which another object answers the control (unlike a signal, it gives something
+// back). It is tied to the object that set it and is dropped when that object is destroyed, so
+// nobody has to unhook it by hand and a hook never outlives what it captured.
+template <class Signature> class TOwnedProvider {
+public:
+    void Set(QObject *owner, std::function<Signature> provider)
+    {
+        m_owner = owner;
+        m_provider = owner ? std::move(provider) : nullptr;
+    }
+    explicit operator bool() const { return m_owner && m_provider; }
+    template <class... Args> auto operator()(Args &&...args) const
+    {
+        return m_provider(std::forward<Args>(args)...);
+    }
+
+private:
+    QPointer<QObject> m_owner;
+    std::function<Signature> m_provider;
+};
 
 class TEnhancedSynEdit : public QsciScintilla {
     Q_OBJECT
@@ -207,9 +229,10 @@ public:
     // --- commands ---
     void ExecuteCommand(int command, QChar aChar = QChar(), void *data = nullptr);
     TSynEditKeyStrokes &Keystrokes() { return m_keystrokes; }
-    // Registers a command handler; a handler already registered under the same key is replaced.
-    void AddCommandHandler(const QString &key, TSynCommandHandler handler);
-    void RemoveCommandHandler(const QString &key);
+    // Registers a command handler of an owner (one per owner: a second replaces the first); it is
+    // dropped when the owner is destroyed.
+    void AddCommandHandler(QObject *owner, TSynCommandHandler handler);
+    void RemoveCommandHandler(QObject *owner);
     // Takes a key away from the control's built-in key map, so that a window action can have it.
     void FreeKey(const QKeySequence &key);
 
@@ -281,20 +304,28 @@ public:
     // The gutter's width in pixels for a character width.
     int RealGutterWidth(int charWidth) const;
 
-    // --- events (one handler each) ---
-    std::function<void(TEnhancedSynEdit &)> OnChange;
-    std::function<void(TEnhancedSynEdit &, int key, Qt::KeyboardModifiers)> OnKeyUp;
-    std::function<void(TEnhancedSynEdit &, int changes)> OnStatusChange;
+    // --- what others answer the control (one provider each, dropped with its owner) ---
     // Asked before each replacement when ssoPrompt is set; Action is a TSynReplaceAction.
-    std::function<void(TEnhancedSynEdit &, const QString &search, const QString &replace, int line, int column,
-                       int &action)>
-        OnReplaceText;
-    std::function<void(TEnhancedSynEdit &, TSynEditMark &mark)> OnPlaceBookmark;
-    std::function<void(TEnhancedSynEdit &, const TSynEditMark &mark)> OnClearBookmark;
-    // The control's context menu; without a handler the control shows its own.
-    std::function<void(TEnhancedSynEdit &, const QPoint &globalPos)> OnContextPopup;
-    // Asked per visible line (1-based); return true with colours for a specially coloured line.
-    std::function<bool(TEnhancedSynEdit &, int line, QColor &foreground, QColor &background)> OnSpecialLineColors;
+    void SetReplaceTextProvider(QObject *owner, std::function<void(TEnhancedSynEdit &, const QString &search,
+                                                                    const QString &replace, int line, int column,
+                                                                    int &action)> provider);
+    // Asked per visible line (1-based); returns true with colours for a specially coloured line.
+    void SetSpecialLineColorsProvider(
+        QObject *owner, std::function<bool(TEnhancedSynEdit &, int line, QColor &foreground, QColor &background)> provider);
+    // The control's context menu; without a provider the control shows its own.
+    void SetContextMenuProvider(QObject *owner, std::function<void(TEnhancedSynEdit &, const QPoint &globalPos)> provider);
+    bool HasSpecialLineColorsProvider() const { return bool(m_specialLineColors); }
+
+Q_SIGNALS:
+    // The text changed.
+    void Changed();
+    void KeyReleased(int key, Qt::KeyboardModifiers modifiers);
+    // The caret, selection, view or state changed (TSynStatusChange flags).
+    void StatusChanged(int changes);
+    void BookmarkPlaced(const TSynEditMark &mark);
+    void BookmarkCleared(const TSynEditMark &mark);
+
+public:
 
     // The key of a key event as the key bindings hold it (Ctrl+Shift+digit on any layout).
     static QKeySequence KeyOfEvent(const QKeyEvent *e);
@@ -342,7 +373,10 @@ private:
     // bindings in Keystrokes still come first).
     TEditorEnvironment *m_environment = nullptr;
     TSynEditKeyStrokes m_keystrokes;
-    QVector<QPair<QString, TSynCommandHandler>> m_commandHandlers;
+    QVector<QPair<QPointer<QObject>, TSynCommandHandler>> m_commandHandlers;
+    TOwnedProvider<void(TEnhancedSynEdit &, const QString &, const QString &, int, int, int &)> m_replaceText;
+    TOwnedProvider<bool(TEnhancedSynEdit &, int, QColor &, QColor &)> m_specialLineColors;
+    TOwnedProvider<void(TEnhancedSynEdit &, const QPoint &)> m_contextMenu;
     TSynGutter m_gutter;
     TWordChars m_identChars;
     TSynCustomHighlighter *m_highlighter = nullptr;

@@ -84,23 +84,39 @@ constexpr TMove kMoves[] = {
 // ---------------------------------------------------------------------------------------------
 // Commands
 
-void TEnhancedSynEdit::AddCommandHandler(const QString &key, TSynCommandHandler handler)
+void TEnhancedSynEdit::AddCommandHandler(QObject *owner, TSynCommandHandler handler)
 {
+    if (!owner || !handler) return;
     for (auto &h : m_commandHandlers)
-        if (h.first == key) {
+        if (h.first == owner) {
             h.second = std::move(handler);
             return;
         }
-    m_commandHandlers.push_back({key, std::move(handler)});
+    m_commandHandlers.push_back({QPointer<QObject>(owner), std::move(handler)});
 }
 
-void TEnhancedSynEdit::RemoveCommandHandler(const QString &key)
+void TEnhancedSynEdit::RemoveCommandHandler(QObject *owner)
 {
-    for (int i = 0; i < m_commandHandlers.size(); ++i)
-        if (m_commandHandlers[i].first == key) {
-            m_commandHandlers.removeAt(i);
-            return;
-        }
+    m_commandHandlers.removeIf([owner](const auto &h) { return h.first == owner; });
+}
+
+void TEnhancedSynEdit::SetReplaceTextProvider(
+    QObject *owner,
+    std::function<void(TEnhancedSynEdit &, const QString &, const QString &, int, int, int &)> provider)
+{
+    m_replaceText.Set(owner, std::move(provider));
+}
+
+void TEnhancedSynEdit::SetSpecialLineColorsProvider(
+    QObject *owner, std::function<bool(TEnhancedSynEdit &, int, QColor &, QColor &)> provider)
+{
+    m_specialLineColors.Set(owner, std::move(provider));
+}
+
+void TEnhancedSynEdit::SetContextMenuProvider(QObject *owner,
+                                              std::function<void(TEnhancedSynEdit &, const QPoint &)> provider)
+{
+    m_contextMenu.Set(owner, std::move(provider));
 }
 
 void TEnhancedSynEdit::FreeKey(const QKeySequence &key)
@@ -116,11 +132,16 @@ void TEnhancedSynEdit::FreeKey(const QKeySequence &key)
 void TEnhancedSynEdit::ExecuteCommand(int command, QChar aChar, void *data)
 {
     bool handled = false;
-    const auto handlers = m_commandHandlers; // a handler may register or remove others
-    for (const auto &h : handlers) h.second(*this, false, handled, command, aChar, data);
+    // Handlers whose owners are gone are dropped; a handler may register or remove others, and its
+    // owner may go while the command runs.
+    m_commandHandlers.removeIf([](const auto &h) { return !h.first; });
+    const auto handlers = m_commandHandlers;
+    for (const auto &h : handlers)
+        if (h.first) h.second(*this, false, handled, command, aChar, data);
     if (!handled) runCommand(command, aChar, data);
     handled = false;
-    for (const auto &h : handlers) h.second(*this, true, handled, command, aChar, data);
+    for (const auto &h : handlers)
+        if (h.first) h.second(*this, true, handled, command, aChar, data);
     checkStatus();
 }
 
@@ -388,7 +409,7 @@ void TEnhancedSynEdit::keyPressEvent(QKeyEvent *e)
 void TEnhancedSynEdit::keyReleaseEvent(QKeyEvent *e)
 {
     QsciScintilla::keyReleaseEvent(e);
-    if (OnKeyUp) OnKeyUp(*this, e->key(), e->modifiers());
+    Q_EMIT KeyReleased(e->key(), e->modifiers());
 }
 
 void TEnhancedSynEdit::mousePressEvent(QMouseEvent *e)
@@ -414,12 +435,12 @@ void TEnhancedSynEdit::mousePressEvent(QMouseEvent *e)
 
 void TEnhancedSynEdit::contextMenuEvent(QContextMenuEvent *e)
 {
-    if (!OnContextPopup) {
+    if (!m_contextMenu) {
         QsciScintilla::contextMenuEvent(e);
         return;
     }
     e->accept();
-    OnContextPopup(*this, e->globalPos());
+    m_contextMenu(*this, e->globalPos());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -440,7 +461,7 @@ void TEnhancedSynEdit::SetBookmark(int number, int x, int y)
 {
     if (number < 0 || number > 9 || y < 1 || y > std::max(1, m_lines.Count())) return;
     TSynEditMark mark{y, x, number, true};
-    if (OnPlaceBookmark) OnPlaceBookmark(*this, mark);
+    Q_EMIT BookmarkPlaced(mark);
     SendScintilla(SCI_MARKERDELETEALL, number);
     SendScintilla(SCI_MARKERADD, mark.Line - 1, number);
     m_bookmarkChar[number] = mark.Char;
@@ -451,7 +472,7 @@ void TEnhancedSynEdit::ClearBookmark(int number)
     int x = 0, y = 0;
     if (!GetBookmark(number, x, y)) return;
     const TSynEditMark mark{y, x, number, true};
-    if (OnClearBookmark) OnClearBookmark(*this, mark);
+    Q_EMIT BookmarkCleared(mark);
     SendScintilla(SCI_MARKERDELETEALL, number);
 }
 
@@ -657,12 +678,12 @@ void TEnhancedSynEdit::updateSpecialLines()
 {
     QVector<int> lines;
     QVector<QPair<QColor, QColor>> colors;
-    if (OnSpecialLineColors) {
+    if (m_specialLineColors) {
         const int first = TopLine();
         const int last = std::min(m_lines.Count(), first + LinesInWindow() + 1);
         for (int line = first; line <= last; ++line) {
             QColor fg, bg;
-            if (OnSpecialLineColors(*this, line, fg, bg)) {
+            if (m_specialLineColors(*this, line, fg, bg)) {
                 lines << line;
                 colors.push_back({fg, bg});
             }
@@ -716,5 +737,5 @@ void TEnhancedSynEdit::checkStatus(int extra)
         now.Selections != m_status.Selections)
         changes |= scSelection;
     m_status = now;
-    if (changes && OnStatusChange) OnStatusChange(*this, changes);
+    if (changes) Q_EMIT StatusChanged(changes);
 }

@@ -85,7 +85,7 @@ int TEnhancedSynEdit::SearchReplace(const QString &search, const QString &replac
     }
 
     bool replaceAll = options & ssoReplaceAll;
-    bool prompt = (options & ssoPrompt) && OnReplaceText;
+    bool prompt = (options & ssoPrompt) && bool(m_replaceText);
     int replaced = 0;
     {
         TReplaceRun run(*this);
@@ -129,7 +129,7 @@ int TEnhancedSynEdit::SearchReplace(const QString &search, const QString &replac
             if (prompt) {
                 selectHit(*hit);
                 const TBufferCoord at = CoordOf(hit->Start);
-                OnReplaceText(*this, search, QString::fromUtf8(with), at.Line, at.Char, action);
+                m_replaceText(*this, search, QString::fromUtf8(with), at.Line, at.Char, action);
                 if (action == raCancel) break;
                 if (action == raSkip) {
                     if (!replaceAll) break;

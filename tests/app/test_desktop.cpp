@@ -2,9 +2,9 @@
 // not UTF-8 in the UTF-8 mode, files dropped on a document, the splash window and dialogs, the
 // window's first bounds, the status bar and the menus' radio items, and images for dense screens.
 #include "app/uDocuments.h"
-#include "app/uEncodingCommands.h"
+#include "encoding/ui/uEncodingCommands.h"
 #include "app/uFiles.h"
-#include "app/uLookAndFeel.h"
+#include "ui/uLookAndFeel.h"
 #include "app/ufrmSplash.h"
 #include "encoding/uCzech.h"
 #include "encoding/uFileText.h"
@@ -85,7 +85,7 @@ TEST(FirstStartEncoding, TakenFromTheLocaleWhenTheSettingsHaveNone)
         auto window = std::make_unique<TfrmTavlen>(QStringList{});
         window->FormActivate();
         EXPECT_EQ(window->EncodingMode(), c.expected) << c.locale << " " << (c.stored ? c.stored : "-");
-        EXPECT_EQ(window->EncodingCommands()->StatusPanel()->text(), EncodingShortName(c.expected));
+        EXPECT_EQ(window->findChild<TEncodingCommands *>()->StatusPanel()->text(), EncodingShortName(c.expected));
         EXPECT_TRUE(window->Actions()[QLatin1String(EncodingModeCommands[c.expected].ActionName)].isChecked());
     }
 }
@@ -108,13 +108,13 @@ protected:
 
 TEST_F(FreshUtf8Start, OpensAUtf8FileAsItIs)
 {
-    TEnhancedSynEdit *edit = Window->Documents()->ActiveEditor();
+    TEnhancedSynEdit *edit = Documents()->ActiveEditor();
     ASSERT_NE(edit, nullptr);
     EXPECT_EQ(Window->EncodingMode(), emUTF8);
     EXPECT_EQ(edit->Lines()[0], kCzech + QStringLiteral(" 😀"));
     EXPECT_TRUE(Prompts->Messages().isEmpty()) << Prompts->Messages().join(QLatin1Char('\n')).toStdString();
-    EXPECT_EQ(Window->EncodingCommands()->StatusPanel()->text(), QStringLiteral("UTF-8"));
-    ASSERT_TRUE(Window->Files()->SaveFile(false, edit));
+    EXPECT_EQ(EncodingCommands()->StatusPanel()->text(), QStringLiteral("UTF-8"));
+    ASSERT_TRUE(Files()->SaveFile(false, edit));
     EXPECT_EQ(Dir.Read(QStringLiteral("data/utf8.txt")), QStringLiteral("%1 😀\n").arg(kCzech).toUtf8());
 }
 
@@ -127,22 +127,22 @@ protected:
     {
         MainWindowFixture::SetUp();
         Window->SetEncodingMode(emUTF8);
-        Docs = Window->Documents();
-        while (Docs->Count() > 0) Docs->CloseSheet(Docs->Sheet(0));
+        Docs = Documents();
+        while (Docs->Count() > 0) Docs->Close(Docs->Document(0));
         Prompts->Clear();
     }
     void TearDown() override
     {
-        while (Docs->Count() > 0) Docs->CloseSheet(Docs->Sheet(0));
+        while (Docs->Count() > 0) Docs->Close(Docs->Document(0));
         MainWindowFixture::TearDown();
     }
     TEnhancedSynEdit *Open(const QString &name, const QByteArray &bytes)
     {
         Dir.Write(name, bytes);
-        if (!Window->Files()->OpenOrSwitchFile(Dir.File(name))) return nullptr;
+        if (!Files()->OpenOrSwitchFile(Dir.File(name))) return nullptr;
         return Docs->ActiveEditor();
     }
-    QString Status() const { return Window->EncodingCommands()->StatusPanel()->text(); }
+    QString Status() const { return EncodingCommands()->StatusPanel()->text(); }
     TDocuments *Docs = nullptr;
 };
 
@@ -160,7 +160,7 @@ TEST_F(Utf8Mode, Windows1250FileOpensReadableAndRoundTripsByteForByte)
     EXPECT_EQ(Status(), QStringLiteral("Windows-1250"));
 
     // Saved unedited: the same bytes.
-    ASSERT_TRUE(Window->Files()->SaveFile(false, legacy));
+    ASSERT_TRUE(Files()->SaveFile(false, legacy));
     EXPECT_EQ(Dir.Read(QStringLiteral("legacy.txt")), kCp1250Text);
 
     // Only this document carries its own encoding: a UTF-8 file beside it stays UTF-8.
@@ -169,16 +169,16 @@ TEST_F(Utf8Mode, Windows1250FileOpensReadableAndRoundTripsByteForByte)
     EXPECT_EQ(modern->Lines()[0], QStringLiteral("š"));
     EXPECT_EQ(Docs->DocumentOf(modern)->OwnEncoding(), -1);
     EXPECT_EQ(Status(), QStringLiteral("UTF-8"));
-    Window->DocumentTabs()->setCurrentWidget(Docs->SheetOf(legacy));
+    Docs->Activate(Docs->DocumentOf(legacy));
     Docs->pcMainChange();
     EXPECT_EQ(Status(), QStringLiteral("Windows-1250"));
 
     // Edited text goes back as Windows-1250; a reload says nothing again.
     legacy->SetCaretXY({1, 1});
     legacy->SetSelTextExternal(QStringLiteral("Ťuk "));
-    ASSERT_TRUE(Window->Files()->SaveFile(false, legacy));
+    ASSERT_TRUE(Files()->SaveFile(false, legacy));
     EXPECT_EQ(Dir.Read(QStringLiteral("legacy.txt")), QByteArray("\x8duk ") + kCp1250Text);
-    ASSERT_TRUE(Window->Files()->ReloadFile(Docs->SheetOf(legacy), false));
+    ASSERT_TRUE(Files()->ReloadFile(Docs->DocumentOf(legacy), false));
     EXPECT_EQ(Prompts->Messages().size(), 1);
     EXPECT_EQ(Status(), QStringLiteral("Windows-1250"));
 }
@@ -190,7 +190,7 @@ TEST_F(Utf8Mode, CharacterWindows1250CannotHoldIsAskedAboutBeforeSaving)
     legacy->SetCaretXY({1, 1});
     legacy->SetSelTextExternal(QStringLiteral("😀"));
     Prompts->AnswerQuestion(mrNo);
-    EXPECT_FALSE(Window->Files()->SaveFile(false, legacy));
+    EXPECT_FALSE(Files()->SaveFile(false, legacy));
     ASSERT_EQ(Prompts->Questions().size(), 1);
     EXPECT_TRUE(Prompts->Questions()[0].contains(QStringLiteral("Windows-1250")));
     EXPECT_EQ(Dir.Read(QStringLiteral("legacy.txt")), kCp1250Text);
@@ -220,25 +220,25 @@ TEST_F(Drops, FilesDroppedOnTheTextOpenAndTextDragsStayText)
 {
     Dir.Write(QStringLiteral("one.txt"), "one\n");
     Dir.Write(QStringLiteral("two.txt"), "two\n");
-    TEnhancedSynEdit *edit = Window->Documents()->ActiveEditor();
+    TEnhancedSynEdit *edit = Documents()->ActiveEditor();
     ASSERT_NE(edit, nullptr);
-    const int before = Window->Documents()->Count();
+    const int before = Documents()->Count();
 
     QMimeData files;
     files.setUrls({QUrl::fromLocalFile(Dir.File(QStringLiteral("one.txt"))),
                    QUrl::fromLocalFile(Dir.File(QStringLiteral("two.txt"))), QUrl(QStringLiteral("https://example.org/"))});
     files.setText(QStringLiteral("file names as text"));
     EXPECT_TRUE(DragAndDrop(edit, &files));
-    EXPECT_EQ(Window->Documents()->Count(), before + 2);
-    EXPECT_NE(Window->Files()->IsOpened(Dir.File(QStringLiteral("one.txt"))), nullptr);
-    EXPECT_NE(Window->Files()->IsOpened(Dir.File(QStringLiteral("two.txt"))), nullptr);
+    EXPECT_EQ(Documents()->Count(), before + 2);
+    EXPECT_NE(Files()->IsOpened(Dir.File(QStringLiteral("one.txt"))), nullptr);
+    EXPECT_NE(Files()->IsOpened(Dir.File(QStringLiteral("two.txt"))), nullptr);
     EXPECT_EQ(edit->Lines().Text(), QString()); // the names were not typed into the document
 
     // Plain text dragged onto a document is the document's own business.
     QMimeData text;
     text.setText(QStringLiteral("dropped words"));
     DragAndDrop(edit, &text);
-    EXPECT_EQ(Window->Documents()->Count(), before + 2);
+    EXPECT_EQ(Documents()->Count(), before + 2);
     EXPECT_TRUE(edit->Lines().Text().contains(QStringLiteral("dropped words")));
 }
 
@@ -352,14 +352,14 @@ TEST_F(StatusBar, ExclusiveChoicesAreRadioItems)
         }
     }
     // Choosing a mode from the menu keeps exactly one checked.
-    Window->Documents()->CloseAll();
+    Documents()->CloseAll();
     Window->Actions()[QStringLiteral("actSourceFilesInISO8859_2")].trigger();
     int checked = 0;
     for (const TEncodingModeCommand &c : EncodingModeCommands)
         checked += Window->Actions()[QLatin1String(c.ActionName)].isChecked();
     EXPECT_EQ(checked, 1);
     EXPECT_EQ(Window->EncodingMode(), emISO8859_2);
-    EXPECT_EQ(Window->EncodingCommands()->StatusPanel()->text(), QStringLiteral("ISO 8859-2"));
+    EXPECT_EQ(EncodingCommands()->StatusPanel()->text(), QStringLiteral("ISO 8859-2"));
 }
 
 // ---------------------------------------------------------------------------------------------

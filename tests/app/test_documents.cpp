@@ -1,8 +1,8 @@
 #include "app/uDocumentBlockTarget.h"
-#include "app/uDocumentProviders.h"
+#include "editor/uDocumentProviders.h"
 #include "app/uDocuments.h"
 #include "app/uFiles.h"
-#include "app/uHighlighterCommands.h"
+#include "highlighters/ui/uHighlighterCommands.h"
 #include "texttools/uBlockOperations.h"
 #include "editor/uEditFromGlobal.h"
 #include "app/ufrmEnhancedNew.h"
@@ -69,8 +69,8 @@ protected:
     {
         m_settings = Settings();
         MainWindowFixture::SetUp();
-        Docs = Window->Documents();
-        Tabs = Window->DocumentTabs();
+        Docs = MainWindowFixture::Documents();
+        Tabs = DocumentTabs();
     }
     void TearDown() override
     {
@@ -113,9 +113,10 @@ TEST_F(Documents, UntitledCounterNamesNewDocumentsAndRestarts)
     EXPECT_EQ(Tabs->currentIndex(), 2) << "the new document is active";
     EXPECT_EQ(Docs->ActiveEditor(), Docs->Editor(2));
     EXPECT_EQ(Docs->Editor(2)->objectName(), QStringLiteral("TSynEdit3"));
-    EXPECT_EQ(Docs->Sheet(2)->objectName(), QStringLiteral("TTabSheet3"));
+    EXPECT_EQ(Tabs->widget(2)->objectName(), QStringLiteral("TTabSheet3"));
     ASSERT_NE(Docs->DocumentOf(Docs->Editor(2)), nullptr);
-    EXPECT_EQ(Docs->DocumentOf(Docs->Editor(2)), TDocuments::DocumentOf(Docs->Sheet(2)));
+    EXPECT_EQ(Docs->DocumentOf(Docs->Editor(2)), Docs->Document(2));
+    EXPECT_EQ(Docs->EditorOf(Docs->Document(2)), Docs->Editor(2));
     EXPECT_TRUE(Docs->DocumentOf(Docs->Editor(2))->Untitled());
     EXPECT_TRUE(Docs->Editor(2)->ExtraWordChars.HasByte(0x9E));
     // A project opened sets the counter back.
@@ -156,39 +157,40 @@ TEST_F(Documents, TabIconsMoveBetweenSavedModifiedAndReadOnlyGroups)
     Window->SetTabImages(images);
     TIndexAsIcon highlighting;
     Docs->SetHighlighterProvider(&highlighting);
-    QWidget *plain = Docs->NewTabSheet(QString(), -1);
-    QWidget *second = Docs->NewTabSheet(QString(), 1);
+    TDocument *plain = Docs->NewDocument(QString(), -1);
+    TDocument *second = Docs->NewDocument(QString(), 1);
+    auto tabOf = [this](TDocument *document) { return Tabs->widget(Docs->IndexOf(document)); };
     EXPECT_EQ(Docs->TabImageIndex(plain), 0) << "no highlighter shows icon 0";
     EXPECT_EQ(Docs->TabImageIndex(second), 1);
 
-    TEnhancedSynEdit *edit = TDocuments::EditorOf(second);
+    TEnhancedSynEdit *edit = Docs->EditorOf(second);
     edit->ExecuteCommand(eccmd::ecChar, QChar(u'x'));
     EXPECT_EQ(Docs->TabImageIndex(second), 3);
-    EXPECT_EQ(second->property("ImageIndex").toInt(), 3) << "the tab shows it";
+    EXPECT_EQ(tabOf(second)->property("ImageIndex").toInt(), 3) << "the tab shows it";
     edit->Undo();
-    EXPECT_EQ(second->property("ImageIndex").toInt(), 1);
+    EXPECT_EQ(tabOf(second)->property("ImageIndex").toInt(), 1);
 
     // A read-only file keeps its read-only icon while modified.
     edit->ExecuteCommand(eccmd::ecChar, QChar(u'y'));
     const QString file = Dir.File(QStringLiteral("locked.txt"));
     Dir.Write(QStringLiteral("locked.txt"), "x");
     QFile::setPermissions(file, QFileDevice::ReadOwner);
-    TDocument *document = TDocuments::DocumentOf(second);
+    TDocument *document = second;
     document->SetFileName(file);
     document->RecordFileState();
-    EXPECT_EQ(second->property("ImageIndex").toInt(), 5) << "the document's state reaches its tab";
-    TEnhancedSynEdit *first = TDocuments::EditorOf(plain);
+    EXPECT_EQ(tabOf(second)->property("ImageIndex").toInt(), 5) << "the document's state reaches its tab";
+    TEnhancedSynEdit *first = Docs->EditorOf(plain);
     first->SetReadOnly(true);
-    EXPECT_EQ(plain->property("ImageIndex").toInt(), 4);
+    EXPECT_EQ(tabOf(plain)->property("ImageIndex").toInt(), 4);
     EXPECT_EQ(TDocuments::TabIconIndex(-1, 1, 7), 7) << "no highlighter counts as icon 0";
-    Docs->SetHighlighterProvider(Window->HighlighterCommands());
+    Docs->SetHighlighterProvider(HighlighterCommands());
 }
 
 TEST_F(Documents, DraggingATabMovesTheActiveTabToTheTarget)
 {
     FourDocuments();
     QTabBar *bar = Tabs->tabBar();
-    QWidget *moved = Docs->Sheet(0);
+    TDocument *moved = Docs->Document(0);
     const QPoint start = bar->tabRect(0).center();
     sendMouse(bar, QEvent::MouseButtonPress, start, Qt::LeftButton, Qt::LeftButton);
     EXPECT_EQ(Tabs->currentIndex(), 0);
@@ -197,11 +199,11 @@ TEST_F(Documents, DraggingATabMovesTheActiveTabToTheTarget)
     sendMouse(bar, QEvent::MouseMove, bar->tabRect(2).center(), Qt::NoButton, Qt::LeftButton);
     EXPECT_EQ(Docs->HighlightedTab(), 2) << "the previous target is un-highlighted";
     sendMouse(bar, QEvent::MouseButtonRelease, bar->tabRect(2).center(), Qt::LeftButton, Qt::NoButton);
-    EXPECT_EQ(Docs->Sheet(2), moved) << "third position";
+    EXPECT_EQ(Docs->Document(2), moved) << "third position";
     EXPECT_EQ(Captions(), (QStringList{QStringLiteral("Untitled2"), QStringLiteral("Untitled3"),
                                        QStringLiteral("Untitled1"), QStringLiteral("Untitled4")}));
     EXPECT_EQ(Docs->HighlightedTab(), -1);
-    EXPECT_EQ(Docs->ActiveEditor(), TDocuments::EditorOf(moved));
+    EXPECT_EQ(Docs->ActiveEditor(), Docs->EditorOf(moved));
 }
 
 TEST_F(Documents, DraggingATabOntoItselfDoesNothing)
@@ -260,7 +262,7 @@ TEST_F(Documents, MiddleClickClosesTheActiveDocumentNotTheOneUnderTheMouseAndAsk
     sendMouse(bar, QEvent::MouseButtonRelease, over0, Qt::LeftButton, Qt::NoButton, Qt::AltModifier);
     EXPECT_EQ(Captions(), (QStringList{QStringLiteral("Untitled2"), QStringLiteral("Untitled3")}));
     EXPECT_EQ(beforeDelete, 2);
-    EXPECT_EQ(Docs->ActiveEditor(), TDocuments::EditorOf(Tabs->currentWidget()));
+    EXPECT_EQ(Docs->ActiveEditor(), Docs->Editor(Tabs->currentIndex()));
 }
 
 TEST_F(Documents, RightButtonActivatesTheTabUnderTheMouse)
@@ -435,7 +437,7 @@ TEST_F(Documents, NewDocumentsTakeTheDefaultLineBreakAndHooksRun)
     const int count = Docs->Count();
     EXPECT_THROW(Docs->NewFile(), std::runtime_error);
     EXPECT_EQ(Docs->Count(), count);
-    Docs->SetHighlighterProvider(Window->HighlighterCommands());
+    Docs->SetHighlighterProvider(HighlighterCommands());
 }
 
 TEST_F(Documents, ColumnBlockShortcutsReachTheWindowFromTheEditor)
@@ -488,12 +490,13 @@ TEST_F(Documents, SpecialLineColoursFollowTheHandler)
     TEnhancedSynEdit *edit = Docs->ActiveEditor();
     edit->Lines().SetText(QStringLiteral("a\nb\nc"));
     int special = 2;
-    edit->OnSpecialLineColors = [&](TEnhancedSynEdit &, int line, QColor &fg, QColor &bg) {
+    QObject owner;
+    edit->SetSpecialLineColorsProvider(&owner, [&](TEnhancedSynEdit &, int line, QColor &fg, QColor &bg) {
         if (line != special) return false;
         fg = Qt::white;
         bg = Qt::red;
         return true;
-    };
+    });
     edit->Invalidate();
     auto marked = [&](int line) {
         return (edit->SendScintilla(QsciScintillaBase::SCI_MARKERGET, line - 1) & (1 << SpecialLineMarker)) != 0;

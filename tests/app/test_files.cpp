@@ -4,9 +4,9 @@
 #include "core/uSameFile.h"
 #include "core/uUtils.h"
 #include "app/uDocuments.h"
-#include "app/uEncodingCommands.h"
+#include "encoding/ui/uEncodingCommands.h"
 #include "app/uFiles.h"
-#include "app/uHighlighterCommands.h"
+#include "highlighters/ui/uHighlighterCommands.h"
 #include "app/ufrmFileProperties.h"
 #include "ui/ufrmSortWait.h"
 #include "encoding/uCzech.h"
@@ -86,16 +86,16 @@ protected:
     void SetUp() override
     {
         MainWindowFixture::SetUp();
-        F = Window->Files();
-        Docs = Window->Documents();
+        F = MainWindowFixture::Files();
+        Docs = Documents();
         // Start without the untitled document of the first start.
-        while (Docs->Count() > 0) Docs->CloseSheet(Docs->Sheet(0));
+        while (Docs->Count() > 0) Docs->Close(Docs->Document(0));
         Prompts->Clear();
     }
     void TearDown() override
     {
         // Nothing asks when the window goes.
-        while (Docs->Count() > 0) Docs->CloseSheet(Docs->Sheet(0));
+        while (Docs->Count() > 0) Docs->Close(Docs->Document(0));
         MainWindowFixture::TearDown();
     }
     QString Write(const QString &name, const QByteArray &bytes)
@@ -118,7 +118,7 @@ protected:
     QStringList Captions() const
     {
         QStringList out;
-        for (int i = 0; i < Window->DocumentTabs()->count(); ++i) out << Window->DocumentTabs()->tabText(i);
+        for (int i = 0; i < DocumentTabs()->count(); ++i) out << DocumentTabs()->tabText(i);
         return out;
     }
 
@@ -170,7 +170,7 @@ TEST_F(Files, LoadWaitWindowNamesWhatTheLoaderDoes)
         qApp->removeEventFilter(&watcher);
         ASSERT_NE(edit, nullptr);
         EXPECT_EQ(watcher.Seen, QStringList{c.expected});
-        F->CloseFile(Docs->SheetOf(edit), false);
+        F->CloseFile(Docs->DocumentOf(edit), false);
     }
     // A small file needing no conversion opens without a wait window.
     Window->SetEncodingMode(emUTF8);
@@ -203,7 +203,7 @@ TEST_F(Files, UneditedRoundTripInEveryModeGivesTheSameBytes)
             EXPECT_FALSE(edit->Modified());
             ASSERT_TRUE(F->SaveFile(false, edit));
             EXPECT_EQ(Dir.Read(QStringLiteral("rt/") + QLatin1String(fixture)), original);
-            ASSERT_TRUE(F->CloseFile(Docs->SheetOf(edit), true));
+            ASSERT_TRUE(F->CloseFile(Docs->DocumentOf(edit), true));
         }
         // An empty file stays empty: no mark and no line break appear.
         const QString empty = Write(QStringLiteral("rt/empty.txt"), QByteArray());
@@ -211,7 +211,7 @@ TEST_F(Files, UneditedRoundTripInEveryModeGivesTheSameBytes)
         ASSERT_NE(edit, nullptr);
         ASSERT_TRUE(F->SaveFile(false, edit));
         EXPECT_EQ(Dir.Read(QStringLiteral("rt/empty.txt")), QByteArray()) << mode;
-        F->CloseFile(Docs->SheetOf(edit), false);
+        F->CloseFile(Docs->DocumentOf(edit), false);
     }
 }
 
@@ -233,7 +233,7 @@ TEST_F(Files, EditorHoldsNulAndInvalidBytesAndSavesThemBack)
     ASSERT_TRUE(F->SaveFile(false, edit));
     EXPECT_EQ(Dir.Read(QStringLiteral("bad.txt")), mark + QByteArray("\xc5\xa1") + bytes);
     // A reload does not tell it again.
-    ASSERT_TRUE(F->ReloadFile(Docs->SheetOf(edit), false));
+    ASSERT_TRUE(F->ReloadFile(Docs->DocumentOf(edit), false));
     EXPECT_EQ(Prompts->Messages().size(), 1);
 }
 
@@ -286,7 +286,7 @@ TEST_F(Files, NewDocumentIsSavedWithoutFinalBreakAndWithTheMarkInUnicodeModes)
         ASSERT_TRUE(F->SaveFileAs(edit));
         EXPECT_EQ(Dir.Read(QFileInfo(path).fileName()), c.expected) << c.mode;
         EXPECT_EQ(FileNameOf(edit), path);
-        EXPECT_EQ(Window->DocumentTabs()->tabText(Window->DocumentTabs()->currentIndex()), QFileInfo(path).fileName());
+        EXPECT_EQ(DocumentTabs()->tabText(DocumentTabs()->currentIndex()), QFileInfo(path).fileName());
     }
 }
 
@@ -342,7 +342,7 @@ TEST_F(Files, ReloadKeepsTheCaretLine)
     TEnhancedSynEdit *edit = Open(path);
     edit->SetCaretXY({2, 3});
     Dir.Write(QStringLiteral("c.txt"), "one\ntwo\nthree\n");
-    ASSERT_TRUE(F->ReloadFile(Docs->SheetOf(edit), false));
+    ASSERT_TRUE(F->ReloadFile(Docs->DocumentOf(edit), false));
     EXPECT_EQ(edit->CaretY(), 3);
     EXPECT_EQ(edit->CaretX(), 2);
     EXPECT_EQ(edit->Utf8Text(), QByteArray("one\ntwo\nthree"));
@@ -364,11 +364,11 @@ TEST_F(Files, OpeningAnOpenFileByAnotherPathOrLinkOnlyActivatesIt)
     for (const QString &form : {Dir.Path() + QStringLiteral("sub/../sub/./Doc.txt"), QStringLiteral("sub/Doc.txt"),
                                 Dir.File(QStringLiteral("symlink.txt")), Dir.File(QStringLiteral("hardlink.txt"))}) {
         SCOPED_TRACE(form.toStdString());
-        Window->DocumentTabs()->setCurrentIndex(1);
+        DocumentTabs()->setCurrentIndex(1);
         EXPECT_TRUE(F->OpenOrSwitchFile(form));
         EXPECT_EQ(Docs->Count(), 2);
-        EXPECT_EQ(Window->DocumentTabs()->currentIndex(), 0);
-        EXPECT_EQ(F->IsOpened(form.startsWith(QLatin1Char('/')) ? form : Dir.Path() + form), Docs->Sheet(0));
+        EXPECT_EQ(DocumentTabs()->currentIndex(), 0);
+        EXPECT_EQ(F->IsOpened(form.startsWith(QLatin1Char('/')) ? form : Dir.Path() + form), Docs->Document(0));
     }
     QDir::setCurrent(cwd);
 }
@@ -384,8 +384,8 @@ TEST_F(Files, NamesDifferingOnlyInCaseAreTwoDocuments)
     EXPECT_NE(first, second);
     EXPECT_EQ(Captions(), (QStringList{QStringLiteral("Notes.txt"), QStringLiteral("notes.txt")}));
     EXPECT_EQ(second->Utf8Text(), QByteArray("lower"));
-    EXPECT_EQ(F->IsOpened(upper), Docs->Sheet(0));
-    EXPECT_EQ(F->IsOpened(lower), Docs->Sheet(1));
+    EXPECT_EQ(F->IsOpened(upper), Docs->Document(0));
+    EXPECT_EQ(F->IsOpened(lower), Docs->Document(1));
     EXPECT_EQ(F->IsOpened(Dir.File(QStringLiteral("NOTES.TXT"))), nullptr);
 }
 
@@ -424,7 +424,7 @@ TEST_F(Files, SaveAsOntoAnotherOpenDocumentClosesThatDocumentWithoutAsking)
     Open(a);
     TEnhancedSynEdit *other = Open(b);
     Type(other, QStringLiteral("unsaved "));
-    Window->DocumentTabs()->setCurrentIndex(0);
+    DocumentTabs()->setCurrentIndex(0);
     TEnhancedSynEdit *edit = Docs->ActiveEditor();
     Prompts->Answer(b);
     ASSERT_TRUE(F->SaveFileAs(edit));
@@ -527,7 +527,7 @@ TEST_F(SaveAllFiles, WithoutProjectSavesEveryTitledFileAndAsksOnlyAboutModifiedU
     EXPECT_EQ(Dir.Read(QStringLiteral("ro.txt")), QByteArray("r"));
     ASSERT_EQ(Prompts->Questions().size(), 1);
     EXPECT_EQ(Prompts->Questions()[0], QStringLiteral("File \"Untitled") +
-                                           Window->DocumentTabs()->tabText(3).mid(8) +
+                                           DocumentTabs()->tabText(3).mid(8) +
                                            QStringLiteral("\" is not saved. Want you save them now?"));
     EXPECT_TRUE(U1->Modified());
 }
@@ -560,7 +560,7 @@ TEST_F(SaveAllFiles, CloseAllRemembersTheTitledFilesAndTheNextStartReopensThem)
 {
     Prompts->AnswerQuestion(mrNo); // a.txt
     Prompts->AnswerQuestion(mrNo); // Untitled
-    Window->DocumentTabs()->setCurrentWidget(Docs->SheetOf(B));
+    Docs->Activate(Docs->DocumentOf(B));
     Docs->pcMainChange();
     ASSERT_TRUE(CloseWindow());
     EXPECT_EQ(Docs->Count(), 0);
@@ -571,7 +571,7 @@ TEST_F(SaveAllFiles, CloseAllRemembersTheTitledFilesAndTheNextStartReopensThem)
     Window.reset();
     Prompts->Clear();
     CreateWindow();
-    Docs = Window->Documents();
+    Docs = Documents();
     EXPECT_EQ(Captions(), (QStringList{QStringLiteral("a.txt"), QStringLiteral("b.txt"), QStringLiteral("ro.txt")}));
     EXPECT_EQ(FileNameOf(Docs->ActiveEditor()), Dir.File(QStringLiteral("b.txt")));
     EXPECT_TRUE(Prompts->Messages().isEmpty()) << Prompts->Messages().join(QLatin1Char('\n')).toStdString();
@@ -587,17 +587,17 @@ TEST_F(Files, ReloadAsksAndReadsTheFileAgain)
     TEnhancedSynEdit *edit = Open(path);
     Type(edit, QStringLiteral("edit "));
     Prompts->AnswerQuestion(mrNo);
-    EXPECT_FALSE(F->ReloadFile(Docs->SheetOf(edit), true));
+    EXPECT_FALSE(F->ReloadFile(Docs->DocumentOf(edit), true));
     EXPECT_EQ(Prompts->Questions().last(), QStringLiteral("Reload ") + path + QStringLiteral(" (all undo information will be lost)?"));
     EXPECT_TRUE(edit->Modified());
     Prompts->AnswerQuestion(mrYes);
-    EXPECT_TRUE(F->ReloadFile(Docs->SheetOf(edit), true));
+    EXPECT_TRUE(F->ReloadFile(Docs->DocumentOf(edit), true));
     EXPECT_EQ(edit->Utf8Text(), QByteArray("one\ntwo"));
     EXPECT_FALSE(edit->Modified());
     EXPECT_FALSE(edit->CanUndo());
 
     QFile::remove(path);
-    EXPECT_FALSE(F->ReloadFile(Docs->SheetOf(edit), false));
+    EXPECT_FALSE(F->ReloadFile(Docs->DocumentOf(edit), false));
     EXPECT_EQ(Prompts->Messages().last(), QStringLiteral("File ") + path + QStringLiteral(" not exists."));
     EXPECT_TRUE(edit->Modified());
     EXPECT_EQ(Docs->Count(), 1);
@@ -615,7 +615,7 @@ TEST_F(Files, SwapReadOnlyAttributeFollowsTheFile)
     EXPECT_FALSE(Action("actSaveFile").isEnabled());
     const int group = Window->TabImages().Count() / 3;
     if (group > 0) {
-        EXPECT_EQ(Docs->TabImageIndex(Docs->SheetOf(edit)) / group, 2);
+        EXPECT_EQ(Docs->TabImageIndex(Docs->DocumentOf(edit)) / group, 2);
     }
     EXPECT_TRUE(Action("actSwapReadOnlyAttribute").Execute());
     EXPECT_FALSE(edit->ReadOnly());
@@ -816,7 +816,7 @@ TEST_F(Files, DialogFiltersAndDefaultExtension)
         ASSERT_TRUE(F->SaveFileAs(edit));
         EXPECT_EQ(FileNameOf(edit), Dir.File(QLatin1String(expected)));
     }
-    F->SetHighlighterProvider(Window->HighlighterCommands());
+    F->SetHighlighterProvider(HighlighterCommands());
 }
 
 TEST_F(Files, OpenDialogOpensEveryChosenFile)
@@ -835,7 +835,7 @@ TEST_F(Files, EncodingModeChangesOnlyWithoutOpenDocuments)
 {
     Window->SetEncodingMode(0);
     Window->SetPendingEncodingMode(0);
-    Window->EncodingCommands()->UpdateModeChecks();
+    EncodingCommands()->UpdateModeChecks();
     Docs->NewFile();
     EXPECT_TRUE(Action("actSourceFilesInUTF8").Execute());
     EXPECT_EQ(Prompts->Messages(), QStringList{QStringLiteral(
@@ -847,7 +847,7 @@ TEST_F(Files, EncodingModeChangesOnlyWithoutOpenDocuments)
     EXPECT_FALSE(Action("actSourceFilesInUTF8").isChecked());
     EXPECT_TRUE(Prompts->Questions().isEmpty());
 
-    Docs->CloseSheet(Docs->Sheet(0));
+    Docs->Close(Docs->Document(0));
     EXPECT_TRUE(Action("actSourceFilesInUTF8").Execute());
     EXPECT_EQ(Window->EncodingMode(), 5);
     EXPECT_TRUE(Action("actSourceFilesInUTF8").isChecked());
@@ -944,13 +944,13 @@ protected:
 TEST_F(StartupFiles, LastFilesThenArgumentsOpenForReal)
 {
     QStringList captions;
-    for (int i = 0; i < Window->DocumentTabs()->count(); ++i) captions << Window->DocumentTabs()->tabText(i);
+    for (int i = 0; i < DocumentTabs()->count(); ++i) captions << DocumentTabs()->tabText(i);
     // The unreadable last file lost its tab with the error; b.txt, already open, is only activated.
     EXPECT_EQ(captions, (QStringList{QStringLiteral("a.txt"), QStringLiteral("b.txt"), QStringLiteral("c.txt")}));
     ASSERT_EQ(Prompts->Messages().size(), 1);
     EXPECT_TRUE(Prompts->Messages()[0].startsWith(QStringLiteral("An error occurs (")));
-    EXPECT_EQ(Window->Documents()->ActiveEditor()->Utf8Text(), QByteArray("c.txt"));
-    EXPECT_FALSE(Window->Documents()->ActiveEditor()->Modified());
+    EXPECT_EQ(Documents()->ActiveEditor()->Utf8Text(), QByteArray("c.txt"));
+    EXPECT_FALSE(Documents()->ActiveEditor()->Modified());
 }
 
 // The last active document is found by its exact name, not by one differing only in case.
@@ -974,8 +974,8 @@ protected:
 
 TEST_F(StartupCaseFiles, LastActiveFileIsMatchedExactly)
 {
-    ASSERT_EQ(Window->Documents()->Count(), 3);
-    EXPECT_EQ(Window->Documents()->ActiveEditor()->Utf8Text(), QByteArray("notes.txt"));
+    ASSERT_EQ(Documents()->Count(), 3);
+    EXPECT_EQ(Documents()->ActiveEditor()->Utf8Text(), QByteArray("notes.txt"));
 }
 
 TEST(SameFileTest, ExactCleanedPathOrTheSameInode)

@@ -3,7 +3,7 @@
 #include "core/uAppPaths.h"
 #include "app/uDocuments.h"
 #include "app/uFiles.h"
-#include "app/uHighlighterCommands.h"
+#include "highlighters/ui/uHighlighterCommands.h"
 #include "highlighters/uFileHighlighterDB.h"
 #include "highlighters/ui/uHighlighterMenu.h"
 #include "highlighters/uSynMultiSyn.h"
@@ -35,16 +35,16 @@ protected:
         // Every test starts with a fresh registry and an empty file-to-highlighter database.
         FreeHighlighters();
         MainWindowFixture::SetUp();
-        Docs = Window->Documents();
-        F = Window->Files();
-        Menu = Window->HighlighterCommands()->ChangeHighlighterMenu();
+        Docs = Documents();
+        F = Files();
+        Menu = HighlighterCommands()->ChangeHighlighterMenu();
         Dm = dmHighlighters();
-        while (Docs->Count() > 0) Docs->CloseSheet(Docs->Sheet(0));
+        while (Docs->Count() > 0) Docs->Close(Docs->Document(0));
         Prompts->Clear();
     }
     void TearDown() override
     {
-        while (Docs->Count() > 0) Docs->CloseSheet(Docs->Sheet(0));
+        while (Docs->Count() > 0) Docs->Close(Docs->Document(0));
         MainWindowFixture::TearDown();
         Window.reset();
         FreeHighlighters();
@@ -57,7 +57,7 @@ protected:
     }
     TEnhancedSynEdit *Reopen(const QString &name)
     {
-        if (QWidget *sheet = F->IsOpened(Dir.File(name))) Docs->CloseSheet(sheet);
+        if (TDocument *document = F->IsOpened(Dir.File(name))) Docs->Close(document);
         if (!F->OpenOrSwitchFile(Dir.File(name))) return nullptr;
         return Docs->ActiveEditor();
     }
@@ -278,7 +278,7 @@ TEST_F(HighlightingDocuments, SaveDialogPreselectsTheDocumentsLanguage)
         ~Restore() { InstallPrompter(std::move(previous)); }
     } restore{InstallPrompter(std::move(owned))};
     const int java = IndexOf("SynJavaSyn");
-    Window->HighlighterCommands()->miNewWithHighlighter()->actions()[java]->trigger();
+    HighlighterCommands()->miNewWithHighlighter()->actions()[java]->trigger();
     // A name without extension takes the language's first mask.
     prompter->Answer(Dir.File(QStringLiteral("Main")));
     ASSERT_TRUE(F->SaveFileAs(Docs->ActiveEditor()));
@@ -309,7 +309,7 @@ TEST_F(HighlightingDocuments, NewDocumentsTakeTheDefaultOrTheChosenHighlighter)
     EXPECT_EQ(Menu->CheckedItem(), Menu->miDefault());
 
     // One command per language in "New with highlighter", its tag the registry index.
-    QMenu *newMenu = Window->HighlighterCommands()->miNewWithHighlighter();
+    QMenu *newMenu = HighlighterCommands()->miNewWithHighlighter();
     ASSERT_EQ(newMenu->actions().size(), Dm->Count());
     const int java = IndexOf("SynJavaSyn");
     EXPECT_EQ(newMenu->actions()[java]->text(), QStringLiteral("Java"));
@@ -321,7 +321,7 @@ TEST_F(HighlightingDocuments, NewDocumentsTakeTheDefaultOrTheChosenHighlighter)
     EXPECT_TRUE(Window->Menu(TMainMenu::File)->actions().contains(newMenu->menuAction()));
 
     // The enhanced-new list names the languages in registry order.
-    const QStringList names = Window->HighlighterCommands()->HighlighterNames();
+    const QStringList names = HighlighterCommands()->HighlighterNames();
     ASSERT_EQ(names.size(), Dm->Count());
     EXPECT_EQ(names.first(), QStringLiteral("Object Pascal"));
     EXPECT_EQ(names.last(), QStringLiteral("CORBA IDL"));
@@ -330,7 +330,7 @@ TEST_F(HighlightingDocuments, NewDocumentsTakeTheDefaultOrTheChosenHighlighter)
 
 TEST_F(HighlightingDocuments, ChangeHighlighterIsOnTheViewAndContextMenus)
 {
-    QMenu *sub = Window->HighlighterCommands()->miChangeHighlighter();
+    QMenu *sub = HighlighterCommands()->miChangeHighlighter();
     EXPECT_EQ(sub->title(), QStringLiteral("Change highlighter"));
     EXPECT_TRUE(Window->Menu(TMainMenu::View)->actions().contains(sub->menuAction()));
     EXPECT_FALSE(sub->menuAction()->isEnabled());

@@ -19,12 +19,12 @@ protected:
     void SetUp() override
     {
         MainWindowFixture::SetUp();
-        while (Window->Documents()->Count() > 0) Window->Documents()->CloseSheet(Window->Documents()->Sheet(0));
+        while (Documents()->Count() > 0) Documents()->Close(Documents()->Document(0));
         Prompts->Clear();
     }
     void TearDown() override
     {
-        while (Window->Documents()->Count() > 0) Window->Documents()->CloseSheet(Window->Documents()->Sheet(0));
+        while (Documents()->Count() > 0) Documents()->Close(Documents()->Document(0));
         MainWindowFixture::TearDown();
     }
     static QString refusal(const QString &name)
@@ -43,15 +43,15 @@ TEST_F(HostileFiles, APipeOrADeviceIsRefusedAtOnceWithItsMessage)
     // No writer ever comes: opening the pipe the ordinary way would block this test forever.
     for (const QString &name : {fifo, QStringLiteral("/dev/zero")}) {
         Prompts->Clear();
-        EXPECT_FALSE(Window->Files()->OpenOrSwitchFile(name));
+        EXPECT_FALSE(Files()->OpenOrSwitchFile(name));
         EXPECT_EQ(Prompts->Messages(), QStringList{refusal(name)});
-        EXPECT_EQ(Window->DocumentTabs()->count(), 0);
+        EXPECT_EQ(DocumentTabs()->count(), 0);
     }
     // The same name sent by a second start.
     Prompts->Clear();
     Window->WMCopyData(TSingleInstance::BuildPayload({fifo}));
     EXPECT_EQ(Prompts->Messages(), QStringList{refusal(fifo)});
-    EXPECT_EQ(Window->DocumentTabs()->count(), 0);
+    EXPECT_EQ(DocumentTabs()->count(), 0);
 }
 
 TEST_F(HostileFiles, OpeningAFileClearsTheTemporaryFileOfAKilledSave)
@@ -65,7 +65,7 @@ TEST_F(HostileFiles, OpeningAFileClearsTheTemporaryFileOfAKilledSave)
     QFile l(leftover);
     ASSERT_TRUE(l.open(QIODevice::WriteOnly));
     l.close();
-    EXPECT_TRUE(Window->Files()->OpenOrSwitchFile(file));
+    EXPECT_TRUE(Files()->OpenOrSwitchFile(file));
     EXPECT_FALSE(QFile::exists(leftover));
 }
 
@@ -79,14 +79,14 @@ TEST_F(HostileFiles, AFileWithAHugeLineIsAskedAboutBeforeItFreezesTheWindow)
     f.close();
     // No: nothing is opened, the window never lays the line out.
     Prompts->AnswerQuestion(mrNo);
-    EXPECT_FALSE(Window->Files()->OpenOrSwitchFile(file));
+    EXPECT_FALSE(Files()->OpenOrSwitchFile(file));
     ASSERT_EQ(Prompts->Questions().size(), 1);
     EXPECT_TRUE(Prompts->Questions().first().contains(QLocale().toString(300000))) << Prompts->Questions().first().toStdString();
-    EXPECT_EQ(Window->DocumentTabs()->count(), 0);
+    EXPECT_EQ(DocumentTabs()->count(), 0);
     // Yes opens it.
     Prompts->AnswerQuestion(mrYes);
-    EXPECT_TRUE(Window->Files()->OpenOrSwitchFile(file));
-    EXPECT_EQ(Window->DocumentTabs()->count(), 1);
+    EXPECT_TRUE(Files()->OpenOrSwitchFile(file));
+    EXPECT_EQ(DocumentTabs()->count(), 1);
     // A large file of ordinary lines is not asked about.
     Prompts->Clear();
     const QString lines = Temp.filePath(QStringLiteral("many-lines.txt"));
@@ -94,7 +94,7 @@ TEST_F(HostileFiles, AFileWithAHugeLineIsAskedAboutBeforeItFreezesTheWindow)
     ASSERT_TRUE(g.open(QIODevice::WriteOnly));
     for (int i = 0; i < 20000; ++i) g.write("an ordinary line of some forty characters\r\n");
     g.close();
-    EXPECT_TRUE(Window->Files()->OpenOrSwitchFile(lines));
+    EXPECT_TRUE(Files()->OpenOrSwitchFile(lines));
     EXPECT_TRUE(Prompts->Questions().isEmpty());
 }
 
@@ -107,8 +107,8 @@ TEST_F(HostileFiles, AHugeLineIsShownBrokenReadOnlyAndNeverSaved)
     f.write(bytes);
     f.close();
     Prompts->AnswerQuestion(mrYes);
-    ASSERT_TRUE(Window->Files()->OpenOrSwitchFile(file));
-    TEnhancedSynEdit *edit = Window->Documents()->ActiveEditor();
+    ASSERT_TRUE(Files()->OpenOrSwitchFile(file));
+    TEnhancedSynEdit *edit = Documents()->ActiveEditor();
     ASSERT_TRUE(edit);
     // Shown in pieces the control lays out quickly (a few kilobytes each), read-only, and the
     // user is told why.
@@ -120,7 +120,7 @@ TEST_F(HostileFiles, AHugeLineIsShownBrokenReadOnlyAndNeverSaved)
     // Saving would write the pieces into the file: it is refused and the file stays as it was.
     Prompts->Clear();
     edit->SetModified(true);
-    EXPECT_FALSE(Window->Files()->SaveFile(false, edit));
+    EXPECT_FALSE(Files()->SaveFile(false, edit));
     ASSERT_EQ(Prompts->Messages().size(), 1);
     EXPECT_TRUE(Prompts->Messages().first().contains(QStringLiteral("cannot be saved"))) << Prompts->Messages().first().toStdString();
     QFile check(file);

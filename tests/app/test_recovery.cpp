@@ -42,7 +42,7 @@ protected:
     QStringList TabTexts() const
     {
         QStringList out;
-        for (int i = 0; i < Window->Documents()->Count(); ++i) out << QString::fromLatin1(Window->Documents()->Editor(i)->Utf8Text().toHex());
+        for (int i = 0; i < Documents()->Count(); ++i) out << QString::fromLatin1(Documents()->Editor(i)->Utf8Text().toHex());
         return out;
     }
 };
@@ -59,20 +59,20 @@ TEST(RecoveryChild, DISABLED_EditAndWaitToBeKilled)
     TPrompterScope prompts;
     TfrmTavlen window({});
     window.FormActivate();
-    window.Recovery()->SetInterval(100);
-    TDocuments *docs = window.Documents();
+    window.findChild<TRecovery *>()->SetInterval(100);
+    TDocuments *docs = window.findChild<TDocuments *>();
     ASSERT_EQ(docs->Count(), 1); // the untitled document of the start
     docs->Editor(0)->LoadUtf8Text(kUntitledText, 0);
     docs->Editor(0)->SetModified(true);
     const QString file = QString::fromUtf8(home) + QStringLiteral("titled.txt");
-    ASSERT_TRUE(window.Files()->OpenOrSwitchFile(file));
+    ASSERT_TRUE(window.findChild<TFiles *>()->OpenOrSwitchFile(file));
     TEnhancedSynEdit *titled = docs->ActiveEditor();
     titled->SelectAll();
     titled->SetSelTextExternal(QStringLiteral("x"));
     titled->LoadUtf8Text(kTitledText, 1);
     titled->SetModified(true);
     ASSERT_TRUE(waitFor([] { return copiesIn(TRecovery::Folder()).size() == 2; }));
-    window.Recovery()->WaitForWrites();
+    window.findChild<TRecovery *>()->WaitForWrites();
     std::printf("READY\n");
     std::fflush(stdout);
     waitFor([] { return false; }, 120000);
@@ -108,7 +108,7 @@ TEST_F(Recovery, KilledProcessGetsItsTextsBack)
     const QString question = Prompts->Questions().first();
     EXPECT_TRUE(question.contains(Dir.Path() + QStringLiteral("titled.txt"))) << question.toStdString();
     EXPECT_TRUE(question.contains(QStringLiteral("2 unsaved document(s)"))) << question.toStdString();
-    TDocuments *docs = Window->Documents();
+    TDocuments *docs = Documents();
     QList<TEnhancedSynEdit *> restored;
     for (int i = 0; i < docs->Count(); ++i)
         if (docs->Editor(i)->Modified()) restored << docs->Editor(i);
@@ -123,28 +123,28 @@ TEST_F(Recovery, KilledProcessGetsItsTextsBack)
     }
     // The file itself was never touched; the old copies are gone.
     EXPECT_EQ(Dir.Read(QStringLiteral("titled.txt")), "saved content\n");
-    Window->Recovery()->WaitForWrites();
-    EXPECT_TRUE(Window->Recovery()->LeftCopies().isEmpty());
+    MainWindowFixture::Recovery()->WaitForWrites();
+    EXPECT_TRUE(MainWindowFixture::Recovery()->LeftCopies().isEmpty());
 }
 
 TEST_F(Recovery, ACleanShutDownLeavesNoCopiesAndNoOffer)
 {
     Window->FormActivate();
     EXPECT_TRUE(Prompts->Questions().isEmpty());
-    TDocuments *docs = Window->Documents();
+    TDocuments *docs = Documents();
     ASSERT_GE(docs->Count(), 1);
     docs->Editor(0)->SetSelTextExternal(QStringLiteral("unsaved"));
-    Window->Recovery()->WriteCopies();
-    Window->Recovery()->WaitForWrites();
+    MainWindowFixture::Recovery()->WriteCopies();
+    MainWindowFixture::Recovery()->WaitForWrites();
     EXPECT_EQ(copiesIn(TRecovery::Folder()).size(), 1);
     // Saved or no longer modified: its copy goes.
     docs->Editor(0)->SetModified(false);
-    Window->Recovery()->WriteCopies();
-    Window->Recovery()->WaitForWrites();
+    MainWindowFixture::Recovery()->WriteCopies();
+    MainWindowFixture::Recovery()->WaitForWrites();
     EXPECT_TRUE(copiesIn(TRecovery::Folder()).isEmpty());
     docs->Editor(0)->SetSelTextExternal(QStringLiteral("more"));
-    Window->Recovery()->WriteCopies();
-    Window->Recovery()->WaitForWrites();
+    MainWindowFixture::Recovery()->WriteCopies();
+    MainWindowFixture::Recovery()->WaitForWrites();
     EXPECT_EQ(copiesIn(TRecovery::Folder()).size(), 1);
     const QString folder = TRecovery::Folder();
     Window.reset(); // the clean shut-down (the unsaved text was given up by the user)

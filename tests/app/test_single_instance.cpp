@@ -460,5 +460,5 @@ TEST_F(RunningInstance, SurvivesASenderGoneWhileItsMessageIsOpen)
     ASSERT_TRUE(QTest::qWaitFor([&] { return m_sender.state() == QProcess::NotRunning; }, 30000));
     EXPECT_EQ(m_sender.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(m_sender.exitCode(), 0);
-    EXPECT_NE(Window->Files()->IsOpened(present), nullptr);
+    EXPECT_NE(Files()->IsOpened(present), nullptr);
 }

@@ -98,14 +98,14 @@ TEST_F(ShellWindow, CaptionMenusAndPanels)
     for (int i = 0; i < names.size(); ++i) EXPECT_EQ(top[i]->objectName(), names[i]);
     EXPECT_EQ(top[0]->text(), QStringLiteral("File"));
 
-    EXPECT_TRUE(Window->ProjectPanel()->isHidden());
-    EXPECT_EQ(Window->ProjectPanel()->tabText(0), QStringLiteral("Project"));
-    EXPECT_EQ(Window->ProjectPanel()->tabText(1), QStringLiteral("Computer"));
-    EXPECT_EQ(Window->ProjectPanel()->tabPosition(), QTabWidget::South);
-    EXPECT_TRUE(Window->ToolWindow()->isHidden());
-    EXPECT_EQ(Window->ToolWindow()->tabText(0), QStringLiteral("Output"));
-    EXPECT_EQ(Window->ToolWindow()->tabText(1), QStringLiteral("Bookmarks"));
-    EXPECT_EQ(Window->ToolWindow()->currentWidget(), Window->OutputPage());
+    EXPECT_TRUE(ProjectPanel()->isHidden());
+    EXPECT_EQ(ProjectPanel()->tabText(0), QStringLiteral("Project"));
+    EXPECT_EQ(ProjectPanel()->tabText(1), QStringLiteral("Computer"));
+    EXPECT_EQ(ProjectPanel()->tabPosition(), QTabWidget::South);
+    EXPECT_TRUE(ToolWindow()->isHidden());
+    EXPECT_EQ(ToolWindow()->tabText(0), QStringLiteral("Output"));
+    EXPECT_EQ(ToolWindow()->tabText(1), QStringLiteral("Bookmarks"));
+    EXPECT_EQ(ToolWindow()->currentWidget(), OutputPage());
 
     EXPECT_EQ(Window->StatusPanelCount(), 3);
     Window->SetStatusText(0, QStringLiteral("1: 1"));
@@ -239,7 +239,7 @@ TEST_F(LastProjectAtShutDown, IsForgottenWhenNoProjectIsOpen)
     // So the next start opens a new document instead of trying the project again.
     Window.reset();
     CreateWindow();
-    EXPECT_EQ(Window->DocumentTabs()->count(), 1);
+    EXPECT_EQ(DocumentTabs()->count(), 1);
 }
 
 class MissingArgument : public MainWindowFixture {
@@ -282,7 +282,7 @@ protected:
 TEST_F(LastFiles, ReopenedInListOrder)
 {
     EXPECT_EQ(Window->OpenRequests(), (QStringList{Dir.File(QStringLiteral("a.txt")), Dir.File(QStringLiteral("b.txt"))}));
-    EXPECT_EQ(Window->DocumentTabs()->count(), 2);
+    EXPECT_EQ(DocumentTabs()->count(), 2);
 }
 
 class LastFilesNoReopen : public LastFiles {

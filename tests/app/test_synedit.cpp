@@ -9,6 +9,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QTest>
 
@@ -294,7 +295,8 @@ TEST_F(SynEditTest, UndoBlockGroupsCommands)
 TEST_F(SynEditTest, CommandHandlerSeesAndCanSkipCommands)
 {
     QVector<std::pair<int, bool>> seen;
-    Edit.AddCommandHandler(QStringLiteral("test"), [&](TEnhancedSynEdit &, bool after, bool &handled, int &command,
+    QObject owner;
+    Edit.AddCommandHandler(&owner, [&](TEnhancedSynEdit &, bool after, bool &handled, int &command,
                                                        QChar &ch, void *) {
         seen.push_back({command, after});
         if (!after && command == eccmd::ecChar && ch == u'#') handled = true;
@@ -305,18 +307,56 @@ TEST_F(SynEditTest, CommandHandlerSeesAndCanSkipCommands)
     ASSERT_EQ(seen.size(), 4);
     EXPECT_EQ(seen[0], std::make_pair(eccmd::ecChar, false));
     EXPECT_EQ(seen[1], std::make_pair(eccmd::ecChar, true));
-    // Registering under the same key replaces the handler.
+    // Registering for the same owner replaces the handler.
     int calls = 0;
-    Edit.AddCommandHandler(QStringLiteral("test"), [&](TEnhancedSynEdit &, bool, bool &, int &, QChar &, void *) { ++calls; });
+    Edit.AddCommandHandler(&owner, [&](TEnhancedSynEdit &, bool, bool &, int &, QChar &, void *) { ++calls; });
     Edit.ExecuteCommand(eccmd::ecRight);
     EXPECT_EQ(calls, 2);
     EXPECT_EQ(seen.size(), 4);
 }
 
+TEST_F(SynEditTest, HooksGoWithTheObjectThatSetThem)
+{
+    Edit.Lines().SetText(QStringLiteral("cat cat"));
+    int commands = 0, asked = 0, colored = 0, menus = 0;
+    auto owner = std::make_unique<QObject>();
+    Edit.AddCommandHandler(owner.get(), [&](TEnhancedSynEdit &, bool, bool &, int &, QChar &, void *) { ++commands; });
+    Edit.SetReplaceTextProvider(owner.get(), [&](TEnhancedSynEdit &, const QString &, const QString &, int, int,
+                                                 int &action) {
+        ++asked;
+        action = raReplace;
+    });
+    Edit.SetSpecialLineColorsProvider(owner.get(), [&](TEnhancedSynEdit &, int, QColor &, QColor &) {
+        ++colored;
+        return false;
+    });
+    Edit.SetContextMenuProvider(owner.get(), [&](TEnhancedSynEdit &, const QPoint &) { ++menus; });
+    Edit.ExecuteCommand(eccmd::ecRight);
+    EXPECT_EQ(commands, 2);
+    const int options = ssoReplace | ssoReplaceAll | ssoEntireScope | ssoPrompt;
+    EXPECT_EQ(Edit.SearchReplace(QStringLiteral("cat"), QStringLiteral("dog"), options), 2);
+    EXPECT_EQ(asked, 2);
+    Edit.Invalidate();
+    EXPECT_GT(colored, 0);
+    QContextMenuEvent menu(QContextMenuEvent::Keyboard, QPoint(1, 1));
+    QApplication::sendEvent(&Edit, &menu);
+    EXPECT_EQ(menus, 1);
+
+    // Once the owner is gone nothing reaches what it captured, and the control does without.
+    owner.reset();
+    commands = asked = colored = menus = 0;
+    Edit.ExecuteCommand(eccmd::ecLeft);
+    EXPECT_EQ(Edit.SearchReplace(QStringLiteral("dog"), QStringLiteral("cat"), options), 2)
+        << "without anybody to ask, every match is replaced";
+    Edit.Invalidate();
+    EXPECT_EQ(commands + asked + colored + menus, 0);
+}
+
 TEST_F(SynEditTest, TypedKeysRunAsCommandsAndBindingsCanBeRemoved)
 {
     int chars = 0;
-    Edit.AddCommandHandler(QStringLiteral("count"), [&](TEnhancedSynEdit &, bool after, bool &, int &command, QChar &,
+    QObject owner;
+    Edit.AddCommandHandler(&owner, [&](TEnhancedSynEdit &, bool after, bool &, int &command, QChar &,
                                                         void *) { chars += after && command == eccmd::ecChar; });
     QTest::keyClicks(&Edit, QStringLiteral("ab"));
     EXPECT_EQ(chars, 2);
@@ -351,8 +391,8 @@ TEST_F(SynEditTest, BookmarksSetJumpAndFollowTheText)
 {
     Edit.Lines().SetText(QStringLiteral("l1\nl2\nl3\nl4"));
     int placed = 0, cleared = 0;
-    Edit.OnPlaceBookmark = [&](TEnhancedSynEdit &, TSynEditMark &) { ++placed; };
-    Edit.OnClearBookmark = [&](TEnhancedSynEdit &, const TSynEditMark &) { ++cleared; };
+    QObject::connect(&Edit, &TEnhancedSynEdit::BookmarkPlaced, [&](const TSynEditMark &) { ++placed; });
+    QObject::connect(&Edit, &TEnhancedSynEdit::BookmarkCleared, [&](const TSynEditMark &) { ++cleared; });
     Edit.SetCaretXY({2, 3});
     QTest::keyClick(&Edit, Qt::Key_3, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_TRUE(Edit.IsBookmark(3));
@@ -378,7 +418,7 @@ TEST_F(SynEditTest, StatusChangesCarryTheirFlags)
     Edit.Lines().SetText(QStringLiteral("abc\ndef"));
     Edit.SetModified(false);
     int changes = 0;
-    Edit.OnStatusChange = [&](TEnhancedSynEdit &, int c) { changes |= c; };
+    QObject::connect(&Edit, &TEnhancedSynEdit::StatusChanged, [&](int c) { changes |= c; });
     Edit.SetCaretXY({2, 2});
     EXPECT_TRUE(changes & scCaretX);
     EXPECT_TRUE(changes & scCaretY);
@@ -483,9 +523,9 @@ TEST_F(SynEditTest, SearchAndReplace)
     // Replace all in one undo step, asking for each hit: the second is skipped.
     int asked = 0;
     QVector<int> answers = {raReplace, raSkip, raReplace, raReplace};
-    Edit.OnReplaceText = [&](TEnhancedSynEdit &, const QString &, const QString &, int, int, int &action) {
-        action = answers[asked++];
-    };
+    QObject owner;
+    Edit.SetReplaceTextProvider(&owner, [&](TEnhancedSynEdit &, const QString &, const QString &, int, int,
+                                            int &action) { action = answers[asked++]; });
     const int options = ssoReplace | ssoReplaceAll | ssoEntireScope | ssoPrompt;
     EXPECT_EQ(Edit.SearchReplace(QStringLiteral("cat"), QStringLiteral("dog"), options), 3);
     EXPECT_EQ(asked, 4);

@@ -1,6 +1,6 @@
 // The multi-clipboard in the main window: collecting copies, the numbered insert commands and
 // their keys, the viewer.
-#include "app/uClipboardCommands.h"
+#include "clipboard/ui/uClipboardCommands.h"
 #include "app/uDocuments.h"
 #include "clipboard/uClipboards.h"
 #include "clipboard/ui/ufrmClipboard.h"
@@ -22,8 +22,8 @@ protected:
         MainWindowFixture::SetUp();
         // The settings file read at the first activation gives the defaults: the feature is on here.
         EditorSettings().ClipboardViewer.UseThisFeature = true;
-        Commands = Window->ClipboardCommands();
-        Edit = Window->Documents()->ActiveEditor();
+        Commands = MainWindowFixture::ClipboardCommands();
+        Edit = Documents()->ActiveEditor();
         ASSERT_NE(Commands->Clipboards(), nullptr);
     }
     void TearDown() override

@@ -1,5 +1,5 @@
 // Registration from the settings dialogs and the first-start question, in temporary XDG folders.
-#include "app/uSettingsCommands.h"
+#include "settings/ui/uSettingsDialogCommands.h"
 #include "desktop/XdgScope.h"
 #include "highlighters/udmHighlighters.h"
 #include "settings/ui/ufrmExtSettings.h"
@@ -61,7 +61,7 @@ TEST_F(RegistrationCommands, SettingsButtonsAskFirstAndRegisterOnYesOnly)
         d.btnRegisterProjectExtension->click();
         d.reject();
     });
-    Window->SettingsDialogCommands()->ShowSettings(-1);
+    SettingsDialogCommands()->ShowSettings(-1);
     EXPECT_EQ(Prompts->Questions().size(), 3);
     EXPECT_EQ(Prompts->Questions().value(0),
               QStringLiteral("You are about write information into the registry. Are you sure?"));
@@ -82,7 +82,7 @@ TEST_F(RegistrationCommands, WildcardMaskIsRefusedAndTheNextStillRegisters)
         d.btnRegister->click();
         d.reject();
     });
-    Window->SettingsDialogCommands()->actExtensionsSettingsExecute();
+    SettingsDialogCommands()->actExtensionsSettingsExecute();
     EXPECT_EQ(Prompts->Messages(), QStringList{QStringLiteral("Cannot register extension: *.*")});
     const QByteArray entry = read(desktopFile());
     EXPECT_TRUE(entry.contains("application/x-tavlen-")) << entry.toStdString();

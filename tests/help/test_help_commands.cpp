@@ -1,6 +1,6 @@
 // The help commands in the window with the real help runner: their arguments, one runner at a
 // time, and the messages for a missing help file, a missing runner and a topic outside the help.
-#include "app/uHelpCommands.h"
+#include "help/ui/uHelpCommands.h"
 #include "core/uAppPaths.h"
 #include "help/uHelpInterface.h"
 #include "support/MainWindowFixture.h"

@@ -37,7 +37,7 @@ TEST_F(HighlighterFilesAtStart, LoadedAtStartAndWrittenAtClose)
     // "Save settings now" writes both files.
     QFile::remove(Dir.File(QStringLiteral("Settings/Tavlen.mvk")));
     QFile::remove(Dir.File(QStringLiteral("Settings/Tavlen.fhh")));
-    Window->SettingsCommands()->actSaveSettingsNow->Execute();
+    SettingsCommands()->actSaveSettingsNow->Execute();
     EXPECT_TRUE(Dir.Exists(QStringLiteral("Settings/Tavlen.mvk")));
     EXPECT_TRUE(Dir.Exists(QStringLiteral("Settings/Tavlen.fhh")));
 

@@ -1,7 +1,7 @@
 // The news command in the main window against a local server: the window shows the newest
 // message, the settings keep the highest number shown, and the check at start stays quiet
 // before its interval has passed.
-#include "app/uNewsCommands.h"
+#include "news/ui/uNewsCommands.h"
 #include "news/TestHttpServer.h"
 #include "news/ui/ufrmNews.h"
 #include "core/uUtils.h"
@@ -62,7 +62,7 @@ TEST_F(NewsWindow, ShowsTheNewestMessageAndRemembersIt)
         form->btnClose->click();
     });
     timer->start();
-    Window->NewsCommands()->actNewsFromWeb->trigger();
+    NewsCommands()->actNewsFromWeb->trigger();
     delete timer;
     EXPECT_EQ(caption, QStringLiteral("New release"));
     EXPECT_EQ(memo, QStringLiteral("<b>not markup</b>"));
@@ -77,7 +77,7 @@ TEST_F(NewsWindow, TheWeeklyCheckThreeDaysAfterTheLastMakesNoRequest)
     Settings().News.Interval = 2;
     Settings().News.WhenCheck = 1;
     Settings().News.LastSeen = NowAsDouble() - 3;
-    Window->NewsCommands()->GetNewsFromWeb();
+    NewsCommands()->GetNewsFromWeb();
     EXPECT_EQ(Server.Requests, 0);
     EXPECT_TRUE(Prompts->Messages().isEmpty());
 }
@@ -115,7 +115,7 @@ protected:
             form->btnClose->click();
         });
         timer->start();
-        Window->NewsCommands()->actNewsFromWeb->trigger();
+        NewsCommands()->actNewsFromWeb->trigger();
         delete timer;
         return caption;
     }

@@ -3,7 +3,7 @@
 // end on a real database file (login, select, the result tab with grey nulls, a large result
 // scrolled to its end, describe, the exports, logout, unload).
 #include "app/uDocuments.h"
-#include "app/uPluginCommands.h"
+#include "plugins/ui/uPluginCommands.h"
 #include "about/ui/ufrmAbout.h"
 #include "editor/uEnhancedSynEdit.h"
 #include "plugins/uOfficeExport.h"
@@ -53,7 +53,7 @@ protected:
         MainWindowFixture::SetUp();
         ASSERT_NE(Commands(), nullptr);
     }
-    TPluginCommands *Commands() const { return Window->PluginCommands(); }
+    TPluginCommands *Commands() const { return PluginCommands(); }
     TAction *Command(int plugin, const QString &caption) const
     {
         for (TAction *a : Commands()->CommandsOf(plugin))
@@ -76,7 +76,7 @@ protected:
     // Closes the window as the user would and starts it again from what it wrote.
     void Restart()
     {
-        Window->Documents()->CloseAll();
+        Documents()->CloseAll();
         ASSERT_TRUE(CloseWindow());
         Window.reset();
         CreateWindow();
@@ -85,7 +85,7 @@ protected:
     QStringList ToolTabs() const
     {
         QStringList tabs;
-        for (int i = 0; i < Window->ToolWindow()->count(); ++i) tabs << Window->ToolWindow()->tabText(i);
+        for (int i = 0; i < ToolWindow()->count(); ++i) tabs << ToolWindow()->tabText(i);
         return tabs;
     }
 };
@@ -177,8 +177,8 @@ TEST_F(TestModules, FailedModuleLeavesNothingAndDisabledCommandsGiveKeysBack)
 
 TEST_F(TestModules, ServicesAreNeutralWithoutADocument)
 {
-    Window->Documents()->CloseAll();
-    ASSERT_EQ(Window->Documents()->Count(), 0);
+    Documents()->CloseAll();
+    ASSERT_EQ(Documents()->Count(), 0);
     TInformationClass &s = Commands()->Services();
     EXPECT_FALSE(s.IsSomeFileOpened());
     EXPECT_FALSE(s.IsActualFileReadOnly());
@@ -199,8 +199,8 @@ TEST_F(TestModules, ServicesAreNeutralWithoutADocument)
     EXPECT_TRUE(name.endsWith(QStringLiteral("second.so")));
 
     // With a ten-line document, a line beyond the end puts the caret at the end of the last line.
-    Window->Documents()->NewFile();
-    TEnhancedSynEdit *edit = Window->Documents()->ActiveEditor();
+    Documents()->NewFile();
+    TEnhancedSynEdit *edit = Documents()->ActiveEditor();
     QStringList lines;
     for (int i = 1; i <= 10; ++i) lines << QStringLiteral("line %1").arg(i);
     edit->Lines().SetText(lines.join(u'\n'));
@@ -291,8 +291,8 @@ protected:
     // A document with the text, the given line selected (0: none).
     TEnhancedSynEdit *Document(const QString &text, int selectLine = 0)
     {
-        Window->Documents()->NewFile();
-        TEnhancedSynEdit *edit = Window->Documents()->ActiveEditor();
+        Documents()->NewFile();
+        TEnhancedSynEdit *edit = Documents()->ActiveEditor();
         edit->Lines().SetText(text);
         if (selectLine > 0) {
             edit->SetBlockBegin({1, selectLine});
@@ -319,8 +319,8 @@ TEST_F(SQLiteModule, SelectShowsRowsAndGreyNulls)
     TfDatabaseEnhancedTabSheet *frame = Commands()->ActiveFrame();
     ASSERT_NE(frame, nullptr);
     EXPECT_EQ(frame->CurrentView(), frame->dbgSelect());
-    EXPECT_TRUE(Window->ToolWindow()->isVisible() || !Window->ToolWindow()->isHidden());
-    EXPECT_EQ(Window->ToolWindow()->currentWidget(), frame->parentWidget());
+    EXPECT_TRUE(ToolWindow()->isVisible() || !ToolWindow()->isHidden());
+    EXPECT_EQ(ToolWindow()->currentWidget(), frame->parentWidget());
     QAbstractItemModel *model = Commands()->ActiveDataSet();
     ASSERT_NE(model, nullptr);
     ASSERT_EQ(model->rowCount(), 3);
@@ -441,11 +441,11 @@ TEST_F(SQLiteModule, KeysRunTheQueryAndFitTheGrid)
     EXPECT_EQ(model->rowCount(), 3);
     EXPECT_EQ(edit->Lines().Count(), 1); // the key went to the command, not into the text
 
-    Window->ToolWindow()->setVisible(true);
+    ToolWindow()->setVisible(true);
     edit->setFocus();
     QTest::keyClick(edit, Qt::Key_E, Qt::ControlModifier | Qt::ShiftModifier);
-    EXPECT_TRUE(Window->ToolWindow()->isHidden());
-    Window->ToolWindow()->setVisible(true);
+    EXPECT_TRUE(ToolWindow()->isHidden());
+    ToolWindow()->setVisible(true);
 
     TfDatabaseEnhancedTabSheet *frame = Commands()->ActiveFrame();
     QTableView *grid = frame->dbgSelect();

@@ -1,7 +1,7 @@
 // The PostgreSQL module against a private server the fixture starts: initdb and pg_ctl on a Unix
 // socket in a temporary folder (as the postgres user when the tests run as root), stopped at the
 // end. Login, select, describe and logout through the window's commands.
-#include "app/uPluginCommands.h"
+#include "plugins/ui/uPluginCommands.h"
 #include "app/uDocuments.h"
 #include "editor/uEnhancedSynEdit.h"
 #include "plugins/ui/uDatabaseTabSheet.h"
@@ -115,7 +115,7 @@ protected:
     }
     TAction *Command(const QString &caption) const
     {
-        for (TAction *a : Window->PluginCommands()->CommandsOf(0))
+        for (TAction *a : PluginCommands()->CommandsOf(0))
             if (a->text() == caption) return a;
         return nullptr;
     }
@@ -132,13 +132,13 @@ TPrivateServer *PostgreSQLModule::Server = nullptr;
 
 TEST_F(PostgreSQLModule, LoginSelectDescribeLogout)
 {
-    TPluginCommands *commands = Window->PluginCommands();
+    TPluginCommands *commands = PluginCommands();
     Prompts->Answer(QStringLiteral("host=%1 port=%2 user=tavlen dbname=postgres").arg(Server->Socket).arg(TPrivateServer::Port));
     Run(QStringLiteral("Login..."));
     ASSERT_EQ(commands->cbDBLogins()->count(), 1) << Prompts->AllTexts().join(u'\n').toStdString();
 
-    Window->Documents()->NewFile();
-    TEnhancedSynEdit *edit = Window->Documents()->ActiveEditor();
+    Documents()->NewFile();
+    TEnhancedSynEdit *edit = Documents()->ActiveEditor();
     edit->Lines().SetText(QStringLiteral("create table people (id integer, name varchar(40))"));
     Run(QStringLiteral("Execute"));
     edit->Lines().SetText(QStringLiteral("insert into people values (1, 'O''Hara'), (2, null)"));

@@ -3,7 +3,7 @@
 // moves, export through the File menu's command and the clipboard's formats.
 #include "app/uDocuments.h"
 #include "app/uFiles.h"
-#include "app/uPrintCommands.h"
+#include "printing/ui/uPrintCommands.h"
 #include "editor/uEnhancedSynEdit.h"
 #include "highlighters/udmHighlighters.h"
 #include "printing/ui/uPrintJob.h"
@@ -62,14 +62,14 @@ protected:
     {
         FreeHighlighters();
         MainWindowFixture::SetUp();
-        Docs = Window->Documents();
-        Commands = Window->PrintCommands();
-        while (Docs->Count() > 0) Docs->CloseSheet(Docs->Sheet(0));
+        Docs = Documents();
+        Commands = MainWindowFixture::PrintCommands();
+        while (Docs->Count() > 0) Docs->Close(Docs->Document(0));
         Prompts->Clear();
     }
     void TearDown() override
     {
-        while (Docs->Count() > 0) Docs->CloseSheet(Docs->Sheet(0));
+        while (Docs->Count() > 0) Docs->Close(Docs->Document(0));
         MainWindowFixture::TearDown();
         Window.reset();
         FreeHighlighters();
@@ -79,7 +79,7 @@ protected:
     TEnhancedSynEdit *Open(const QString &name, const QString &text)
     {
         Dir.Write(name, QByteArray());
-        if (!Window->Files()->OpenOrSwitchFile(Dir.File(name))) return nullptr;
+        if (!Files()->OpenOrSwitchFile(Dir.File(name))) return nullptr;
         TEnhancedSynEdit *edit = Docs->ActiveEditor();
         edit->setText(text);
         return edit;

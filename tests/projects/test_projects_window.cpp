@@ -3,9 +3,9 @@
 #include "ProjectTestSupport.h"
 #include "app/uDocuments.h"
 #include "app/uFiles.h"
-#include "app/uProjectCommands.h"
-#include "app/uRecentFiles.h"
-#include "app/uToolCommands.h"
+#include "projects/ui/uProjectCommands.h"
+#include "projects/ui/uRecentFiles.h"
+#include "tools/ui/uToolCommands.h"
 #include "core/uLog.h"
 #include "projects/ui/uProjectTreeView.h"
 #include "resources/uMessages.h"
@@ -28,7 +28,7 @@ protected:
         // Closed projects go to a bookmark file of the test's own.
         qputenv("XDG_DATA_HOME", QFile::encodeName(Dir.Path() + QStringLiteral("share")));
         MainWindowFixture::SetUp();
-        Projects = Window->ProjectCommands();
+        Projects = ProjectCommands();
         ASSERT_TRUE(Projects);
         Tree = Projects->Tree();
         // The log lines are kept in memory (and written to the test's program folder).
@@ -51,11 +51,11 @@ protected:
         Dir.Write(relative, bytes);
         return QDir::cleanPath(Dir.File(relative));
     }
-    TDocuments &Docs() { return *Window->Documents(); }
+    TDocuments &Docs() { return *Documents(); }
     QStringList TabCaptions()
     {
         QStringList captions;
-        for (int i = 0; i < Docs().Count(); ++i) captions << Docs().Caption(Docs().Sheet(i));
+        for (int i = 0; i < Docs().Count(); ++i) captions << Docs().Caption(Docs().Document(i));
         return captions;
     }
     // The labels of a node's children (the top level without one).
@@ -124,7 +124,7 @@ TEST_F(ProjectsWindow, NewProjectCancelThenOkThenTheNextName)
     EXPECT_EQ(Docs().Count(), 1);
     EXPECT_EQ(Children(Root(nkProjectRoot)), QStringList{QStringLiteral("Untitled1")});
     EXPECT_TRUE(Children(Root(nkOtherRoot)).isEmpty());
-    EXPECT_TRUE(Window->ProjectPanel()->isVisibleTo(Window.get()));
+    EXPECT_TRUE(ProjectPanel()->isVisibleTo(Window.get()));
     EXPECT_EQ(Window->windowTitle(), QStringLiteral("Tavlen 4.7 - Demo ()"));
 
     // The second proposal counts on; the unmodified untitled project closes without a question.
@@ -230,16 +230,16 @@ TEST_F(ProjectsWindow, ReopeningRestoresMembersTabsCaretActiveTabAndDefaultFile)
     EXPECT_FALSE(Projects->IsOpen());
     EXPECT_EQ(Docs().Count(), 0);
     EXPECT_EQ(Window->windowTitle(), QStringLiteral("Tavlen 4.7"));
-    ASSERT_EQ(Window->RecentFiles()->Projects().Items(), QStringList{project});
-    EXPECT_TRUE(MenuTexts(Window->RecentFiles()->ReopenMenu()).contains(QStringLiteral("A. ") + project));
+    ASSERT_EQ(RecentFiles()->Projects().Items(), QStringList{project});
+    EXPECT_TRUE(MenuTexts(RecentFiles()->ReopenMenu()).contains(QStringLiteral("A. ") + project));
     // The desktop's recently used list got it as well.
     EXPECT_TRUE(TProjectDir::Read(Dir.File(QStringLiteral("share/recently-used.xbel"))).contains("app.tvp"));
     // The project members were not recorded as recent files.
-    EXPECT_FALSE(Window->RecentFiles()->Files().Items().contains(a));
+    EXPECT_FALSE(RecentFiles()->Files().Items().contains(a));
 
     // Opening it again takes it off the recent projects.
     ASSERT_TRUE(Window->OpenProject(project));
-    EXPECT_TRUE(Window->RecentFiles()->Projects().Items().isEmpty());
+    EXPECT_TRUE(RecentFiles()->Projects().Items().isEmpty());
 }
 
 TEST_F(ProjectsWindow, MalformedProjectChangesNothing)
@@ -371,22 +371,22 @@ TEST_F(ProjectsWindow, RecentFilesNewestFirstWithoutProjectMembers)
         files << Write(QStringLiteral("r/f%1.txt").arg(i), "x");
         ASSERT_TRUE(Window->OpenOrSwitchFile(files.last()));
     }
-    QStringList texts = MenuTexts(Window->RecentFiles()->ReopenMenu());
+    QStringList texts = MenuTexts(RecentFiles()->ReopenMenu());
     ASSERT_EQ(texts.size(), 9);
     EXPECT_EQ(texts.first(), QStringLiteral("&1. f10.txt"));
     EXPECT_EQ(texts.last(), QStringLiteral("&9. f2.txt"));
     // Reopening moves an entry up without repeating it.
-    Window->RecentFiles()->AddFileToArray(files[4]);
-    texts = MenuTexts(Window->RecentFiles()->ReopenMenu());
+    RecentFiles()->AddFileToArray(files[4]);
+    texts = MenuTexts(RecentFiles()->ReopenMenu());
     EXPECT_EQ(texts.size(), 9);
     EXPECT_EQ(texts.first(), QStringLiteral("&1. f5.txt"));
     EXPECT_EQ(texts.filter(QStringLiteral("f5.txt")).size(), 1);
     // Choosing an entry switches to its open tab.
-    Window->RecentFiles()->ReopenMenu()->actions().last()->trigger();
+    RecentFiles()->ReopenMenu()->actions().last()->trigger();
     EXPECT_EQ(Docs().ActiveDocument()->FileName(), files[1]);
     // The settings file keeps the list in its order.
     TSettings s;
-    Window->RecentFiles()->CollectSettings(s);
+    RecentFiles()->CollectSettings(s);
     EXPECT_EQ(s.FileHistory.first(), files[4]);
     // A member of a saved project is not recorded.
     Prompts->Answer(QStringLiteral("P"));
@@ -395,9 +395,9 @@ TEST_F(ProjectsWindow, RecentFilesNewestFirstWithoutProjectMembers)
     EXPECT_EQ(Children(Root(nkProjectRoot)).size(), 10);
     Prompts->Answer(Dir.File(QStringLiteral("r/p.tvp")));
     ASSERT_TRUE(Run("actSaveProject"));
-    const QStringList before = Window->RecentFiles()->Files().Items();
-    Window->RecentFiles()->AddFileToArray(files[9]);
-    EXPECT_EQ(Window->RecentFiles()->Files().Items(), before);
+    const QStringList before = RecentFiles()->Files().Items();
+    RecentFiles()->AddFileToArray(files[9]);
+    EXPECT_EQ(RecentFiles()->Files().Items(), before);
 }
 
 TEST_F(ProjectsWindow, ProjectInformationAndRename)

@@ -1,7 +1,7 @@
 // The to-do window of a project: rows on one line, completed items hidden and counted, the sort
 // order kept in the project, empty texts refused, edits by another user, stored bounds on screen.
 #include "ProjectTestSupport.h"
-#include "app/uProjectCommands.h"
+#include "projects/ui/uProjectCommands.h"
 #include "projects/ui/ufrmToDoList.h"
 #include "resources/uMessages.h"
 #include "support/MainWindowFixture.h"
@@ -22,7 +22,7 @@ protected:
     void SetUp() override
     {
         MainWindowFixture::SetUp();
-        Projects = Window->ProjectCommands();
+        Projects = ProjectCommands();
         Prompts->Answer(QStringLiteral("Tasks"));
         Window->Actions()[QStringLiteral("actNewProject")].trigger();
         ASSERT_TRUE(Projects->IsOpen());

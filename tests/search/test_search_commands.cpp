@@ -1,7 +1,7 @@
 // Search and replace in the main window: the commands with their state, the question before each
 // replacement, select-and-search, the matching bracket, and the dialogs end to end.
 #include "app/uDocuments.h"
-#include "app/uSearchCommands.h"
+#include "search/ui/uSearchCommands.h"
 #include "editor/uEnhancedSynEdit.h"
 #include "resources/uMessages.h"
 #include "search/ui/dlgConfirmReplace.h"
@@ -53,8 +53,8 @@ protected:
     {
         m_settings = Settings();
         MainWindowFixture::SetUp();
-        Search = Window->SearchCommands();
-        Edit = Window->Documents()->ActiveEditor();
+        Search = MainWindowFixture::SearchCommands();
+        Edit = Documents()->ActiveEditor();
         ASSERT_NE(Edit, nullptr);
     }
     void TearDown() override

@@ -1,10 +1,10 @@
 // The settings dialogs in the running window: the dependent controls, what Apply stores and applies,
 // the refused number fields, and the extension settings' working copies.
-#include "app/uDocument.h"
+#include "document/uDocument.h"
 #include "app/uDocuments.h"
-#include "app/uClipboardCommands.h"
+#include "clipboard/ui/uClipboardCommands.h"
 #include "app/uFiles.h"
-#include "app/uSettingsCommands.h"
+#include "settings/ui/uSettingsDialogCommands.h"
 #include "clipboard/uClipboards.h"
 #include "editor/uEnhancedSynEdit.h"
 #include "highlighters/udmHighlighters.h"
@@ -37,7 +37,7 @@ namespace {
 
 class SettingsDialogs : public MainWindowFixture {
 protected:
-    TSettingsDialogCommands &commands() { return *Window->SettingsDialogCommands(); }
+    TSettingsDialogCommands &commands() { return *SettingsDialogCommands(); }
     // Runs the settings dialog on `page` and acts on it while it is shown.
     void withSettings(int page, std::function<void(TfrmSettings &)> act)
     {
@@ -131,8 +131,8 @@ TEST_F(SettingsDialogs, DependentControlsFollowTheirSwitches)
 
 TEST_F(SettingsDialogs, ApplyStoresTheValuesAndTheDocumentsTakeThem)
 {
-    Window->Documents()->NewFile();
-    Window->ClipboardCommands()->CreateClipboards();
+    Documents()->NewFile();
+    ClipboardCommands()->CreateClipboards();
     withSettings(-1, [](TfrmSettings &d) {
         d.edtTabSize->setText(QStringLiteral("7"));
         d.edtCharsPerLine->setText(QStringLiteral("100"));
@@ -152,9 +152,9 @@ TEST_F(SettingsDialogs, ApplyStoresTheValuesAndTheDocumentsTakeThem)
     EXPECT_EQ(s.Editor.ClipboardViewer.MaxRecord, 7);
     EXPECT_EQ(s.Editor.FilePageControl.Style, 1);
     EXPECT_EQ(s.DefaultLineEndFormat, 1);
-    EXPECT_EQ(Window->Documents()->Editor(0)->TabWidth(), 7);
-    EXPECT_EQ(Window->ClipboardCommands()->Clipboards()->MaxStringsCount(), 7);
-    EXPECT_TRUE(Window->DocumentTabs()->documentMode());
+    EXPECT_EQ(Documents()->Editor(0)->TabWidth(), 7);
+    EXPECT_EQ(ClipboardCommands()->Clipboards()->MaxStringsCount(), 7);
+    EXPECT_TRUE(DocumentTabs()->documentMode());
 }
 
 struct BadNumber {
@@ -235,13 +235,13 @@ TEST_F(SettingsDialogs, ProxyPasswordGoesToTheStoreNotTheSettingsFile)
 
 TEST_F(SettingsDialogs, ChangeFontReachesEveryDocument)
 {
-    Window->Documents()->NewFile();
+    Documents()->NewFile();
     Prompts->Answer(QVariantMap{{QStringLiteral("Family"), QStringLiteral("DejaVu Serif")}, {QStringLiteral("Size"), 15}});
     Window->Actions()[QStringLiteral("actChangeFontDialog")].Execute();
     EXPECT_EQ(EditorSettings().FontName, QStringLiteral("DejaVu Serif"));
     EXPECT_EQ(EditorSettings().FontSize, 15);
-    EXPECT_EQ(Window->Documents()->Editor(0)->Font().family(), QStringLiteral("DejaVu Serif"));
-    EXPECT_EQ(Window->Documents()->Editor(0)->Font().pointSize(), 15);
+    EXPECT_EQ(Documents()->Editor(0)->Font().family(), QStringLiteral("DejaVu Serif"));
+    EXPECT_EQ(Documents()->Editor(0)->Font().pointSize(), 15);
     // Cancelling changes nothing.
     Prompts->Answer(QVariant());
     Window->Actions()[QStringLiteral("actChangeFontDialog")].Execute();
@@ -294,7 +294,7 @@ TEST_F(SettingsDialogs, NewMaskReachesTheFiltersAndNewFiles)
         EXPECT_EQ(d.edtCurrentExtension->text(), QStringLiteral("*.foo"));
         d.bbtnOk->click();
     });
-    EXPECT_TRUE(Window->Files()->DialogFilter().contains(QStringLiteral("*.foo")));
+    EXPECT_TRUE(Files()->DialogFilter().contains(QStringLiteral("*.foo")));
     EXPECT_EQ(dm->GetHighlighterForFile(Dir.File(QStringLiteral("x.foo")), true), dm->Entry(pascal)->Highlighter());
 }
 

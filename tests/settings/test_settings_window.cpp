@@ -38,13 +38,13 @@ TEST_F(SettingsAtStart, WindowTakesItsValuesAndShutDownWritesTheFiles)
 {
     EXPECT_EQ(Window->width(), 700);
     EXPECT_EQ(Window->height(), 500);
-    EXPECT_FALSE(Window->ToolWindow()->isHidden());
+    EXPECT_FALSE(ToolWindow()->isHidden());
     Window->show();
     QCoreApplication::processEvents();
-    EXPECT_EQ(Window->ToolWindow()->height(), 150);
+    EXPECT_EQ(ToolWindow()->height(), 150);
     // The user drags the splitter; "Save settings now" keeps the new height.
-    const int total = Window->ToolWindowSplitter()->height();
-    Window->ToolWindowSplitter()->setSizes({total - 180, 180});
+    const int total = ToolWindowSplitter()->height();
+    ToolWindowSplitter()->setSizes({total - 180, 180});
     QCoreApplication::processEvents();
     Window->Actions()[QStringLiteral("actSaveSettingsNow")].Execute();
     EXPECT_EQ(value("EnhancedWindow", "Height"), QStringLiteral("180"));
@@ -54,7 +54,7 @@ TEST_F(SettingsAtStart, WindowTakesItsValuesAndShutDownWritesTheFiles)
     EXPECT_EQ(EditorSettings().TabWidth, 80);
     EXPECT_EQ(StringLists().TemplateVariables.size(), 6);
 
-    Window->ToolWindow()->hide();
+    ToolWindow()->hide();
     Window->SetPendingEncodingMode(3);
     Window->resize(640, 480);
     StringLists().SearchHistory = {QStringLiteral("needle")};
@@ -97,11 +97,11 @@ TEST_F(SaveSettingsNow, WritesTheFilesInOrderAndIgnoresOtherFailures)
     EXPECT_EQ(action().text(), QStringLiteral("Save settings now"));
     EXPECT_EQ(action().toolTip(), QStringLiteral("Save current settings"));
 
-    Window->SettingsCommands()->Hooks.SaveHighlighterSettings = [this] {
+    SettingsCommands()->Hooks.SaveHighlighterSettings = [this] {
         Calls << QStringLiteral("mvk");
         throw ETavlenError(QStringLiteral("disk full"));
     };
-    Window->SettingsCommands()->Hooks.SaveFileHighlighterDB = [this] {
+    SettingsCommands()->Hooks.SaveFileHighlighterDB = [this] {
         Calls << QStringLiteral("fhh");
         Calls << QString::number(QFileInfo::exists(AppPaths().IniFile)) + QString::number(QFileInfo::exists(AppPaths().SlsFile));
     };
@@ -117,7 +117,7 @@ TEST_F(SaveSettingsNow, WritesTheFilesInOrderAndIgnoresOtherFailures)
 
 TEST_F(SaveSettingsNow, StringListFailureIsShownAndStopsTheCommand)
 {
-    Window->SettingsCommands()->Hooks.SaveFileHighlighterDB = [this] { Calls << QStringLiteral("fhh"); };
+    SettingsCommands()->Hooks.SaveFileHighlighterDB = [this] { Calls << QStringLiteral("fhh"); };
     // A folder in the string-list file's place.
     QFile::remove(AppPaths().SlsFile);
     QDir().mkpath(AppPaths().SlsFile + QStringLiteral("/x"));

@@ -9,6 +9,32 @@
 
 #include <memory>
 
+class QSplitter;
+class QTabWidget;
+class QWidget;
+class TClipboardCommands;
+class TDocuments;
+class TEncodingCommands;
+class TFiles;
+class THelpCommands;
+class THighlighterCommands;
+class TNewsCommands;
+class TPluginCommands;
+class TPrintCommands;
+class TProjectCommands;
+class TRecentFiles;
+class TRecovery;
+class TScriptCommands;
+class TSearchCommands;
+class TSettingsCommands;
+class TSettingsDialogCommands;
+class TTemplateCommands;
+class TTextToolCommands;
+class TToolBars;
+class TToolCommands;
+class TViewCommands;
+class TWorkspaceCommands;
+
 class MainWindowFixture : public ::testing::Test {
 protected:
     void SetUp() override;
@@ -27,6 +53,39 @@ protected:
     void CreateWindow();
     // Closes the window as the user would; returns whether it closed.
     bool CloseWindow();
+
+    // The window's parts, found among its children as the window made them (null before the step
+    // of the start sequence that makes them, and after the window is gone).
+    template <class T> T *Part() const { return Window ? Window->findChild<T *>() : nullptr; }
+    TDocuments *Documents() const;
+    TFiles *Files() const;
+    TEncodingCommands *EncodingCommands() const;
+    THighlighterCommands *HighlighterCommands() const;
+    TTemplateCommands *TemplateCommands() const;
+    TRecovery *Recovery() const;
+    TPrintCommands *PrintCommands() const;
+    TNewsCommands *NewsCommands() const;
+    TSettingsCommands *SettingsCommands() const;
+    TTextToolCommands *TextToolCommands() const;
+    TWorkspaceCommands *WorkspaceCommands() const;
+    TToolCommands *ToolCommands() const;
+    TViewCommands *ViewCommands() const;
+    TToolBars *ToolBars() const;
+    TSearchCommands *SearchCommands() const;
+    TScriptCommands *ScriptCommands() const;
+    TClipboardCommands *ClipboardCommands() const;
+    TProjectCommands *ProjectCommands() const;
+    TRecentFiles *RecentFiles() const;
+    TSettingsDialogCommands *SettingsDialogCommands() const;
+    THelpCommands *HelpCommands() const;
+    TPluginCommands *PluginCommands() const;
+    // The document tabs, the left panel ("Project", "Computer"), the lower tool window ("Output",
+    // "Bookmarks"), its "Output" page, and the splitter of the documents over the tool window.
+    QTabWidget *DocumentTabs() const;
+    QTabWidget *ProjectPanel() const;
+    QTabWidget *ToolWindow() const;
+    QWidget *OutputPage() const;
+    QSplitter *ToolWindowSplitter() const;
 
     TTempProgramDir Dir;
     TPrompterScope Prompts;

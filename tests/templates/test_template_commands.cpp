@@ -3,7 +3,7 @@
 // variables' editor.
 #include "app/uDocuments.h"
 #include "app/uFiles.h"
-#include "app/uTemplateCommands.h"
+#include "templates/ui/uTemplateCommands.h"
 #include "editor/uEnhancedSynEdit.h"
 #include "highlighters/udmHighlighters.h"
 #include "settings/uStringSaving.h"
@@ -47,14 +47,14 @@ protected:
     {
         FreeHighlighters();
         MainWindowFixture::SetUp();
-        Docs = Window->Documents();
-        Commands = Window->TemplateCommands();
-        while (Docs->Count() > 0) Docs->CloseSheet(Docs->Sheet(0));
+        Docs = Documents();
+        Commands = MainWindowFixture::TemplateCommands();
+        while (Docs->Count() > 0) Docs->Close(Docs->Document(0));
         Prompts->Clear();
     }
     void TearDown() override
     {
-        while (Docs->Count() > 0) Docs->CloseSheet(Docs->Sheet(0));
+        while (Docs->Count() > 0) Docs->Close(Docs->Document(0));
         MainWindowFixture::TearDown();
         Window.reset();
         FreeHighlighters();
@@ -62,7 +62,7 @@ protected:
     TEnhancedSynEdit *Open(const QString &name, const QString &text, int caretX, int caretY = 1)
     {
         Dir.Write(name, text.toUtf8());
-        if (!Window->Files()->OpenOrSwitchFile(Dir.File(name))) return nullptr;
+        if (!Files()->OpenOrSwitchFile(Dir.File(name))) return nullptr;
         TEnhancedSynEdit *edit = Docs->ActiveEditor();
         edit->SetCaretXY({caretX, caretY});
         return edit;

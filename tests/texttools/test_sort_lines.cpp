@@ -207,7 +207,7 @@ protected:
         MainWindowFixture::SetUp();
         Command = Window->findChild<TSortCommand *>();
         ASSERT_NE(Command, nullptr);
-        Edit = Window->Documents()->ActiveEditor();
+        Edit = Documents()->ActiveEditor();
         Command->AskSort = [this](TSortingRecord &s) {
             s = Answer;
             return true;

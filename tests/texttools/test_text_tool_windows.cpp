@@ -1,7 +1,7 @@
 // The text tools in the running main window: each opens from its command and works on the
 // current document.
 #include "app/uDocuments.h"
-#include "app/uTextToolCommands.h"
+#include "texttools/ui/uTextToolCommands.h"
 #include "core/uAppPaths.h"
 #include "resources/uMessages.h"
 #include "settings/uIniFile.h"
@@ -32,8 +32,8 @@ protected:
     void SetUp() override
     {
         MainWindowFixture::SetUp();
-        Docs = Window->Documents();
-        Tools = Window->TextToolCommands();
+        Docs = Documents();
+        Tools = TextToolCommands();
         Edit = Docs->ActiveEditor();
         ASSERT_TRUE(Edit);
     }

@@ -2,7 +2,7 @@
 // first error and its mark, the default file, user commands, Terminate, and the failures.
 #include "app/uDocuments.h"
 #include "app/uFiles.h"
-#include "app/uToolCommands.h"
+#include "tools/ui/uToolCommands.h"
 #include "core/uAppPaths.h"
 #include "core/uErrors.h"
 #include "highlighters/udmHighlighters.h"
@@ -28,10 +28,10 @@ protected:
     {
         FreeHighlighters();
         MainWindowFixture::SetUp();
-        Docs = Window->Documents();
-        Tools = Window->ToolCommands();
+        Docs = Documents();
+        Tools = MainWindowFixture::ToolCommands();
         ASSERT_NE(Tools, nullptr);
-        while (Docs->Count() > 0) Docs->CloseSheet(Docs->Sheet(0));
+        while (Docs->Count() > 0) Docs->Close(Docs->Document(0));
         // The modules we ship, in the test's program folder.
         const QDir built(qEnvironmentVariable("TAVLEN_BINARY_DIR") + "/dist/DLLs");
         QDir().mkpath(AppPaths().DLLsDir);
@@ -41,7 +41,7 @@ protected:
     }
     void TearDown() override
     {
-        while (Docs->Count() > 0) Docs->CloseSheet(Docs->Sheet(0));
+        while (Docs->Count() > 0) Docs->Close(Docs->Document(0));
         MainWindowFixture::TearDown();
         Window.reset();
         FreeHighlighters();
@@ -58,7 +58,7 @@ protected:
     TEnhancedSynEdit *Open(const QString &name, const QByteArray &bytes)
     {
         Dir.Write(name, bytes);
-        if (!Window->Files()->OpenOrSwitchFile(Dir.File(name))) return nullptr;
+        if (!Files()->OpenOrSwitchFile(Dir.File(name))) return nullptr;
         return Docs->ActiveEditor();
     }
     // Runs a command as the menu would: its state updated first.
@@ -110,7 +110,7 @@ TEST_F(ToolCommands, CompileJumpsToTheFirstErrorOfRealCompilers)
         r.WorkingDirectory = 0;
         edit->SetCaretXY({1, 1});
         Execute("actCompile");
-        EXPECT_TRUE(Window->ToolWindow()->isVisibleTo(Window.get()));
+        EXPECT_TRUE(ToolWindow()->isVisibleTo(Window.get()));
         EXPECT_TRUE(Tools->OutputPage()->LogLines().join("\n").contains(c.LogText))
             << Tools->OutputPage()->LogLines().join("\n").toStdString();
         ASSERT_EQ(Docs->ActiveEditor(), edit);
@@ -156,7 +156,7 @@ TEST_F(ToolCommands, JumpIntoAnotherDocumentClearsTheOldMark)
     TEnhancedSynEdit *b = Open("b.c", "x\ny\nz\n");
     Tools->GotoToError(1, 3, -1, -1, Dir.File("b.c"));
     EXPECT_EQ(Tools->ErrorEditor(), b);
-    EXPECT_FALSE(bool(a->OnSpecialLineColors));
+    EXPECT_FALSE(a->HasSpecialLineColorsProvider());
     // A line past the end opens the file and marks nothing; unknown positions do nothing.
     Tools->GotoToError(1, 99, -1, -1, Dir.File("a.c"));
     EXPECT_EQ(Docs->ActiveEditor(), a);
@@ -164,7 +164,7 @@ TEST_F(ToolCommands, JumpIntoAnotherDocumentClearsTheOldMark)
     Tools->GotoToError(-1, 2, -1, -1, Dir.File("b.c"));
     EXPECT_EQ(Docs->ActiveEditor(), a);
     // Closing the marked document drops the mark.
-    Docs->CloseSheet(Docs->SheetOf(b));
+    Docs->Close(Docs->DocumentOf(b));
     EXPECT_EQ(Tools->ErrorEditor(), nullptr);
 }
 
@@ -292,7 +292,7 @@ TEST_F(ToolCommands, NoCompilingDataAndFileNotOnDisk)
 {
     Docs->NewFile();
     Dir.Write("plain.zzz", "x");
-    Window->Files()->OpenOrSwitchFile(Dir.File("plain.zzz"));
+    Files()->OpenOrSwitchFile(Dir.File("plain.zzz"));
     Tools->CompileRun(TToolCommands::cfCompile);
     ASSERT_EQ(Prompts->Messages().size(), 1);
     EXPECT_EQ(Prompts->Messages()[0], "No compiling data for this file type (.zzz).");
@@ -312,7 +312,7 @@ TEST_F(ToolCommands, DefaultCommandsWorkOutOfTheBox)
     EXPECT_EQ(edit->CaretY(), 4);
     EXPECT_EQ(edit->CaretX(), 21);
     Dir.Write("ok.cpp", "#include <cstdio>\nint main() { std::puts(\"hello\"); }\n");
-    Window->Files()->OpenOrSwitchFile(Dir.File("ok.cpp"));
+    Files()->OpenOrSwitchFile(Dir.File("ok.cpp"));
     Execute("actCompileAndRun");
     EXPECT_TRUE(QFileInfo(Dir.File("ok")).isExecutable());
     EXPECT_EQ(CommandRunner().ReadCapture(100), QByteArray("hello\n"));

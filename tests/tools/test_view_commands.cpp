@@ -14,6 +14,7 @@
 #include "ui/uNumEdit.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QElapsedTimer>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -32,13 +33,13 @@ protected:
     {
         FreeHighlighters();
         MainWindowFixture::SetUp();
-        Docs = Window->Documents();
-        while (Docs->Count() > 0) Docs->CloseSheet(Docs->Sheet(0));
+        Docs = Documents();
+        while (Docs->Count() > 0) Docs->Close(Docs->Document(0));
         Prompts->Clear();
     }
     void TearDown() override
     {
-        while (Docs->Count() > 0) Docs->CloseSheet(Docs->Sheet(0));
+        while (Docs->Count() > 0) Docs->Close(Docs->Document(0));
         MainWindowFixture::TearDown();
         Window.reset();
         FreeHighlighters();
@@ -46,7 +47,7 @@ protected:
     TEnhancedSynEdit *Open(const QString &name, const QByteArray &bytes)
     {
         Dir.Write(name, bytes);
-        Window->Files()->OpenOrSwitchFile(Dir.File(name));
+        Files()->OpenOrSwitchFile(Dir.File(name));
         return Docs->ActiveEditor();
     }
     bool Execute(const char *action)
@@ -71,7 +72,7 @@ protected:
         });
         timer->start();
     }
-    int Current() const { return Window->DocumentTabs()->currentIndex(); }
+    int Current() const { return DocumentTabs()->currentIndex(); }
     QToolBar *Bar(const char *name) const { return Window->findChild<QToolBar *>(QLatin1String(name)); }
     // Shows the window and lets it lay out its tool bars.
     void ShowWindow()
@@ -86,11 +87,11 @@ protected:
     // Closes the window as the user would and starts it again from the settings it wrote.
     void Restart()
     {
-        while (Docs->Count() > 0) Docs->CloseSheet(Docs->Sheet(0));
+        while (Docs->Count() > 0) Docs->Close(Docs->Document(0));
         ASSERT_TRUE(CloseWindow());
         Window.reset();
         CreateWindow();
-        Docs = Window->Documents();
+        Docs = Documents();
         ShowWindow();
     }
 
@@ -120,7 +121,7 @@ TEST_F(ViewCommands, WindowListSelectsTheCurrentAndActivatesTheChosen)
     Open("a.txt", "a");
     Open("b.txt", "b");
     Open("c.txt", "c");
-    Window->DocumentTabs()->setCurrentIndex(1);
+    DocumentTabs()->setCurrentIndex(1);
     int offered = -1;
     WhenShown<TfrmWindowList>([&](TfrmWindowList &d) {
         offered = d.SelectedIndex();
@@ -156,7 +157,7 @@ TEST_F(ViewCommands, GoToLineClampsAndRemembers)
         Execute("actGoToLineNumber");
         EXPECT_EQ(edit->CaretY(), c.Line) << c.Typed;
         EXPECT_EQ(edit->CaretX(), 1);
-        EXPECT_EQ(Window->ViewCommands()->LastLine(), c.Line);
+        EXPECT_EQ(MainWindowFixture::ViewCommands()->LastLine(), c.Line);
         (void)offered;
     }
     // The next dialog offers the last line gone to.
@@ -310,7 +311,7 @@ TEST_F(ViewCommands, BookmarkListFollowsPlacingClearingAndClosing)
     for (int i = 1; i <= 30; ++i) text += "line " + QByteArray::number(i) + '\n';
     TEnhancedSynEdit *a = Open("a.txt", text);
     TEnhancedSynEdit *b = Open("b.txt", text);
-    TBookmarkList *list = Window->ViewCommands()->BookmarkList();
+    TBookmarkList *list = MainWindowFixture::ViewCommands()->BookmarkList();
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->parentWidget()->objectName(), QStringLiteral("tsBookmarks"));
 
@@ -337,7 +338,7 @@ TEST_F(ViewCommands, BookmarkListFollowsPlacingClearingAndClosing)
     ASSERT_EQ(list->RowCount(), 1);
     EXPECT_EQ(list->RowEditor(0), b);
     // Closing b drops its row.
-    Docs->CloseSheet(Docs->Sheet(1));
+    Docs->Close(Docs->Document(1));
     EXPECT_EQ(list->RowCount(), 0);
 
     // The column widths go to the settings.
@@ -389,9 +390,10 @@ TEST_F(ViewCommands, PagesSubmenuListsTheDocumentsSortedAndSwitches)
         popup->close();
     });
     timer->start();
-    c->OnContextPopup(*c, QPoint(10, 10));
+    QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, QPoint(10, 10), QPoint(10, 10));
+    QApplication::sendEvent(c, &menuKey);
     delete timer;
-    const QString untitled = Docs->Caption(Docs->Sheet(2));
+    const QString untitled = Docs->Caption(Docs->Document(2));
     QStringList expected{QStringLiteral("A&&B.txt (") + Dir.File("A&B.txt").replace(u'&', QStringLiteral("&&")) + u')',
                          QStringLiteral("b.txt (") + Dir.File("b.txt") + u')', QStringLiteral("c.txt (") + Dir.File("c.txt") + u')',
                          untitled};

@@ -1,7 +1,7 @@
 // The "Computer" page of the main window: files open from the tree, a second double click
 // switches to the open document, a FIFO is refused and the window stays responsive.
 #include "app/uDocuments.h"
-#include "app/uWorkspaceCommands.h"
+#include "workspace/ui/uWorkspaceCommands.h"
 #include "resources/uMessages.h"
 #include "support/MainWindowFixture.h"
 #include "workspace/ui/ufrmWorkspace.h"
@@ -26,11 +26,11 @@ protected:
     {
         MainWindowFixture::SetUp();
         ASSERT_TRUE(Root.isValid());
-        Browser = Window->WorkspaceCommands()->Workspace();
+        Browser = WorkspaceCommands()->Workspace();
         Window->resize(900, 600);
         Window->show();
         Window->Actions()[QStringLiteral("actShowComputerTreeView")].trigger();
-        ASSERT_TRUE(Window->ProjectPanel()->isVisible());
+        ASSERT_TRUE(ProjectPanel()->isVisible());
     }
     QString Write(const QString &name, const QByteArray &bytes)
     {
@@ -73,18 +73,18 @@ TEST_F(WorkspaceWindow, DoubleClickOpensAFileAndThenSwitchesToIt)
     Write(QStringLiteral("other.txt"), "x");
     Browser->SetRootPath(Root.path());
     EXPECT_EQ(Browser->RootPath(), Root.path());
-    const int before = Window->Documents()->Count();
+    const int before = Documents()->Count();
     DoubleClick(file);
-    ASSERT_EQ(Window->Documents()->Count(), before + 1);
-    EXPECT_EQ(Window->Documents()->ActiveDocument()->FileName(), file);
+    ASSERT_EQ(Documents()->Count(), before + 1);
+    EXPECT_EQ(Documents()->ActiveDocument()->FileName(), file);
     // The directory label shows the selected path, its hint the whole path.
     EXPECT_EQ(Browser->lblDirectory->toolTip(), file);
     EXPECT_TRUE(Browser->lblDirectory->text().startsWith(QLatin1Char(' ')));
 
-    Window->Documents()->NewFile();
+    Documents()->NewFile();
     DoubleClick(file);
-    EXPECT_EQ(Window->Documents()->Count(), before + 2);
-    EXPECT_EQ(Window->Documents()->ActiveDocument()->FileName(), file);
+    EXPECT_EQ(Documents()->Count(), before + 2);
+    EXPECT_EQ(Documents()->ActiveDocument()->FileName(), file);
 }
 
 TEST_F(WorkspaceWindow, AFifoIsRefusedAndNeverRead)
@@ -92,16 +92,16 @@ TEST_F(WorkspaceWindow, AFifoIsRefusedAndNeverRead)
     const QString fifo = Root.filePath(QStringLiteral("pipe"));
     ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
     Browser->SetRootPath(Root.path());
-    const int before = Window->Documents()->Count();
+    const int before = Documents()->Count();
     // Opening a FIFO would block until a writer came: the test would hang here.
     DoubleClick(fifo);
-    EXPECT_EQ(Window->Documents()->Count(), before);
+    EXPECT_EQ(Documents()->Count(), before);
     EXPECT_EQ(Prompts->Messages().value(0), FormatMsg(msg::WorkspaceNotRegularFile, {fifo}));
     // A folder only expands.
     QDir(Root.path()).mkdir(QStringLiteral("sub"));
     const QString sub = Root.filePath(QStringLiteral("sub"));
     DoubleClick(sub);
-    EXPECT_EQ(Window->Documents()->Count(), before);
+    EXPECT_EQ(Documents()->Count(), before);
     EXPECT_EQ(Prompts->Messages().size(), 1);
 }
 
@@ -115,7 +115,7 @@ TEST_F(WorkspaceWindow, RootsRefreshAndTheDriveMenu)
     TAction &project = Window->Actions()[QStringLiteral("actProjectDirectory")];
     project.Update();
     EXPECT_FALSE(project.isEnabled());
-    Window->WorkspaceCommands()->SetProjectDirectoryProvider([this] { return Root.path(); });
+    WorkspaceCommands()->SetProjectDirectoryProvider([this] { return Root.path(); });
     project.Update();
     EXPECT_TRUE(project.isEnabled());
     project.Execute();
@@ -144,5 +144,5 @@ TEST_F(WorkspaceWindow, RootsRefreshAndTheDriveMenu)
 
     // The View command hides the panel again.
     Window->Actions()[QStringLiteral("actShowComputerTreeView")].trigger();
-    EXPECT_FALSE(Window->ProjectPanel()->isVisible());
+    EXPECT_FALSE(ProjectPanel()->isVisible());
 }

@@ -21,7 +21,8 @@ template <typename F> void ignoringFailure(const char *what, F &&write)
 
 } // namespace
 
-TSettingsCommands::TSettingsCommands(TActionList &actions, TSettingsHost &host) : m_host(host)
+TSettingsCommands::TSettingsCommands(TActionList &actions, TSettingsHost &host, QObject *parent)
+    : QObject(parent), m_host(host)
 {
     actSaveSettingsNow = &actions.Add(QStringLiteral("actSaveSettingsNow"), Msg(msg::ActSaveSettingsNow),
                                       QStringLiteral("Settings"))

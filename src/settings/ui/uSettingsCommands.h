@@ -1,5 +1,7 @@
 #pragma once
 // The commands of the settings store in the Settings menu.
+#include <QObject>
+
 #include <functional>
 
 class TAction;
@@ -12,10 +14,11 @@ struct TSaveSettingsHooks {
     std::function<void()> SaveFileHighlighterDB;   // the file-to-highlighter database
 };
 
-class TSettingsCommands {
+class TSettingsCommands : public QObject {
+    Q_OBJECT
 public:
     // Adds actSaveSettingsNow to the list.
-    TSettingsCommands(TActionList &actions, TSettingsHost &host);
+    TSettingsCommands(TActionList &actions, TSettingsHost &host, QObject *parent = nullptr);
 
     TSaveSettingsHooks Hooks;
     TAction *actSaveSettingsNow = nullptr;

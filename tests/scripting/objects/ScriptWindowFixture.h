@@ -2,7 +2,7 @@
 // The main window with scripting started, and helpers that run a script in either language and
 // read what it left in Variables or the error it reported.
 #include "app/uDocuments.h"
-#include "app/uScriptCommands.h"
+#include "scripting/ui/uScriptCommands.h"
 #include "support/MainWindowFixture.h"
 
 #include <QString>
@@ -12,7 +12,7 @@ enum class TLang { VB, JS };
 
 class ScriptWindowFixture : public MainWindowFixture {
 protected:
-    TScriptCommands &Scripts() { return *Window->ScriptCommands(); }
+    TScriptCommands &Scripts() { return *ScriptCommands(); }
     TScriptingMemory &Memory() { return Scripts().Memory(); }
 
     // Writes Scripts/<name> and returns its full path.
@@ -50,15 +50,14 @@ protected:
     // Makes a document current again (a script error opens the script file and jumps there).
     void Activate(TEnhancedSynEdit *edit)
     {
-        TDocuments &docs = *Window->Documents();
-        docs.TabControl()->setCurrentWidget(docs.SheetOf(edit));
-        docs.pcMainChange();
+        TDocuments &docs = *Documents();
+        docs.Activate(docs.DocumentOf(edit));
     }
     // A new document with the text, made current.
     TEnhancedSynEdit *NewDocument(const QString &text)
     {
-        Window->Documents()->NewFile();
-        TEnhancedSynEdit *edit = Window->Documents()->ActiveEditor();
+        Documents()->NewFile();
+        TEnhancedSynEdit *edit = Documents()->ActiveEditor();
         edit->SetText(text);
         return edit;
     }

@@ -65,14 +65,14 @@ TEST_F(ExampleScripts, ExampleMenuAddsAToolsMenuBeforeHelp)
     EXPECT_EQ(top[tools + 1]->menu(), Window->Menu(TMainMenu::Help));
     EXPECT_EQ(top[tools]->menu()->actions().size(), 4);
     // Its update function follows the documents.
-    while (Window->Documents()->Count() > 0) Window->Documents()->CloseActive();
+    while (Documents()->Count() > 0) Documents()->CloseActive();
     Window->Actions().UpdateAll();
     EXPECT_FALSE(Window->Actions()[QStringLiteral("actSortLines")].isEnabled());
     NewDocument(QStringLiteral("b\na"));
     Window->Actions().UpdateAll();
     EXPECT_TRUE(Window->Actions()[QStringLiteral("actSortLines")].isEnabled());
     Window->Actions()[QStringLiteral("actSortLines")].Execute();
-    EXPECT_EQ(Window->Documents()->ActiveEditor()->Lines().Get(0), QStringLiteral("a"));
+    EXPECT_EQ(Documents()->ActiveEditor()->Lines().Get(0), QStringLiteral("a"));
 }
 
 } // namespace

@@ -39,7 +39,7 @@ protected:
 
 TEST_F(InitialScriptsWindow, TheSystemScriptRunsFirstAndJScriptWinsOverVBScript)
 {
-    ASSERT_TRUE(Window->ScriptCommands());
+    ASSERT_TRUE(ScriptCommands());
     EXPECT_EQ(Memory().GetVariable(QStringLiteral("order")), QStringLiteral("system.js;user.vbs;"));
     EXPECT_TRUE(Prompts->Messages().isEmpty()) << Prompts->Messages().join(u'\n').toStdString();
 }
@@ -112,9 +112,9 @@ TEST_F(ScriptActionsWindow, ASyntaxErrorOnLineOneJumpsThere)
         const QStringList messages = Prompts->Messages();
         ASSERT_EQ(messages.size(), 1) << messages.join(u'\n').toStdString();
         EXPECT_TRUE(messages[0].contains(QStringLiteral("\r\nLine: 1\r\n"))) << messages[0].toStdString();
-        TEnhancedSynEdit *edit = Window->Documents()->ActiveEditor();
+        TEnhancedSynEdit *edit = Documents()->ActiveEditor();
         ASSERT_TRUE(edit);
-        EXPECT_EQ(Window->Documents()->ActiveDocument()->FileName(), file);
+        EXPECT_EQ(Documents()->ActiveDocument()->FileName(), file);
         EXPECT_EQ(edit->CaretY(), 1);
     }
 }
@@ -141,7 +141,7 @@ TEST_F(ScriptActionsWindow, RunScriptOnAModifiedDocumentAsks)
 {
     const QString file = WriteScript(QStringLiteral("run.vbs"), QStringLiteral("Sub Main\r\nVariables.Define \"v\", \"saved\"\r\nEnd Sub\r\n"));
     ASSERT_TRUE(Window->OpenOrSwitchFile(file));
-    TEnhancedSynEdit *edit = Window->Documents()->ActiveEditor();
+    TEnhancedSynEdit *edit = Documents()->ActiveEditor();
     edit->Lines().Put(1, QStringLiteral("Variables.Define \"v\", \"on screen\""));
     TAction &run = Window->Actions()[QStringLiteral("actRunScript")];
     run.Update();
@@ -170,7 +170,7 @@ TEST_F(ScriptActionsWindow, EscapeStopsARunningScript)
     for (TLang lang : {TLang::JS, TLang::VB}) {
         QTimer::singleShot(200, Window.get(), [this] {
             QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-            QApplication::sendEvent(Window->Documents()->ActiveEditor(), &press);
+            QApplication::sendEvent(Documents()->ActiveEditor(), &press);
         });
         const QString result = Run(lang, lang == TLang::VB ? QStringLiteral("Do\r\nn = Editor.ActiveEdit.Lines.Count\r\nLoop")
                                                           : QStringLiteral("while (true) { Editor.ActiveEdit.Lines.Count; }"));

@@ -66,7 +66,7 @@ TEST_F(ScriptObjectsWindow, TheTableRunsTheSameInBothLanguages)
     for (const TCase &c : Cases) {
         for (TLang lang : {TLang::VB, TLang::JS}) {
             // Every case starts from one three-line document.
-            while (Window->Documents()->Count() > 0) Window->Documents()->CloseActive();
+            while (Documents()->Count() > 0) Documents()->CloseActive();
             NewDocument(QStringLiteral("alpha\nbeta\ngamma"));
             if (QString::fromUtf8(c.Name).contains(QLatin1String("input dialog"))) Prompts->Answer(QVariant());
             const QString body = QString::fromUtf8(lang == TLang::VB ? c.VB : c.JS);
@@ -98,7 +98,7 @@ TEST_F(ScriptObjectsWindow, SelTextWritesAreOneUndoAndReadOnlyDocumentsRefuse)
                                              : QStringLiteral("Editor.ActiveEdit.Lines.LoadFromFile(System.ScriptPath + \"case.js\");")),
                   QStringLiteral("error: TLines: The actual file has read only flag."));
         EXPECT_EQ(edit->Lines().Get(0), QStringLiteral("one two"));
-        while (Window->Documents()->Count() > 0) Window->Documents()->CloseActive();
+        while (Documents()->Count() > 0) Documents()->CloseActive();
     }
 }
 
@@ -133,9 +133,9 @@ TEST_F(ScriptObjectsWindow, AnEditControlOfAClosedDocumentErrorsAndNothingCrashe
          "TEditControl: There is no opened file."},
     };
     for (const auto &c : cases) {
-        while (Window->Documents()->Count() > 0) Window->Documents()->CloseActive();
+        while (Documents()->Count() > 0) Documents()->CloseActive();
         NewDocument(QStringLiteral("text"));
-        auto previous = InstallPrompter(std::make_unique<TClosingPrompter>(*Window->Documents()));
+        auto previous = InstallPrompter(std::make_unique<TClosingPrompter>(*Documents()));
         const QString text = c.Lang == TLang::VB
                                  ? QStringLiteral("Sub Main\r\n") + QString::fromUtf8(c.Body) + QStringLiteral("\r\nEnd Sub\r\n")
                                  : QStringLiteral("function Main() {\r\n") + QString::fromUtf8(c.Body) + QStringLiteral("\r\n}\r\n");
