@@ -46,7 +46,8 @@ int TQtPrompter::MessageDlg(const QString &text, TMsgDlgType type, TMsgDlgButton
     const int pressed = box.exec();
     for (const Map &m : map)
         if (pressed == m.q && (buttons & m.b)) return m.r;
-    return (buttons & mbCancel) ? mrCancel : (buttons & mbNo) ? mrNo : mrOk;
+    // Closed without a button (the window's close box): the answer nobody gave.
+    return SilentAnswer(buttons);
 }
 
 bool TQtPrompter::InputQuery(const QString &caption, const QString &prompt, QString &value)
