@@ -301,6 +301,7 @@ TVbInterpreter::TFlow TVbInterpreter::ExecBlock(const TVbBlock &block)
                 flow = Exec(*s);
             } catch (const EVbError &e) {
                 if (e.Fatal || !m_frame->resumeNext) throw;
+                ThrowIfStopped();
                 m_err->Set(e);
                 continue;
             }
