@@ -234,7 +234,8 @@ TVbValue TVbInterpreter::EvalName(const TVbAst &e)
 std::shared_ptr<TVbObject> TVbInterpreter::EvalObject(const TVbAst *e)
 {
     if (!e) {
-        if (m_frame->with.empty()) VbThrow(424);
+        // A With whose header failed under On Error Resume Next holds no object.
+        if (m_frame->with.empty() || !m_frame->with.back().obj) VbThrow(424);
         return m_frame->with.back().obj;
     }
     const TVbValue v = Eval(*e);

@@ -301,6 +301,7 @@ TVbInterpreter::TFlow TVbInterpreter::ExecBlock(const TVbBlock &block)
                 flow = Exec(*s);
             } catch (const EVbError &e) {
                 if (e.Fatal || !m_frame->resumeNext) throw;
+                ThrowIfStopped();
                 m_err->Set(e);
                 continue;
             }
@@ -378,12 +379,16 @@ TVbInterpreter::TFlow TVbInterpreter::Exec(const TVbAst &s)
         }
         return TFlow::Normal;
     case TVbNode::With: {
-        TVbValue obj = TVbValue::Obj(nullptr);
-        if (TryHeader([&] { obj = Eval(*s.a); })) {
+        TVbValue obj;
+        const bool made = TryHeader([&] {
+            obj = Eval(*s.a);
             // Nothing is only refused once the body uses it.
-            if (obj.IsObject() && !obj.obj && s.body.empty()) return TFlow::Normal;
-            if (!obj.IsObject() || !obj.obj) VbThrow(424);
-        }
+            if (!obj.IsObject() || (!obj.obj && !s.body.empty())) VbThrow(424);
+        });
+        if (made && !obj.obj) return TFlow::Normal;
+        // Under On Error Resume Next a failed header still runs the body, with no object: each
+        // member use in it raises 424 and is skipped like any failing statement.
+        if (!made) obj = TVbValue::Obj(nullptr);
         m_frame->with.push_back(std::move(obj));
         TFrame *frame = m_frame;
         struct TPop {

@@ -54,6 +54,12 @@ public:
     std::atomic<bool> *InterruptFlag = nullptr;
     void StartClock(int limitMs);
     void CheckInterrupt();
+    // An error On Error Resume Next would skip: when the script was stopped meanwhile (a host
+    // call such as WScript.Quit stops it and then fails), the stop wins and nothing more runs.
+    void ThrowIfStopped()
+    {
+        if (InterruptFlag && InterruptFlag->load(std::memory_order_relaxed)) CheckInterrupt();
+    }
     // Held while the script waits for the user (MsgBox, InputBox): that time is not counted
     // toward the time limit.
     class TUserWait {
@@ -115,6 +121,7 @@ private:
             return true;
         } catch (const EVbError &e) {
             if (e.Fatal) throw;
+            ThrowIfStopped();
             m_err->Set(e);
             return false;
         }
