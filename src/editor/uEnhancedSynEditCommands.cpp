@@ -113,18 +113,18 @@ void TEnhancedSynEdit::FreeKey(const QKeySequence &key)
     }
 }
 
-void TEnhancedSynEdit::ExecuteCommand(int command, QChar aChar, void *data)
+void TEnhancedSynEdit::ExecuteCommand(int command, QChar aChar, void *commandData)
 {
     bool handled = false;
     const auto handlers = m_commandHandlers; // a handler may register or remove others
-    for (const auto &h : handlers) h.second(*this, false, handled, command, aChar, data);
-    if (!handled) runCommand(command, aChar, data);
+    for (const auto &h : handlers) h.second(*this, false, handled, command, aChar, commandData);
+    if (!handled) runCommand(command, aChar, commandData);
     handled = false;
-    for (const auto &h : handlers) h.second(*this, true, handled, command, aChar, data);
+    for (const auto &h : handlers) h.second(*this, true, handled, command, aChar, commandData);
     checkStatus();
 }
 
-void TEnhancedSynEdit::runCommand(int command, QChar aChar, void *data)
+void TEnhancedSynEdit::runCommand(int command, QChar aChar, void *commandData)
 {
     using namespace eccmd;
     const bool extend = command > ecSelection && command < ecSelectAll;
@@ -149,7 +149,7 @@ void TEnhancedSynEdit::runCommand(int command, QChar aChar, void *data)
             return;
         }
         case ecGotoXY:
-            if (data) moveCaretTo(*static_cast<TBufferCoord *>(data), extend);
+            if (commandData) moveCaretTo(*static_cast<TBufferCoord *>(commandData), extend);
             return;
         default: return;
         }
@@ -222,7 +222,7 @@ void TEnhancedSynEdit::runCommand(int command, QChar aChar, void *data)
         break;
     }
     case ecString:
-        if (data) SetSelTextExternal(*static_cast<const QString *>(data));
+        if (commandData) SetSelTextExternal(*static_cast<const QString *>(commandData));
         break;
     case ecUndo: undo(); break;
     case ecRedo: redo(); break;
