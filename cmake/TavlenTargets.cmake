@@ -27,7 +27,8 @@ function(tavlen_warnings target)
   endif()
   set_target_properties(${target} PROPERTIES TAVLEN_WARNINGS ON)
   target_compile_options(${target} PRIVATE
-    -Wall -Wextra -Wno-unused-parameter)
+    -Wall -Wextra -Wno-unused-parameter -Wshadow -Wformat-security -Werror=return-type
+    $<$<COMPILE_LANGUAGE:CXX>:-Wnon-virtual-dtor -Woverloaded-virtual>)
   if(TAVLEN_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()
