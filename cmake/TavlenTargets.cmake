@@ -1,10 +1,14 @@
-# How Tavlen's libraries are declared, and the layering the build enforces.
+# How Tavlen's targets are declared, and the rules the build enforces.
 #
 #   core  QtCore (and non-GUI libraries such as Qt Qml or libxml2) only: file formats, models,
-#         algorithms. Core code that includes a Qt Gui or Widgets header, a header of a ui/ folder
-#         or of app/ does not build.
-#   ui    shared widgets and the windows and dialogs of a subsystem (src/ui, src/<subsystem>/ui).
+#         algorithms. Core code that includes a Qt Gui or Widgets header, or a header of a ui/
+#         folder, of editor/ or of app/, does not build.
+#   ui    shared widgets, the edit control and the windows and dialogs of a subsystem (src/ui,
+#         src/editor, src/<subsystem>/ui). Ui code that includes a header of app/ does not build.
 #   app   the main window and the wiring; nothing else may include its headers.
+#
+# For all our code: no include climbs out of its folder with "../" (headers are named by their
+# path under src/ or tests/), no link cycle between our targets, and one warning set.
 
 option(TAVLEN_WERROR "Treat compiler warnings as errors" OFF)
 option(TAVLEN_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
@@ -14,9 +18,17 @@ if(TAVLEN_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
-# The warnings of one of our own targets (third-party code keeps its own).
+# The warnings of one of our own targets (third-party code keeps its own). tavlen_finish_targets
+# gives them to every target of ours; calling it earlier lets a folder add options after them.
 function(tavlen_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter)
+  get_target_property(done ${target} TAVLEN_WARNINGS)
+  if(done)
+    return()
+  endif()
+  set_target_properties(${target} PROPERTIES TAVLEN_WARNINGS ON)
+  target_compile_options(${target} PRIVATE
+    -Wall -Wextra -Wno-unused-parameter -Wshadow -Wformat-security -Werror=return-type
+    $<$<COMPILE_LANGUAGE:CXX>:-Wnon-virtual-dtor -Woverloaded-virtual>)
   if(TAVLEN_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()
@@ -50,26 +62,6 @@ endfunction()
 function(tavlen_core_library target)
   _tavlen_library(${target} core tavlen_core Qt6::Core ${ARGN})
   set_property(GLOBAL APPEND PROPERTY TAVLEN_CORE_TARGETS ${target})
-
-  # Widget headers are not on a core library's include path, so `#include <QWidget>` already fails;
-  # this check also refuses the spelled-out forms (<QtWidgets/QWidget>) and headers of ui/ and app/.
-  get_target_property(sources ${target} SOURCES)
-  set(files "")
-  foreach(src IN LISTS sources)
-    get_filename_component(abs "${src}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
-    if(abs MATCHES "\\.(h|hpp|cpp|c)$")
-      list(APPEND files "${abs}")
-    endif()
-  endforeach()
-  set(stamp "${CMAKE_CURRENT_BINARY_DIR}/${target}.layers.stamp")
-  add_custom_command(OUTPUT "${stamp}"
-    COMMAND ${CMAKE_COMMAND} "-DFILES=${files}" "-DTARGET=${target}" "-DSTAMP=${stamp}"
-            -P "${PROJECT_SOURCE_DIR}/cmake/CheckCoreIncludes.cmake"
-    DEPENDS ${files} "${PROJECT_SOURCE_DIR}/cmake/CheckCoreIncludes.cmake"
-    COMMENT "Checking the includes of core library ${target}"
-    VERBATIM)
-  add_custom_target(${target}_layers DEPENDS "${stamp}")
-  add_dependencies(${target} ${target}_layers)
 endfunction()
 
 # tavlen_ui_library(name SOURCES ... [LIBS ...]): widgets; links tavlen_ui and Qt Widgets.
@@ -147,6 +139,182 @@ function(tavlen_dist_target)
   foreach(part IN LISTS parts)
     if(TARGET ${part})
       add_dependencies(tavlen_dist ${part})
+    endif()
+  endforeach()
+endfunction()
+
+# The folders of our own code (under the project's source folder) whose files the relative-path
+# rule covers; tests/build holds the deliberately bad files the build rules are tested with.
+if(NOT DEFINED TAVLEN_CODE_DIRS)
+  set(TAVLEN_CODE_DIRS src tests bench fuzz helprunner modules)
+endif()
+if(NOT DEFINED TAVLEN_CODE_EXCLUDE)
+  set(TAVLEN_CODE_EXCLUDE tests/build)
+endif()
+
+# The targets of a folder and of its subfolders, without third-party code.
+function(_tavlen_folder_targets dir out)
+  set(third_party "${PROJECT_SOURCE_DIR}/third_party")
+  get_property(targets DIRECTORY "${dir}" PROPERTY BUILDSYSTEM_TARGETS)
+  get_property(subdirs DIRECTORY "${dir}" PROPERTY SUBDIRECTORIES)
+  foreach(sub IN LISTS subdirs)
+    cmake_path(IS_PREFIX third_party "${sub}" NORMALIZE is_third_party)
+    if(NOT is_third_party)
+      _tavlen_folder_targets("${sub}" more)
+      list(APPEND targets ${more})
+    endif()
+  endforeach()
+  set(${out} ${targets} PARENT_SCOPE)
+endfunction()
+
+# The targets a target links directly (privately or not).
+function(_tavlen_direct_links target out)
+  get_target_property(type ${target} TYPE)
+  set(links "")
+  if(NOT type STREQUAL "INTERFACE_LIBRARY")
+    get_target_property(links ${target} LINK_LIBRARIES)
+  endif()
+  get_target_property(interface ${target} INTERFACE_LINK_LIBRARIES)
+  set(result "")
+  foreach(lib IN LISTS links interface)
+    # A static library's private links appear as $<LINK_ONLY:lib>; links made from another folder
+    # are bracketed by ::@ markers.
+    if(lib MATCHES "^\\$<LINK_ONLY:([^$<>]+)>$")
+      set(lib "${CMAKE_MATCH_1}")
+    endif()
+    if(NOT lib OR lib MATCHES "^::@" OR lib MATCHES "^\\$<" OR NOT TARGET "${lib}")
+      continue()
+    endif()
+    get_target_property(aliased ${lib} ALIASED_TARGET)
+    if(aliased)
+      set(lib ${aliased})
+    endif()
+    list(APPEND result ${lib})
+  endforeach()
+  list(REMOVE_DUPLICATES result)
+  set(${out} ${result} PARENT_SCOPE)
+endfunction()
+
+# Depth-first walk of the link graph of our targets; a target met again while its own links are
+# being walked closes a cycle. Libraries in a cycle link only through the linker's repeated
+# passes, and neither can be understood, tested or reused without the other.
+function(_tavlen_visit_links target path)
+  get_property(state GLOBAL PROPERTY "_TAVLEN_LINK_VISIT_${target}")
+  if(state STREQUAL "done")
+    return()
+  endif()
+  if(state STREQUAL "open")
+    list(FIND path ${target} at)
+    list(SUBLIST path ${at} -1 cycle)
+    list(APPEND cycle ${target})
+    list(JOIN cycle " -> " text)
+    message(FATAL_ERROR "Link cycle: ${text}\nEach of our targets may link only targets below it: move what both sides need into one library, or let the lower one offer an interface the upper one fills in.")
+  endif()
+  set_property(GLOBAL PROPERTY "_TAVLEN_LINK_VISIT_${target}" open)
+  list(APPEND path ${target})
+  _tavlen_direct_links(${target} links)
+  foreach(lib IN LISTS links)
+    get_property(ours GLOBAL PROPERTY "_TAVLEN_LINK_OURS_${lib}")
+    if(ours)
+      _tavlen_visit_links(${lib} "${path}")
+    endif()
+  endforeach()
+  set_property(GLOBAL PROPERTY "_TAVLEN_LINK_VISIT_${target}" done)
+endfunction()
+
+# Fails the configuration when the link graph of the given targets has a cycle, naming it.
+function(tavlen_check_link_cycles)
+  foreach(target IN LISTS ARGN)
+    set_property(GLOBAL PROPERTY "_TAVLEN_LINK_OURS_${target}" ON)
+  endforeach()
+  foreach(target IN LISTS ARGN)
+    _tavlen_visit_links(${target} "")
+  endforeach()
+endfunction()
+
+# The C and C++ files of a target (headers included), as absolute paths.
+function(_tavlen_code_files target out)
+  get_target_property(sources ${target} SOURCES)
+  get_target_property(dir ${target} SOURCE_DIR)
+  set(files "")
+  foreach(src IN LISTS sources)
+    if(src MATCHES "^\\$<")
+      continue()
+    endif()
+    get_filename_component(abs "${src}" ABSOLUTE BASE_DIR "${dir}")
+    if(abs MATCHES "\\.(h|hpp|c|cc|cpp)$")
+      list(APPEND files "${abs}")
+    endif()
+  endforeach()
+  set(${out} ${files} PARENT_SCOPE)
+endfunction()
+
+# A custom target that checks the includes of some files (cmake/CheckIncludes.cmake) once, and
+# again whenever one of them changes.
+function(_tavlen_include_check name rule files_var what)
+  set(stamp "${CMAKE_BINARY_DIR}/include-checks/${name}.stamp")
+  set(list_file "${CMAKE_BINARY_DIR}/include-checks/${name}.files")
+  list(JOIN ${files_var} "\n" text)
+  file(CONFIGURE OUTPUT "${list_file}" CONTENT "${text}\n" @ONLY)
+  add_custom_command(OUTPUT "${stamp}"
+    COMMAND ${CMAKE_COMMAND} "-DLIST=${list_file}" "-DRULE=${rule}" "-DWHAT=${what}" "-DSTAMP=${stamp}"
+            -P "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/CheckIncludes.cmake"
+    DEPENDS ${${files_var}} "${list_file}" "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/CheckIncludes.cmake"
+    COMMENT "Checking the includes of ${what}"
+    VERBATIM)
+  add_custom_target(${name} DEPENDS "${stamp}")
+endfunction()
+
+# After every target exists (the last call of the top CMakeLists.txt): every target of ours gets
+# the warnings and, before it builds, the check of relative include paths; core libraries (no
+# GUI, ui/, editor/ or app/ headers) and ui libraries (no app/ headers) the check of their layer.
+# Configuring fails when a core library links GUI code or when our link graph has a cycle.
+function(tavlen_finish_targets)
+  _tavlen_folder_targets("${PROJECT_SOURCE_DIR}" all)
+  set(built "")
+  foreach(target IN LISTS all)
+    get_target_property(type ${target} TYPE)
+    if(type MATCHES "^(STATIC_LIBRARY|SHARED_LIBRARY|MODULE_LIBRARY|OBJECT_LIBRARY|EXECUTABLE)$")
+      list(APPEND built ${target})
+    endif()
+  endforeach()
+
+  tavlen_check_link_cycles(${built})
+  tavlen_check_layers()
+
+  set(found "")
+  foreach(dir IN LISTS TAVLEN_CODE_DIRS)
+    file(GLOB_RECURSE in_dir CONFIGURE_DEPENDS
+      "${PROJECT_SOURCE_DIR}/${dir}/*.h" "${PROJECT_SOURCE_DIR}/${dir}/*.hpp"
+      "${PROJECT_SOURCE_DIR}/${dir}/*.c" "${PROJECT_SOURCE_DIR}/${dir}/*.cc"
+      "${PROJECT_SOURCE_DIR}/${dir}/*.cpp")
+    list(APPEND found ${in_dir})
+  endforeach()
+  set(code "")
+  foreach(file IN LISTS found)
+    set(excluded OFF)
+    foreach(dir IN LISTS TAVLEN_CODE_EXCLUDE)
+      set(prefix "${PROJECT_SOURCE_DIR}/${dir}")
+      cmake_path(IS_PREFIX prefix "${file}" NORMALIZE in_excluded)
+      if(in_excluded)
+        set(excluded ON)
+      endif()
+    endforeach()
+    if(NOT excluded)
+      list(APPEND code "${file}")
+    endif()
+  endforeach()
+  list(SORT code)
+  _tavlen_include_check(tavlen_include_paths paths code "our code")
+
+  foreach(target IN LISTS built)
+    tavlen_warnings(${target})
+    add_dependencies(${target} tavlen_include_paths)
+    get_target_property(layer ${target} TAVLEN_LAYER)
+    if(layer STREQUAL "core" OR layer STREQUAL "ui")
+      _tavlen_code_files(${target} files)
+      _tavlen_include_check(${target}_layers ${layer} files "${layer} library ${target}")
+      add_dependencies(${target} ${target}_layers)
     endif()
   endforeach()
 endfunction()

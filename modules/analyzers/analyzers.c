@@ -115,8 +115,8 @@ __attribute__((unused)) static void searchPattern(const TLines *lines, const cha
     for (size_t i = 0; i < lines->Count; ++i) {
         /* A cheap test first: every pattern needs a digit in the line. */
         const TLine *l = &lines->Items[i];
-        if (l->Length == 0 || !memchr(l->Text, ':', l->Length) && !memchr(l->Text, '(', l->Length) &&
-                                  !memchr(l->Text, ' ', l->Length))
+        if (l->Length == 0 || (!memchr(l->Text, ':', l->Length) && !memchr(l->Text, '(', l->Length) &&
+                                   !memchr(l->Text, ' ', l->Length)))
             continue;
         const char *text = lineText(l, &buffer, &size);
         if (regexec(&re, text, 6, m, 0) != 0) continue;

@@ -129,7 +129,7 @@ void TEnhancedSynEdit::FreeKey(const QKeySequence &key)
     }
 }
 
-void TEnhancedSynEdit::ExecuteCommand(int command, QChar aChar, void *data)
+void TEnhancedSynEdit::ExecuteCommand(int command, QChar aChar, void *commandData)
 {
     bool handled = false;
     // Handlers whose owners are gone are dropped; a handler may register or remove others, and its
@@ -137,15 +137,15 @@ void TEnhancedSynEdit::ExecuteCommand(int command, QChar aChar, void *data)
     m_commandHandlers.removeIf([](const auto &h) { return !h.first; });
     const auto handlers = m_commandHandlers;
     for (const auto &h : handlers)
-        if (h.first) h.second(*this, false, handled, command, aChar, data);
-    if (!handled) runCommand(command, aChar, data);
+        if (h.first) h.second(*this, false, handled, command, aChar, commandData);
+    if (!handled) runCommand(command, aChar, commandData);
     handled = false;
     for (const auto &h : handlers)
-        if (h.first) h.second(*this, true, handled, command, aChar, data);
+        if (h.first) h.second(*this, true, handled, command, aChar, commandData);
     checkStatus();
 }
 
-void TEnhancedSynEdit::runCommand(int command, QChar aChar, void *data)
+void TEnhancedSynEdit::runCommand(int command, QChar aChar, void *commandData)
 {
     using namespace eccmd;
     const bool extend = command > ecSelection && command < ecSelectAll;
@@ -170,7 +170,7 @@ void TEnhancedSynEdit::runCommand(int command, QChar aChar, void *data)
             return;
         }
         case ecGotoXY:
-            if (data) moveCaretTo(*static_cast<TBufferCoord *>(data), extend);
+            if (commandData) moveCaretTo(*static_cast<TBufferCoord *>(commandData), extend);
             return;
         default: return;
         }
@@ -243,7 +243,7 @@ void TEnhancedSynEdit::runCommand(int command, QChar aChar, void *data)
         break;
     }
     case ecString:
-        if (data) SetSelTextExternal(*static_cast<const QString *>(data));
+        if (commandData) SetSelTextExternal(*static_cast<const QString *>(commandData));
         break;
     case ecUndo: undo(); break;
     case ecRedo: redo(); break;

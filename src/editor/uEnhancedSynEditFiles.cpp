@@ -33,6 +33,6 @@ QByteArrayView TEnhancedSynEdit::Utf8TextView() const
     const long length = SendScintilla(SCI_GETLENGTH);
     if (length <= 0) return {};
     // The character pointer closes the gap of the buffer: the text is one block afterwards.
-    const auto *data = static_cast<const char *>(SendScintillaPtrResult(SCI_GETCHARACTERPOINTER));
-    return QByteArrayView(data, length);
+    const auto *text = static_cast<const char *>(SendScintillaPtrResult(SCI_GETCHARACTERPOINTER));
+    return QByteArrayView(text, length);
 }

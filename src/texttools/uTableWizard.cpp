@@ -160,8 +160,8 @@ namespace {
 // Writes one table; the row counter walks the grid rows as sections are written.
 class TTableWriter {
 public:
-    TTableWriter(const TTableWizardOptions &o, const TCellGrid *grid, int indent)
-        : o(o), grid(grid), I(std::max(0, indent))
+    TTableWriter(const TTableWizardOptions &options, const TCellGrid *cells, int indent)
+        : o(options), grid(cells), I(std::max(0, indent))
     {
         C = grid ? grid->ColumnCount() : std::max(1, o.Columns);
         R = grid ? grid->RowCount() : std::max(0, o.Rows);

@@ -218,7 +218,7 @@ INSTANTIATE_TEST_SUITE_P(Answers, FirstStartQuestions,
                                            FirstStartCase{"YesToBoth", mrYes, mrYes, false, false},
                                            FirstStartCase{"YesThenNo", mrYes, mrNo, false, false},
                                            FirstStartCase{"CancelThenYes", mrCancel, mrYes, false, false}),
-                         [](const ::testing::TestParamInfo<FirstStartCase> &info) { return std::string(info.param.Name); });
+                         [](const ::testing::TestParamInfo<FirstStartCase> &test) { return std::string(test.param.Name); });
 
 // A project stored by an earlier run; no project opens in the window.
 class LastProjectAtShutDown : public MainWindowFixture {

@@ -97,9 +97,9 @@ TEST_P(LanguageSample, LineByLineEqualsWholeTextAndLineBreaksDoNotMatter)
     EXPECT_EQ(DumpRuns(*h, crlf).toStdString(), DumpRuns(*h, lf).toStdString());
 }
 
-INSTANTIATE_TEST_SUITE_P(AllLanguages, LanguageSample, ::testing::ValuesIn(samples), [](const auto &info) {
+INSTANTIATE_TEST_SUITE_P(AllLanguages, LanguageSample, ::testing::ValuesIn(samples), [](const auto &test) {
     // The component and the sample's name: a component may have several samples.
-    std::string name = std::string(info.param.component) + '_' + info.param.file;
+    std::string name = std::string(test.param.component) + '_' + test.param.file;
     for (char &c : name)
         if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
     return name;

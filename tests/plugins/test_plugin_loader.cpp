@@ -41,6 +41,7 @@ public:
 // Host services that record the log lines; the rest answer neutral values.
 class TRecordingServices : public TInformationClass {
 public:
+    virtual ~TRecordingServices() = default;
     TPlugins *Plugins = nullptr;
     QStringList Log;
     QStringList Messages;
@@ -125,7 +126,7 @@ TEST_F(PluginLoader, RefusedModulesSayWhyAndTheOthersLoad)
 
     EXPECT_EQ(FileNames(), (QStringList{QStringLiteral("sub.SO"), QStringLiteral("good.so")}));
     const QStringList messages = Prompts->Messages();
-    const auto has = [&](const QString &text) { return messages.contains(text); };
+    const auto has = [&](const QString &message) { return messages.contains(message); };
     EXPECT_TRUE(has(QStringLiteral("Cannot load library %1.").arg(Dir.filePath(QStringLiteral("broken.so")))));
     EXPECT_TRUE(has(QStringLiteral("Error during plug-in's loading with error: Cannot find function GetInformation in %1.").arg(noInfo)));
     EXPECT_TRUE(has(QStringLiteral("Error during plug-in's loading with error: Unsupported version of plug-in %1.").arg(wrong)));

@@ -197,7 +197,7 @@ INSTANTIATE_TEST_SUITE_P(Fields, RefusedNumbers,
                                            BadNumber{"TabSizeEmpty", "edtTabSize", ""},
                                            BadNumber{"CharsPerLineZero", "edtCharsPerLine", "0"},
                                            BadNumber{"DigitsLetters", "edtDigitCount", "A"}),
-                         [](const ::testing::TestParamInfo<BadNumber> &info) { return std::string(info.param.Name); });
+                         [](const ::testing::TestParamInfo<BadNumber> &test) { return std::string(test.param.Name); });
 
 TEST_F(SettingsDialogs, ColourBoxesOfferNamesSystemColoursNoneAndACustomColour)
 {

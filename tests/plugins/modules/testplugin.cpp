@@ -5,6 +5,7 @@
 #include "plugins/sdk/TavlenPlugin.h"
 
 namespace {
+// Known once GetInformation ran (never for NO_INFO, which the loader refuses before any call).
 TInformationClass *Host = nullptr;
 #if defined(DUP_GUID) || defined(GOOD)
 const QUuid Guid(QStringLiteral("{11111111-2222-3333-4444-555555555555}"));
@@ -76,13 +77,14 @@ TAVLEN_PLUGIN_EXPORT void GetMenuItems(TBuildMenuProc proc, void *data)
 
 TAVLEN_PLUGIN_EXPORT void Run()
 {
-    Host->WriteDBLogLine(Guid, Name + QStringLiteral(" ran"), false);
+    if (Host) Host->WriteDBLogLine(Guid, Name + QStringLiteral(" ran"), false);
 }
 
 TAVLEN_PLUGIN_EXPORT bool Disabled() { return false; }
 
 TAVLEN_PLUGIN_EXPORT void Registered()
 {
+    if (!Host) return;
     Host->AddStatusBarPanel(Guid, 60, TPanelAlignment::Left);
     Host->AddStatusBarPanel(Guid, 80, TPanelAlignment::Right);
 }
@@ -97,7 +99,7 @@ TAVLEN_PLUGIN_EXPORT qint32 Login(QString *name, qint32 *id)
 
 TAVLEN_PLUGIN_EXPORT qint32 Logout(qint32 id)
 {
-    Host->WriteDBLogLine(Guid, QStringLiteral("logout %1").arg(id), false);
+    if (Host) Host->WriteDBLogLine(Guid, QStringLiteral("logout %1").arg(id), false);
     return 0;
 }
 

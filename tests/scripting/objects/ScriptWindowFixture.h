@@ -48,6 +48,7 @@ protected:
         return messages.isEmpty() ? QString() : messages.last();
     }
     // Makes a document current again (a script error opens the script file and jumps there).
+    using MainWindowFixture::Activate;
     void Activate(TEnhancedSynEdit *edit)
     {
         TDocuments &docs = *Documents();

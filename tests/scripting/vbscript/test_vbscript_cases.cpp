@@ -129,8 +129,8 @@ INSTANTIATE_TEST_SUITE_P(Files, VbCases,
                          ::testing::Values("operators.txt", "coercions.txt", "strings.txt", "conversions.txt",
                                            "dates.txt", "control_flow.txt", "procedures.txt", "classes.txt",
                                            "errors.txt", "objects.txt"),
-                         [](const ::testing::TestParamInfo<const char *> &info) {
-                             QString n = QString::fromLatin1(info.param);
+                         [](const ::testing::TestParamInfo<const char *> &test) {
+                             QString n = QString::fromLatin1(test.param);
                              n.chop(4);
                              return n.toStdString();
                          });

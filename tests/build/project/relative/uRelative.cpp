@@ -1,0 +1,4 @@
+// An include that climbs out of its folder.
+#include "../src/core/uCore.h"
+
+int RelativeAnswer() { return CoreAnswer(); }

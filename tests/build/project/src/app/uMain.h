@@ -1,0 +1,2 @@
+// The application of the scratch project.
+inline int MainAnswer() { return 2; }

@@ -1,0 +1,4 @@
+// Ui code must not include the application.
+#include "app/uMain.h"
+
+int UiAppAnswer() { return MainAnswer(); }

@@ -1,0 +1,3 @@
+#include "core/uCore.h"
+
+int CoreAnswer() { return 42; }

@@ -1,0 +1,2 @@
+// Core code of the scratch project.
+int CoreAnswer();

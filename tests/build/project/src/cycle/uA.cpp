@@ -1,0 +1,1 @@
+int cycleA() { return 0; }

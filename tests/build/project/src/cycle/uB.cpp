@@ -1,0 +1,1 @@
+int cycleB() { return 0; }

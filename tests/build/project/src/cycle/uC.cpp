@@ -1,0 +1,1 @@
+int cycleC() { return 0; }

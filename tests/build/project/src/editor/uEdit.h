@@ -1,0 +1,2 @@
+// The edit control of the scratch project.
+inline int EditAnswer() { return 1; }
