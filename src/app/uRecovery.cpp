@@ -171,6 +171,8 @@ void TRecovery::WriteCopies()
 
 void TRecovery::write(const QString &path, QByteArray bytes)
 {
+    // Measured before the bytes move into the job.
+    const bool background = bytes.size() >= kBackgroundSize;
     auto job = [path, bytes = std::move(bytes)] {
         try {
             WriteFileBytes(path, bytes);
@@ -180,7 +182,7 @@ void TRecovery::write(const QString &path, QByteArray bytes)
     };
     // Small texts are written at once; the order with earlier background writes is kept by
     // waiting for them first.
-    if (bytes.size() < kBackgroundSize) {
+    if (!background) {
         m_writer.waitForDone();
         job();
     } else {
