@@ -3,6 +3,7 @@
 #include "app/uDocuments.h"
 #include "app/uFiles.h"
 #include "app/uRecovery.h"
+#include "editor/uSynEditTypes.h"
 #include "support/MainWindowFixture.h"
 
 #include <QCoreApplication>
@@ -150,6 +151,48 @@ TEST_F(Recovery, ACleanShutDownLeavesNoCopiesAndNoOffer)
     Window.reset(); // the clean shut-down (the unsaved text was given up by the user)
     EXPECT_TRUE(copiesIn(folder).isEmpty());
     EXPECT_TRUE(QDir(folder).entryList({QStringLiteral("*.lock")}, QDir::Files | QDir::Hidden).isEmpty());
+}
+
+// Copies taken between keys typed into a document hold the text as it stood at that moment.
+TEST_F(Recovery, CopyTakenWhileTypingHoldsTheDocumentsText)
+{
+    Window->FormActivate();
+    TDocuments *docs = Documents();
+    ASSERT_GE(docs->Count(), 1);
+    TEnhancedSynEdit *edit = docs->Editor(0);
+    TRecovery *recovery = MainWindowFixture::Recovery();
+    auto type = [edit](const QString &keys) {
+        for (QChar c : keys) {
+            if (c == u'\n')
+                edit->ExecuteCommand(eccmd::ecLineBreak);
+            else if (c == u'\b')
+                edit->ExecuteCommand(eccmd::ecDeleteLastChar);
+            else if (c == u'\x1a')
+                edit->ExecuteCommand(eccmd::ecUndo);
+            else if (c == u'\x19')
+                edit->ExecuteCommand(eccmd::ecDeleteLine);
+            else
+                edit->ExecuteCommand(eccmd::ecChar, c);
+        }
+    };
+    // Each step types (\b deletes the last character, ^Y the line, ^Z undoes), copies, and compares
+    // the copy on the disk with the document.
+    const QString steps[] = {QStringLiteral("ab"), QStringLiteral("c\nd\u017e"), QStringLiteral("\b\b"),
+                             QStringLiteral("\n\nlast line"), QStringLiteral("\x19"), QStringLiteral("\x1a")};
+    for (const QString &keys : steps) {
+        SCOPED_TRACE(keys.toStdString());
+        type(keys);
+        recovery->WriteCopies();
+        recovery->WaitForWrites();
+        const QStringList copies = copiesIn(TRecovery::Folder());
+        ASSERT_EQ(copies.size(), 1);
+        QFile file(QDir(TRecovery::Folder()).filePath(copies.first()));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        TRecoveryCopy copy;
+        ASSERT_TRUE(TRecoveryCopy::Parse(file.readAll(), copy));
+        EXPECT_EQ(copy.Text, edit->Utf8Text());
+        EXPECT_EQ(copy.LineBreakStyle, edit->Lines().LineBreakStyle());
+    }
 }
 
 TEST(RecoveryCopy, ParsesWhatItWritesAndRefusesCutCopies)
