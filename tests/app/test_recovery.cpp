@@ -3,6 +3,7 @@
 #include "app/uDocuments.h"
 #include "app/uFiles.h"
 #include "app/uRecovery.h"
+#include "core/uLog.h"
 #include "editor/uSynEditTypes.h"
 #include "support/MainWindowFixture.h"
 
@@ -193,6 +194,44 @@ TEST_F(Recovery, CopyTakenWhileTypingHoldsTheDocumentsText)
         EXPECT_EQ(copy.Text, edit->Utf8Text());
         EXPECT_EQ(copy.LineBreakStyle, edit->Lines().LineBreakStyle());
     }
+}
+
+// A copy the disk refused is logged and written at the next interval, although the text did not
+// change since.
+TEST_F(Recovery, RefusedCopyIsWrittenAgainNextTime)
+{
+    Window->FormActivate();
+    TDocuments *docs = Documents();
+    ASSERT_GE(docs->Count(), 1);
+    TEnhancedSynEdit *edit = docs->Editor(0);
+    TRecovery *recovery = MainWindowFixture::Recovery();
+    edit->SetSelTextExternal(QStringLiteral("unsaved text"));
+    // A file stands where the folder of the copies was: nothing can be written into it.
+    const QString folder = TRecovery::Folder();
+    const QString blocker = QDir::cleanPath(folder);
+    ASSERT_TRUE(QDir(folder).removeRecursively());
+    {
+        QFile file(blocker);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    const bool logging = LogEnabled();
+    LogSetEnabled(true);
+    const qsizetype logged = LogLines().size();
+    recovery->WriteCopies();
+    recovery->WaitForWrites();
+    LogSetEnabled(logging);
+    EXPECT_TRUE(LogLines().mid(logged).join(u'\n').contains(QStringLiteral("Recovery copy not written")));
+    ASSERT_TRUE(QFile::remove(blocker));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    recovery->WriteCopies();
+    recovery->WaitForWrites();
+    const QStringList copies = copiesIn(folder);
+    ASSERT_EQ(copies.size(), 1);
+    QFile file(QDir(folder).filePath(copies.first()));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    TRecoveryCopy copy;
+    ASSERT_TRUE(TRecoveryCopy::Parse(file.readAll(), copy));
+    EXPECT_EQ(copy.Text, edit->Utf8Text());
 }
 
 TEST(RecoveryCopy, ParsesWhatItWritesAndRefusesCutCopies)
