@@ -23,8 +23,6 @@
 
 namespace {
 constexpr QByteArrayView kMagic = "TAVLEN RECOVERY 1\n";
-// Texts from this size on are written by the background thread.
-constexpr qsizetype kBackgroundSize = 256 * 1024;
 const QString kSuffix = QStringLiteral(".recovery");
 } // namespace
 
@@ -32,7 +30,7 @@ const QString kSuffix = QStringLiteral(".recovery");
 // The copy file: a magic line, "Key=Value" lines, an empty line, then the text's bytes as the
 // edit control holds them.
 
-QByteArray TRecoveryCopy::Serialize() const
+QByteArray TRecoveryCopy::Header() const
 {
     QByteArray out(kMagic.data(), kMagic.size());
     auto line = [&out](const char *key, const QString &value) {
@@ -50,8 +48,12 @@ QByteArray TRecoveryCopy::Serialize() const
     line("Bom", HadBom ? QStringLiteral("1") : QStringLiteral("0"));
     line("Length", QString::number(Text.size()));
     out += '\n';
-    out += Text;
     return out;
+}
+
+QByteArray TRecoveryCopy::Serialize() const
+{
+    return Header() + Text;
 }
 
 bool TRecoveryCopy::Parse(const QByteArray &bytes, TRecoveryCopy &copy)
@@ -152,6 +154,9 @@ void TRecovery::WriteCopies()
             entry.Changed = true; // a later change is copied again
             continue;
         }
+        // The worker still writes the last text: the next interval takes the newest one.
+        if (entry.State->Busy) continue;
+        if (entry.State->Failed.exchange(false)) entry.Changed = true;
         if (!entry.Changed && entry.Written) continue;
         const TDocument *document = m_documents.DocumentOf(edit);
         if (!document) continue;
@@ -162,30 +167,31 @@ void TRecovery::WriteCopies()
         copy.LineBreakStyle = edit->Lines().LineBreakStyle();
         copy.FinalLineBreak = document->Format().FinalLineBreak;
         copy.HadBom = document->Format().HadBom;
+        // The only copy of the text the main thread makes; the worker writes it with the header.
         copy.Text = edit->Utf8Text();
-        write(entry.Path, copy.Serialize());
+        write(entry, std::move(copy));
         entry.Written = true;
         entry.Changed = false;
     }
 }
 
-void TRecovery::write(const QString &path, QByteArray bytes)
+void TRecovery::write(TEntry &entry, TRecoveryCopy copy)
 {
-    auto job = [path, bytes = std::move(bytes)] {
+    entry.State->Busy = true;
+    // One worker thread: copies and removals reach the disk in the order asked for.
+    m_writer.start([path = entry.Path, copy = std::move(copy), state = entry.State] {
         try {
-            WriteFileBytes(path, bytes);
+            TSafeFileWriter writer(path);
+            writer.Open();
+            writer.Write(copy.Header());
+            writer.Write(copy.Text);
+            writer.Commit();
         } catch (const std::exception &e) {
             WriteLog(QStringLiteral("Recovery copy not written: ") + ExceptionMessage(e));
+            state->Failed = true;
         }
-    };
-    // Small texts are written at once; the order with earlier background writes is kept by
-    // waiting for them first.
-    if (bytes.size() < kBackgroundSize) {
-        m_writer.waitForDone();
-        job();
-    } else {
-        m_writer.start(job);
-    }
+        state->Busy = false;
+    });
 }
 
 void TRecovery::remove(const QString &path)

@@ -2,7 +2,8 @@
 // Crash recovery: a few seconds after a change, every modified document (untitled ones too) is
 // copied to Internal/Recovery/, one file each; a clean shut-down removes the copies. Copies whose
 // session did not end that way (the program was killed or crashed) are offered back at the next
-// start, each with its file name and encoding.
+// start, each with its file name and encoding. The main thread only takes the text; the copies
+// are written by a worker thread, so that a slow disk never stalls the window.
 #include <QHash>
 #include <QObject>
 #include <QPointer>
@@ -10,6 +11,7 @@
 #include <QThreadPool>
 #include <QTimer>
 
+#include <atomic>
 #include <memory>
 
 class QLockFile;
@@ -28,6 +30,8 @@ struct TRecoveryCopy {
     bool HadBom = false;
     QByteArray Text;      // the edit control's bytes
 
+    // The lines before the text; the copy file is Header() followed by Text.
+    QByteArray Header() const;
     QByteArray Serialize() const;
     // False for anything that is not a whole recovery copy.
     static bool Parse(const QByteArray &bytes, TRecoveryCopy &copy);
@@ -46,7 +50,8 @@ public:
     void SetInterval(int milliseconds) { m_timer.setInterval(milliseconds); }
 
     // Copies the documents changed since their last copy and drops the copies of documents that
-    // are no longer modified. The timer calls it; big texts are written off the main thread.
+    // are no longer modified. The timer calls it. The texts are taken here and written by the
+    // worker thread; a copy that could not be written is logged and written again next time.
     void WriteCopies();
     // Waits until every copy asked for is on the disk.
     void WaitForWrites() { m_writer.waitForDone(); }
@@ -58,14 +63,20 @@ public:
     int OfferRestore();
 
 private:
+    // Shared with the worker thread's job writing a document's copy.
+    struct TWriteState {
+        std::atomic<bool> Busy{false};   // a copy of the document is being written
+        std::atomic<bool> Failed{false}; // the last one was not written
+    };
     struct TEntry {
         QPointer<TEnhancedSynEdit> Edit;
         QString Path;
         bool Changed = true;
         bool Written = false;
+        std::shared_ptr<TWriteState> State = std::make_shared<TWriteState>();
     };
     void track(TEnhancedSynEdit *edit);
-    void write(const QString &path, QByteArray bytes);
+    void write(TEntry &entry, TRecoveryCopy copy);
     void remove(const QString &path);
     QString sessionPattern() const;
 

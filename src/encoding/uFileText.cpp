@@ -464,6 +464,21 @@ QByteArray EncodeFileText(const TFileText &text, int mode, TUnencodable *unencod
     return out;
 }
 
+void EncodeFileTextPieces(const TFileText &text, int mode, const TFileBytesSink &out, TUnencodable *unencodable)
+{
+    checkMode(mode, msg::FileWasNotSaved);
+    if (mode != emUTF8) {
+        // The other modes write new bytes anyway: the text is encoded once, the break with it.
+        const QByteArray bytes = EncodeFileText(text, mode, unencodable);
+        if (!bytes.isEmpty()) out(bytes);
+        return;
+    }
+    if (unencodable) *unencodable = TUnencodable();
+    if (text.HadBom) out(QByteArrayView(Utf8Bom, 3));
+    if (!text.Text.isEmpty()) out(text.Text);
+    if (const QByteArrayView lineBreak = LineBreakOf(text.FinalLineBreak); !lineBreak.isEmpty()) out(lineBreak);
+}
+
 QString UnencodableDescription(const TUnencodable &u)
 {
     QStringList parts;

@@ -119,6 +119,14 @@ TUnencodable FindUnencodable(QByteArrayView text, int mode);
 // Throws ETavlenError for an unknown mode.
 QByteArray EncodeFileText(const TFileText &text, int mode, TUnencodable *unencodable = nullptr);
 
+// EncodeFileText in pieces, for writing a large document straight to its file: `out` gets the
+// file's bytes in order, in one or more views valid only during the call. In UTF-8 the text is
+// handed out as it stands, never copied, with the mark and the final line break as pieces of their
+// own. The bytes and the report are EncodeFileText's. Throws ETavlenError for an unknown mode.
+using TFileBytesSink = std::function<void(QByteArrayView)>;
+void EncodeFileTextPieces(const TFileText &text, int mode, const TFileBytesSink &out,
+                          TUnencodable *unencodable = nullptr);
+
 // A readable list of unencodable characters for a question: „€“ (U+20AC), byte 0x80...
 QString UnencodableDescription(const TUnencodable &u);
 // The caption of an encoding mode's action ("Loaded files are in UTF-8"...).

@@ -29,6 +29,28 @@ TfrmSortWait::TfrmSortWait(QWidget *owner) : TfrmAncestor(QStringLiteral("frmSor
     });
 }
 
+TfrmSortWait::~TfrmSortWait()
+{
+    // Hidden here, while this is still a TfrmSortWait: the focus goes back before the window is gone.
+    if (isVisible()) hide();
+}
+
+void TfrmSortWait::setVisible(bool visible)
+{
+    if (visible || !isVisible()) {
+        TfrmAncestor::setVisible(visible);
+        return;
+    }
+    const bool wasActive = isActiveWindow() || !QApplication::activeWindow();
+    TfrmAncestor::setVisible(false);
+    // The owner is disabled while this window shows, and disabling takes the focus from its widget
+    // for good: without this the keys reach nothing until the user clicks into the text.
+    QWidget *owner = parentWidget() ? parentWidget()->window() : nullptr;
+    if (!owner || !owner->isEnabled() || !owner->isVisible()) return;
+    if (wasActive) owner->activateWindow();
+    if (m_focus && !owner->focusWidget() && m_focus->window() == owner) m_focus->setFocus(Qt::ActiveWindowFocusReason);
+}
+
 void TfrmSortWait::SetLabel(const QString &text)
 {
     m_label->setText(text);
@@ -42,6 +64,7 @@ QString TfrmSortWait::Label() const
 void TfrmSortWait::ShowNow()
 {
     if (QWidget *owner = parentWidget()) {
+        m_focus = owner->window()->focusWidget();
         const QPoint c = owner->mapToGlobal(owner->rect().center());
         move(c.x() - width() / 2, c.y() - height() / 2);
     }

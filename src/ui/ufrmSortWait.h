@@ -2,6 +2,8 @@
 // The small wait window of long text operations: a running animation and a label.
 #include "ui/uAncestor.h"
 
+#include <QPointer>
+
 class QLabel;
 class QTimer;
 
@@ -9,11 +11,14 @@ class TfrmSortWait : public TfrmAncestor {
     Q_OBJECT
 public:
     explicit TfrmSortWait(QWidget *owner = nullptr);
+    ~TfrmSortWait() override;
 
     void SetLabel(const QString &text);
     QString Label() const;
     // Shows the window and lets it paint before a long operation starts.
     void ShowNow();
+    // Hiding gives the focus back to the owner's widget that had it when the window was shown.
+    void setVisible(bool visible) override;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -22,4 +27,5 @@ private:
     QLabel *m_label;
     QTimer *m_timer;
     int m_frame = 0;
+    QPointer<QWidget> m_focus; // the owner window's focus widget when this window was shown
 };

@@ -22,6 +22,7 @@
 #include <QMenu>
 #include <QTemporaryDir>
 #include <QTabWidget>
+#include <QTest>
 
 #include <csignal>
 #include <sys/resource.h>
@@ -180,6 +181,42 @@ TEST_F(Files, LoadWaitWindowNamesWhatTheLoaderDoes)
     qApp->removeEventFilter(&watcher);
     ASSERT_NE(edit, nullptr);
     EXPECT_TRUE(watcher.Seen.isEmpty());
+}
+
+// After an open the keys go to the text without a click, also when the wait window disabled the
+// main window while the file loaded (which takes the focus away from the editor).
+TEST_F(Files, KeysGoToTheOpenedTextWithoutAClick)
+{
+    const QByteArray line("int value = compute(value, 1); // note\n");
+    QByteArray big;
+    big.reserve(17 << 20);
+    while (big.size() < (17 << 20)) big += line;
+    const QString bigFile = Write(QStringLiteral("big.cpp"), big);
+    const QString small = Write(QStringLiteral("small.txt"), QByteArray("small text\n"));
+    Window->resize(900, 600);
+    Window->show();
+    Window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Window.get()));
+    const struct {
+        const char *name;
+        int mode;
+        QString file;
+    } cases[] = {
+        {"large file, read with the wait window", emUTF8, bigFile},
+        {"small file, converted with the wait window", emLatin2, small},
+        {"small file, no wait window", emUTF8, small},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        Window->SetEncodingMode(c.mode);
+        TEnhancedSynEdit *edit = Open(c.file);
+        ASSERT_NE(edit, nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::focusWidget() != nullptr; }))
+            << "nothing has the focus";
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("xy"));
+        EXPECT_TRUE(edit->Utf8TextView().startsWith("xy")) << edit->Utf8TextView().first(std::min<qsizetype>(20, edit->Utf8TextView().size())).toByteArray().toStdString();
+        F->CloseFile(Docs->DocumentOf(edit), false);
+    }
 }
 
 // ---------------------------------------------------------------------------------------------

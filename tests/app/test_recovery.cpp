@@ -3,6 +3,8 @@
 #include "app/uDocuments.h"
 #include "app/uFiles.h"
 #include "app/uRecovery.h"
+#include "core/uLog.h"
+#include "editor/uSynEditTypes.h"
 #include "support/MainWindowFixture.h"
 
 #include <QCoreApplication>
@@ -150,6 +152,86 @@ TEST_F(Recovery, ACleanShutDownLeavesNoCopiesAndNoOffer)
     Window.reset(); // the clean shut-down (the unsaved text was given up by the user)
     EXPECT_TRUE(copiesIn(folder).isEmpty());
     EXPECT_TRUE(QDir(folder).entryList({QStringLiteral("*.lock")}, QDir::Files | QDir::Hidden).isEmpty());
+}
+
+// Copies taken between keys typed into a document hold the text as it stood at that moment.
+TEST_F(Recovery, CopyTakenWhileTypingHoldsTheDocumentsText)
+{
+    Window->FormActivate();
+    TDocuments *docs = Documents();
+    ASSERT_GE(docs->Count(), 1);
+    TEnhancedSynEdit *edit = docs->Editor(0);
+    TRecovery *recovery = MainWindowFixture::Recovery();
+    auto type = [edit](const QString &keys) {
+        for (QChar c : keys) {
+            if (c == u'\n')
+                edit->ExecuteCommand(eccmd::ecLineBreak);
+            else if (c == u'\b')
+                edit->ExecuteCommand(eccmd::ecDeleteLastChar);
+            else if (c == u'\x1a')
+                edit->ExecuteCommand(eccmd::ecUndo);
+            else if (c == u'\x19')
+                edit->ExecuteCommand(eccmd::ecDeleteLine);
+            else
+                edit->ExecuteCommand(eccmd::ecChar, c);
+        }
+    };
+    // Each step types (\b deletes the last character, ^Y the line, ^Z undoes), copies, and compares
+    // the copy on the disk with the document.
+    const QString steps[] = {QStringLiteral("ab"), QStringLiteral("c\nd\u017e"), QStringLiteral("\b\b"),
+                             QStringLiteral("\n\nlast line"), QStringLiteral("\x19"), QStringLiteral("\x1a")};
+    for (const QString &keys : steps) {
+        SCOPED_TRACE(keys.toStdString());
+        type(keys);
+        recovery->WriteCopies();
+        recovery->WaitForWrites();
+        const QStringList copies = copiesIn(TRecovery::Folder());
+        ASSERT_EQ(copies.size(), 1);
+        QFile file(QDir(TRecovery::Folder()).filePath(copies.first()));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        TRecoveryCopy copy;
+        ASSERT_TRUE(TRecoveryCopy::Parse(file.readAll(), copy));
+        EXPECT_EQ(copy.Text, edit->Utf8Text());
+        EXPECT_EQ(copy.LineBreakStyle, edit->Lines().LineBreakStyle());
+    }
+}
+
+// A copy the disk refused is logged and written at the next interval, although the text did not
+// change since.
+TEST_F(Recovery, RefusedCopyIsWrittenAgainNextTime)
+{
+    Window->FormActivate();
+    TDocuments *docs = Documents();
+    ASSERT_GE(docs->Count(), 1);
+    TEnhancedSynEdit *edit = docs->Editor(0);
+    TRecovery *recovery = MainWindowFixture::Recovery();
+    edit->SetSelTextExternal(QStringLiteral("unsaved text"));
+    // A file stands where the folder of the copies was: nothing can be written into it.
+    const QString folder = TRecovery::Folder();
+    const QString blocker = QDir::cleanPath(folder);
+    ASSERT_TRUE(QDir(folder).removeRecursively());
+    {
+        QFile file(blocker);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    const bool logging = LogEnabled();
+    LogSetEnabled(true);
+    const qsizetype logged = LogLines().size();
+    recovery->WriteCopies();
+    recovery->WaitForWrites();
+    LogSetEnabled(logging);
+    EXPECT_TRUE(LogLines().mid(logged).join(u'\n').contains(QStringLiteral("Recovery copy not written")));
+    ASSERT_TRUE(QFile::remove(blocker));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    recovery->WriteCopies();
+    recovery->WaitForWrites();
+    const QStringList copies = copiesIn(folder);
+    ASSERT_EQ(copies.size(), 1);
+    QFile file(QDir(folder).filePath(copies.first()));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    TRecoveryCopy copy;
+    ASSERT_TRUE(TRecoveryCopy::Parse(file.readAll(), copy));
+    EXPECT_EQ(copy.Text, edit->Utf8Text());
 }
 
 TEST(RecoveryCopy, ParsesWhatItWritesAndRefusesCutCopies)

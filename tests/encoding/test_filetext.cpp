@@ -1,5 +1,6 @@
 // Loading and saving a document's text in the six encoding modes.
 #include "encoding/uFileText.h"
+#include "encoding/uCp1250.h"
 #include "encoding/uUnicode.h"
 #include "core/uErrors.h"
 #include "resources/uMessages.h"
@@ -274,4 +275,52 @@ TEST(FileText, PiecewiseDecodingMatchesWholeDecoding)
                 EXPECT_EQ(f.Tail, whole.Tail);
             }
     EXPECT_THROW(TFileTextDecoder{EncodingModeCount}, ETavlenError);
+}
+
+// The final line break of every style is written after the text in every kind of mode, the same
+// whether the bytes come whole or in pieces; in UTF-8 the pieces hand out the text itself.
+TEST(FileText, FinalBreakOfEveryStyleInEveryKindOfMode)
+{
+    const QByteArray text = u8(u"a\u017e\nb");
+    const struct {
+        int style;
+        const char *lineBreak;
+    } breaks[] = {{flbWindows, "\r\n"}, {flbUnix, "\n"}, {flbMac, "\r"}, {flbNone, ""}};
+    const struct {
+        const char *name;
+        int mode;
+        bool bom;
+        QByteArray (*encode)(QStringView);
+    } modes[] = {
+        {"UTF-8", emUTF8, false, [](QStringView s) { return s.toUtf8(); }},
+        {"UTF-8 with mark", emUTF8, true, [](QStringView s) { return QByteArray(Utf8Bom) + s.toUtf8(); }},
+        {"UTF-16", emUnicode, true,
+         [](QStringView s) {
+             QByteArray out("\xff\xfe", 2);
+             for (QChar c : s) out += QByteArray(reinterpret_cast<const char *>(&c), 2);
+             return out;
+         }},
+        {"Windows-1250", emNone, false, [](QStringView s) { return toCp1250(s); }},
+    };
+    for (const auto &m : modes)
+        for (const auto &b : breaks) {
+            SCOPED_TRACE(std::string(m.name) + " style " + std::to_string(b.style));
+            TFileText t;
+            t.Text = text;
+            t.HadBom = m.bom;
+            t.FinalLineBreak = b.style;
+            const QByteArray expected = m.encode(QString::fromUtf8(text) + QString::fromLatin1(b.lineBreak));
+            EXPECT_EQ(EncodeFileText(t, m.mode), expected);
+            QByteArray pieces;
+            bool textHandedOut = false;
+            EncodeFileTextPieces(t, m.mode, [&](QByteArrayView piece) {
+                textHandedOut = textHandedOut || piece.data() == t.Text.constData();
+                pieces += piece;
+            });
+            EXPECT_EQ(pieces, expected);
+            EXPECT_EQ(textHandedOut, m.mode == emUTF8);
+            const TFileText back = DecodeFileText(expected, m.mode);
+            EXPECT_EQ(back.Text, text);
+            EXPECT_EQ(back.FinalLineBreak, b.style);
+        }
 }
