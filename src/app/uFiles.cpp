@@ -226,6 +226,19 @@ void TFiles::writeDocument(TEnhancedSynEdit *edit, const QString &fileName)
         text.Text = QByteArray::fromRawData(view.data(), view.size());
         return EncodeFileText(text, mode, unencodable);
     };
+    if (mode == emUTF8) {
+        // UTF-8 holds every character: the text goes to the file straight from the control's
+        // buffer, with the mark and the final break written beside it, not joined to it in a copy.
+        const QByteArrayView view = edit->Utf8TextView();
+        text.Text = QByteArray::fromRawData(view.data(), view.size());
+        TSafeFileWriter writer(fileName);
+        writer.Open();
+        EncodeFileTextPieces(text, mode, [&writer](QByteArrayView piece) { writer.Write(piece); });
+        writer.Commit();
+        text.Text = QByteArray();
+        document.TakeSavedFormat(text);
+        return;
+    }
     QByteArray bytes;
     {
         TConvertingWait converting(mode >= emLatin2 && mode <= emISO8859_2, m_window.Window());
