@@ -67,8 +67,8 @@ public:
 
 private:
     class TDocumentAdapter;
-    TDocumentAccess &m_documents;
     TWindowServices &m_window;
+    TDocumentAccess &m_documents;
     TImageList m_icons; // the highlighter icons of the menus
     QMenu *m_miChangeHighlighter = nullptr;
     QMenu *m_miNew = nullptr;
