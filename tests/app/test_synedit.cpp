@@ -338,7 +338,7 @@ TEST_F(SynEditTest, HooksGoWithTheObjectThatSetThem)
     EXPECT_EQ(asked, 2);
     Edit.Invalidate();
     EXPECT_GT(colored, 0);
-    QContextMenuEvent menu(QContextMenuEvent::Keyboard, QPoint(1, 1));
+    QContextMenuEvent menu(QContextMenuEvent::Keyboard, QPoint(1, 1), QPoint(1, 1));
     QApplication::sendEvent(&Edit, &menu);
     EXPECT_EQ(menus, 1);
 
