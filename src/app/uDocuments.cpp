@@ -160,7 +160,10 @@ void TDocuments::nameTheDocument(TDocumentSheet *sheet, const QString &fileName,
         caption = Msg(msg::UntitledCaption) + QString::number(number);
         sheet->setObjectName(QStringLiteral("TTabSheet%1").arg(number));
         edit->setObjectName(QStringLiteral("TSynEdit%1").arg(number));
+        // A new document takes the settings of new documents: LF unless the user chose another
+        // break, and the UTF-8 mark only when asked for.
         edit->Lines().SetLineBreakStyle(MinMax(Settings().DefaultLineEndFormat, 0, 2));
+        document->SetNewFileUtf8Bom(Settings().NewUtf8FilesWithBom);
         if (m_highlighters) icon = m_highlighters->AssignHighlighter(*document, edit, QString(), highlighterIndex);
     }
     edit->SetModified(false);

@@ -22,7 +22,7 @@ void TDocument::TakeLoadedFormat(const TFileText &text)
 
 TFileText TDocument::FileTextForSave(int mode) const
 {
-    if (!m_format.FromFile) return NewFileText(mode);
+    if (!m_format.FromFile) return NewFileText(mode, m_newFileUtf8Bom);
     TFileText text;
     text.FinalLineBreak = m_format.FinalLineBreak;
     text.HadBom = m_format.HadBom;

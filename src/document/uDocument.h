@@ -54,8 +54,12 @@ public:
     // the edit control).
     void TakeLoadedFormat(const TFileText &text);
     // The properties to write the text with in an encoding mode: the file's own, or those of a
-    // new document. The caller puts in the text and the line-break style.
+    // new document (NewFileText). The caller puts in the text and the line-break style.
     TFileText FileTextForSave(int mode) const;
+    // Whether the document, while it is new (never read from or written to a file), is written in
+    // UTF-8 with a byte-order mark. Off by default; the file's own mark wins once there is a file.
+    bool NewFileUtf8Bom() const { return m_newFileUtf8Bom; }
+    void SetNewFileUtf8Bom(bool bom) { m_newFileUtf8Bom = bom; }
     // After a successful write: the file now has the properties the text was written with.
     void TakeSavedFormat(const TFileText &text);
     // The document's line breaks became another style: a file that ended with a break ends with
@@ -108,6 +112,7 @@ private:
     TDocumentFormat m_format;
     TDocumentFileState m_fileState;
     int m_ownEncoding = -1;
+    bool m_newFileUtf8Bom = false;
     TSynCustomHighlighter *m_highlighter = nullptr;
     int m_highlighterIcon = 0;
     bool m_plainSQLChosen = false;

@@ -408,10 +408,11 @@ void TFileTextDecoder::finish(const TSink &out)
     m_buffer = QByteArray();
 }
 
-TFileText NewFileText(int mode)
+TFileText NewFileText(int mode, bool utf8Bom)
 {
     TFileText t;
-    t.HadBom = mode == emUnicode || mode == emUTF8;
+    t.LineBreakStyle = flbUnix;
+    t.HadBom = mode == emUnicode || (mode == emUTF8 && utf8Bom);
     return t;
 }
 

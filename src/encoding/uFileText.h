@@ -96,9 +96,11 @@ private:
     TFileText m_format;
 };
 
-// The properties of a new document saved in an encoding mode: Windows line breaks, no final break,
-// and the byte-order mark in the Unicode modes.
-TFileText NewFileText(int mode);
+// The properties of a new document saved in an encoding mode: Unix line breaks (LF), no final
+// break, and a byte-order mark only where it is needed or asked for: always in UTF-16 (mode 4; a
+// UTF-16 file without one is unreadable for most tools), in UTF-8 (mode 5) only with `utf8Bom`
+// (a script that starts with the mark is no script to the shell).
+TFileText NewFileText(int mode, bool utf8Bom = false);
 
 // Characters that an encoding mode cannot hold.
 struct TUnencodable {

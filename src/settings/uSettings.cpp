@@ -97,6 +97,7 @@ void transferEditor(TIniTransfer &io, TSettings &s)
     io.Value("Editor", "LoadLastOpenedFilesAndProjects", s.LoadLastOpenedFilesAndProjects);
     io.Value("Editor", "FullPathInReopenMenu", s.FullPathInReopenMenu);
     io.Value("Editor", "DefaultLineEndFormat", s.DefaultLineEndFormat);
+    io.Value("Editor", "NewUtf8FilesWithBom", s.NewUtf8FilesWithBom);
 
     TClipboardViewerSettings &cv = e.ClipboardViewer;
     io.Value("ClipboardViewer", "MaxRecord", cv.MaxRecord);

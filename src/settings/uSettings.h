@@ -199,7 +199,8 @@ struct TSettings {
     bool SimpleWordWrap = false; // read at start, never written
     bool LoadLastOpenedFilesAndProjects = true;
     bool FullPathInReopenMenu = false;
-    int DefaultLineEndFormat = 0; // 0 CR LF, 1 LF, 2 CR
+    int DefaultLineEndFormat = 1; // of new documents: 0 CR LF, 1 LF, 2 CR
+    bool NewUtf8FilesWithBom = false; // new documents saved in UTF-8 begin with the byte-order mark
     TToolBarsSettings ToolBars;
     std::array<int, 4> BookmarkWidths = {100, 75, 50, 215};
     TSortingRecord Sorting;

@@ -367,6 +367,10 @@ QByteArray SortUtf8(QByteArrayView text, const TSortingRecord &settings, QByteAr
     const qsizetype n = qsizetype(order.size());
     qsizetype outSize = 0;
     for (const QByteArrayView &l : lines) outSize += l.size() + lineBreak.size();
+    // Every line is written with a break after it; a text whose last line had none (a whole
+    // document, or a selection that ends in its last line) loses the last one again, so that the
+    // sort adds no empty line.
+    const bool endsWithBreak = !text.isEmpty() && (text.back() == '\n' || text.back() == '\r');
     QByteArray out(outSize, Qt::Uninitialized);
     AdviseHugePages(out.data(), outSize);
     char *const base = out.data();
@@ -384,6 +388,7 @@ QByteArray SortUtf8(QByteArrayView text, const TSortingRecord &settings, QByteAr
             w += lineBreak.size();
         }
     });
+    if (!endsWithBreak && n > 0) out.chop(lineBreak.size());
     return out;
 }
 

@@ -15,7 +15,8 @@
 QStringList SortLines(const QStringList &lines, const TSortingRecord &settings, const QLocale &locale = QLocale::system());
 
 // Splits the text into lines (at CR LF, CR or LF; a break at the very end makes no empty last
-// line), sorts them and joins them with `lineBreak`, ending with one.
+// line), sorts them and joins them with `lineBreak`. The result ends with a break only when the
+// text did: the sorted text has exactly the lines the text had.
 QString Sort(const QString &text, const TSortingRecord &settings, const QString &lineBreak,
              const QLocale &locale = QLocale::system());
 

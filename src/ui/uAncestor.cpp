@@ -1,6 +1,7 @@
 #include "ui/uAncestor.h"
 
 #include "core/uLog.h"
+#include "resources/uMessages.h"
 
 #include <QBoxLayout>
 #include <QEvent>
@@ -70,9 +71,12 @@ void TfrmAncestor::AddOkCancelRow(QBoxLayout *layout, QPushButton *&ok, QPushBut
 {
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
-    ok = new QPushButton(this);
+    // The captions come with the buttons: a window that sets none of its own still shows them.
+    ok = new QPushButton(Msg(msg::ButtonOK), this);
+    ok->setObjectName(QStringLiteral("btnOK"));
     ok->setDefault(true);
-    cancel = new QPushButton(this);
+    cancel = new QPushButton(Msg(msg::ButtonCancel), this);
+    cancel->setObjectName(QStringLiteral("btnCancel"));
     buttons->addWidget(ok);
     buttons->addWidget(cancel);
     layout->addLayout(buttons);

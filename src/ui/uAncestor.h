@@ -32,7 +32,8 @@ protected:
     // Runs between the creation log lines; derived windows call it at the end of their constructor.
     void DoCreate(const std::function<void()> &formCreate);
     // Adds a row with OK (the default button) and Cancel at its right end to `layout`; they accept
-    // and reject the window (accept as overridden). Their captions come with the window's texts.
+    // and reject the window (accept as overridden). They are captioned "OK" and "Cancel" from the
+    // message table (ButtonOK, ButtonCancel) and named btnOK and btnCancel; a window may recaption them.
     void AddOkCancelRow(QBoxLayout *layout, QPushButton *&ok, QPushButton *&cancel);
     bool event(QEvent *event) override;
 };

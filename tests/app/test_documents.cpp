@@ -420,9 +420,10 @@ TEST_F(Documents, NewDocumentsTakeTheDefaultLineBreakAndHooksRun)
 {
     QStringList created;
     QObject::connect(Docs, &TDocuments::NewSynEditCreated, Docs, [&](TEnhancedSynEdit *e) { created << e->objectName(); });
-    Settings().DefaultLineEndFormat = lbsUnix;
+    // LF is the default; a user's other choice is taken as well.
+    Settings().DefaultLineEndFormat = lbsWindows;
     Docs->NewFile();
-    EXPECT_EQ(Docs->ActiveEditor()->Lines().LineBreakStyle(), lbsUnix);
+    EXPECT_EQ(Docs->ActiveEditor()->Lines().LineBreakStyle(), lbsWindows);
     EXPECT_EQ(created, QStringList{QStringLiteral("TSynEdit2")});
     EXPECT_FALSE(Docs->ActiveEditor()->Modified());
     // The window's actions own their keys: the control's own bindings are gone.

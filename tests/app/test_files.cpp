@@ -13,6 +13,7 @@
 #include "encoding/uFileText.h"
 #include "resources/uMessages.h"
 #include "settings/uIniFile.h"
+#include "settings/uSettings.h"
 #include "support/MainWindowFixture.h"
 
 #include <QApplication>
@@ -20,6 +21,7 @@
 #include <QDir>
 #include <QFile>
 #include <QMenu>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTabWidget>
 #include <QTest>
@@ -305,26 +307,106 @@ TEST_F(Files, EditedTextIsEncodedInTheModeAndKeepsBreaksAndMark)
     }
 }
 
-TEST_F(Files, NewDocumentIsSavedWithoutFinalBreakAndWithTheMarkInUnicodeModes)
+// A new document is saved with LF breaks (the default of a fresh settings file), without a final
+// break of its own, and with a byte-order mark only in UTF-16: a new shell script runs.
+TEST_F(Files, NewDocumentIsSavedWithUnixBreaksAndTheMarkOnlyInUtf16)
 {
+    ASSERT_EQ(Settings().DefaultLineEndFormat, int(lbsUnix)) << "the default of a fresh settings file";
+    ASSERT_FALSE(Settings().NewUtf8FilesWithBom);
+    const QByteArray script("#!/bin/sh\necho ok\n");
+    QByteArray utf16("\xff\xfe");
+    for (char c : script) utf16 += QByteArray(1, c) + QByteArray(1, '\0');
     const struct {
         int mode;
         QByteArray expected;
-    } cases[] = {{emNone, "a\r\nb"}, {emUTF8, "\xef\xbb\xbf" "a\r\nb"}, {emUnicode, QByteArray("\xff\xfe" "a\0\r\0\n\0b\0", 10)}};
+    } cases[] = {{emNone, script}, {emUTF8, script}, {emUnicode, utf16}};
     int n = 0;
     for (const auto &c : cases) {
+        SCOPED_TRACE(c.mode);
         Window->SetEncodingMode(c.mode);
         Docs->NewFile();
         TEnhancedSynEdit *edit = Docs->ActiveEditor();
-        edit->Lines().SetLineBreakStyle(lbsWindows);
-        Type(edit, QStringLiteral("a\r\nb"));
-        const QString path = Dir.File(QStringLiteral("new%1.txt").arg(n++));
+        EXPECT_EQ(edit->Lines().LineBreakStyle(), int(lbsUnix));
+        // Typed or pasted breaks become the document's.
+        Type(edit, QStringLiteral("#!/bin/sh\r\necho ok\r\n"));
+        const QString path = Dir.File(QStringLiteral("new%1.sh").arg(n++));
         Prompts->Answer(path);
         ASSERT_TRUE(F->SaveFileAs(edit));
-        EXPECT_EQ(Dir.Read(QFileInfo(path).fileName()), c.expected) << c.mode;
+        const QByteArray bytes = Dir.Read(QFileInfo(path).fileName());
+        EXPECT_EQ(bytes, c.expected);
+        EXPECT_FALSE(bytes.startsWith("\xef\xbb\xbf"));
+        EXPECT_FALSE(bytes.contains('\r'));
         EXPECT_EQ(FileNameOf(edit), path);
         EXPECT_EQ(DocumentTabs()->tabText(DocumentTabs()->currentIndex()), QFileInfo(path).fileName());
+        if (c.mode != emUTF8) continue;
+        // The shell runs it.
+        QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::ExeOwner);
+        QProcess shell;
+        shell.start(path, {});
+        ASSERT_TRUE(shell.waitForFinished(10000));
+        EXPECT_EQ(shell.exitCode(), 0) << shell.readAllStandardError().constData();
+        EXPECT_EQ(shell.readAllStandardOutput(), QByteArray("ok\n"));
     }
+}
+
+// The setting of new UTF-8 documents puts the mark in: in new documents only, never into a file
+// that had none, and not in the code pages.
+TEST_F(Files, TheMarkSettingGivesNewUtf8DocumentsTheMarkAndLeavesFilesAsTheyWere)
+{
+    Settings().NewUtf8FilesWithBom = true;
+    const struct {
+        int mode;
+        QByteArray expected;
+    } cases[] = {{emUTF8, "\xef\xbb\xbf" "a\nb"}, {emNone, "a\nb"}};
+    int n = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.mode);
+        Window->SetEncodingMode(c.mode);
+        Docs->NewFile();
+        TEnhancedSynEdit *edit = Docs->ActiveEditor();
+        Type(edit, QStringLiteral("a\nb"));
+        const QString path = Dir.File(QStringLiteral("marked%1.txt").arg(n++));
+        Prompts->Answer(path);
+        ASSERT_TRUE(F->SaveFileAs(edit));
+        EXPECT_EQ(Dir.Read(QFileInfo(path).fileName()), c.expected);
+        // Saved once, the document is its file: a second save keeps what the file has.
+        Type(edit, QStringLiteral("x"));
+        ASSERT_TRUE(F->SaveFile(false, edit));
+        EXPECT_EQ(Dir.Read(QFileInfo(path).fileName()), c.expected.left(c.mode == emUTF8 ? 3 : 0) + "x" +
+                                                            c.expected.mid(c.mode == emUTF8 ? 3 : 0));
+        ASSERT_TRUE(F->CloseFile(Docs->DocumentOf(edit), true));
+    }
+    // An existing UTF-8 file without the mark, with Windows breaks, edited and saved: still no
+    // mark and still CR LF.
+    Window->SetEncodingMode(emUTF8);
+    TEnhancedSynEdit *edit = Open(Write(QStringLiteral("old.txt"), "a\r\nb\r\n"));
+    ASSERT_NE(edit, nullptr);
+    Type(edit, QStringLiteral("x"));
+    ASSERT_TRUE(F->SaveFile(false, edit));
+    EXPECT_EQ(Dir.Read(QStringLiteral("old.txt")), QByteArray("xa\r\nb\r\n"));
+}
+
+// A line-end format stored in the settings file stays the user's choice: only the default changed.
+class StoredLineEndFormat : public Files {
+protected:
+    QStringList InitialSettings() const override
+    {
+        return MainWindowFixture::InitialSettings() + QStringList{QStringLiteral("Editor/DefaultLineEndFormat=0")};
+    }
+};
+
+TEST_F(StoredLineEndFormat, NewDocumentsTakeTheStoredFormat)
+{
+    EXPECT_EQ(Settings().DefaultLineEndFormat, int(lbsWindows));
+    Window->SetEncodingMode(emUTF8);
+    Docs->NewFile();
+    TEnhancedSynEdit *edit = Docs->ActiveEditor();
+    EXPECT_EQ(edit->Lines().LineBreakStyle(), int(lbsWindows));
+    Type(edit, QStringLiteral("a\nb"));
+    const QString path = Dir.File(QStringLiteral("stored.txt"));
+    Prompts->Answer(path);
+    ASSERT_TRUE(F->SaveFileAs(edit));
+    EXPECT_EQ(Dir.Read(QStringLiteral("stored.txt")), QByteArray("a\r\nb"));
 }
 
 TEST_F(Files, CharacterTheModeCannotHoldIsAskedAboutBeforeWriting)

@@ -82,7 +82,8 @@ TEST_F(ClipboardCommands, WithoutTheSystemClipboardOnlyTheEditorsCopiesCount)
     QApplication::clipboard()->setText(QStringLiteral("from another program"));
     QApplication::processEvents();
     EXPECT_EQ(Commands->Clipboards()->GetActualStringsCount(), 0);
-    // A whole line with its break.
+    // A whole line with its break (a document with Windows breaks; new ones have LF).
+    Edit->Lines().SetLineBreakStyle(lbsWindows);
     Edit->Lines().SetText(QStringLiteral("whole line\nnext"));
     Edit->SetCaretXY({1, 1});
     Edit->SetBlockEnd({1, 2});

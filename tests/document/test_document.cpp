@@ -21,6 +21,12 @@ TEST(Document, SavingWritesBackWhatTheFileHadAndANewDocumentGetsTheModesDefaults
         EXPECT_EQ(text.FinalLineBreak, expected.FinalLineBreak) << mode;
         EXPECT_EQ(text.HadBom, expected.HadBom) << mode;
     }
+    EXPECT_FALSE(document.FileTextForSave(emUTF8).HadBom) << "new UTF-8 files get no mark";
+    EXPECT_TRUE(document.FileTextForSave(emUnicode).HadBom) << "new UTF-16 files keep theirs";
+    // The setting of new UTF-8 documents asks for the mark.
+    document.SetNewFileUtf8Bom(true);
+    EXPECT_TRUE(document.FileTextForSave(emUTF8).HadBom);
+    EXPECT_FALSE(document.FileTextForSave(emNone).HadBom);
     // Read from a file: its mark, final break and odd last byte, whatever the mode.
     TFileText loaded;
     loaded.FinalLineBreak = flbUnix;
@@ -28,6 +34,7 @@ TEST(Document, SavingWritesBackWhatTheFileHadAndANewDocumentGetsTheModesDefaults
     loaded.Tail = QByteArray("\x41", 1);
     document.TakeLoadedFormat(loaded);
     EXPECT_TRUE(document.Format().FromFile);
+    // ... and the file's own mark (here none) wins over the setting of new documents.
     for (int mode : {int(emNone), int(emUTF8), int(emUnicode)}) {
         const TFileText text = document.FileTextForSave(mode);
         EXPECT_EQ(text.FinalLineBreak, flbUnix) << mode;

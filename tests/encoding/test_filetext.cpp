@@ -146,10 +146,18 @@ TEST(FileText, UnencodableCharacters)
 
 TEST(FileText, NewDocumentsAndChangedBreaks)
 {
-    // a new document follows the old rules: the mark in the Unicode modes, no final break
+    // a new document: Unix breaks, no final break, no mark in UTF-8 unless asked for, the mark in
+    // UTF-16 always
     TFileText t = NewFileText(emUTF8);
-    t.Text = "a\r\nb";
-    EXPECT_EQ(EncodeFileText(t, emUTF8), QByteArray("\xEF\xBB\xBF" "a\r\nb"));
+    EXPECT_EQ(t.LineBreakStyle, flbUnix);
+    EXPECT_FALSE(t.HadFinalLineBreak());
+    t.Text = "a\nb";
+    EXPECT_EQ(EncodeFileText(t, emUTF8), QByteArray("a\nb"));
+    t = NewFileText(emUTF8, true);
+    t.Text = "a\nb";
+    EXPECT_EQ(EncodeFileText(t, emUTF8), QByteArray("\xEF\xBB\xBF" "a\nb"));
+    EXPECT_FALSE(NewFileText(emNone, true).HadBom) << "a code page has no mark";
+    EXPECT_TRUE(NewFileText(emUnicode, false).HadBom);
     t = NewFileText(emUnicode);
     t.Text = u8(u"š");
     EXPECT_EQ(EncodeFileText(t, emUnicode), QByteArray("\xFF\xFE\x61\x01", 4));

@@ -140,7 +140,12 @@ TEST_F(SettingsDialogs, ApplyStoresTheValuesAndTheDocumentsTakeThem)
         d.cbDefaultHighlighter->setCurrentIndex(0); // "No highlighter"
         d.seMaxRecords->setValue(7);
         click(d.rgTabStyle, 1);
-        click(d.rgLineEndFormat, 1);
+        // A fresh settings file: new documents get LF and no UTF-8 mark.
+        EXPECT_EQ(d.rgLineEndFormat->checkedId(), 1);
+        EXPECT_FALSE(d.cbNewUtf8Bom->isChecked());
+        EXPECT_FALSE(d.cbNewUtf8Bom->text().isEmpty());
+        click(d.rgLineEndFormat, 0);
+        d.cbNewUtf8Bom->click();
         d.bbtnApply->click();
         EXPECT_FALSE(d.bbtnApply->isEnabled());
     });
@@ -151,7 +156,8 @@ TEST_F(SettingsDialogs, ApplyStoresTheValuesAndTheDocumentsTakeThem)
     EXPECT_EQ(s.DefaultID, NoHighlighterID);
     EXPECT_EQ(s.Editor.ClipboardViewer.MaxRecord, 7);
     EXPECT_EQ(s.Editor.FilePageControl.Style, 1);
-    EXPECT_EQ(s.DefaultLineEndFormat, 1);
+    EXPECT_EQ(s.DefaultLineEndFormat, 0);
+    EXPECT_TRUE(s.NewUtf8FilesWithBom);
     EXPECT_EQ(Documents()->Editor(0)->TabWidth(), 7);
     EXPECT_EQ(ClipboardCommands()->Clipboards()->MaxStringsCount(), 7);
     EXPECT_TRUE(DocumentTabs()->documentMode());

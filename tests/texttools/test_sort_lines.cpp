@@ -1,6 +1,7 @@
 // Line sorting: the orders and keys, the stable order of equal keys, Czech collation, the whole
 // lines a selection takes, and the command on a document.
 #include "app/uDocuments.h"
+#include "app/uFiles.h"
 #include "core/uPrompter.h"
 #include "editor/uEnhancedSynEdit.h"
 #include "resources/uMessages.h"
@@ -72,12 +73,20 @@ TEST(SortLines, OrdersAndKeys)
     for (const auto &c : cases) EXPECT_EQ(SortLines(c.lines, c.settings, Czech), c.expected) << c.name;
 }
 
-TEST(SortLines, TextKeepsTheDocumentsLineBreakAndEndsWithOne)
+// The sorted text has exactly the lines the text had: it ends with a break when the text did, and
+// only then.
+TEST(SortLines, TextKeepsTheDocumentsLineBreakAndItsLines)
 {
-    EXPECT_EQ(Sort(QStringLiteral("b\na\nc"), simple(0, false), QStringLiteral("\n"), Czech), QStringLiteral("a\nb\nc\n"));
+    EXPECT_EQ(Sort(QStringLiteral("b\na\n"), simple(0, false), QStringLiteral("\n"), Czech), QStringLiteral("a\nb\n"));
+    EXPECT_EQ(Sort(QStringLiteral("b\na\nc"), simple(0, false), QStringLiteral("\n"), Czech), QStringLiteral("a\nb\nc"));
     EXPECT_EQ(Sort(QStringLiteral("b\r\na\r\n"), simple(0, false), QStringLiteral("\r\n"), Czech),
               QStringLiteral("a\r\nb\r\n"));
-    EXPECT_EQ(Sort(QStringLiteral("b\ra"), simple(0, false), QStringLiteral("\r"), Czech), QStringLiteral("a\rb\r"));
+    EXPECT_EQ(Sort(QStringLiteral("b\ra"), simple(0, false), QStringLiteral("\r"), Czech), QStringLiteral("a\rb"));
+    // Empty lines are lines like any other, and a last one stays.
+    EXPECT_EQ(Sort(QStringLiteral("b\n\na\n"), simple(0, false), QStringLiteral("\n"), Czech), QStringLiteral("\na\nb\n"));
+    EXPECT_EQ(Sort(QStringLiteral("b\na\n\n"), simple(0, false), QStringLiteral("\n"), Czech), QStringLiteral("\na\nb\n"));
+    EXPECT_EQ(Sort(QString(), simple(0, false), QStringLiteral("\n"), Czech), QString());
+    EXPECT_EQ(Sort(QStringLiteral("\n"), simple(0, false), QStringLiteral("\n"), Czech), QStringLiteral("\n"));
 }
 
 TEST(SortLines, WholeLinesOfASelection)
@@ -195,7 +204,8 @@ TEST(SortLines, SameOrderAsAStableSortWithTheCollator)
         const QStringList lines = awkwardLines(t.count, t.prefix);
         const QStringList expected = collatedOrder(lines, t.settings, t.locale);
         EXPECT_TRUE(SortLines(lines, t.settings, t.locale) == expected);
-        EXPECT_EQ(Sort(lines.join(u'\n'), t.settings, QStringLiteral("\r\n"), t.locale), expected.join(QStringLiteral("\r\n")) + "\r\n");
+        EXPECT_EQ(Sort(lines.join(u'\n') + u'\n', t.settings, QStringLiteral("\r\n"), t.locale),
+                  expected.join(QStringLiteral("\r\n")) + "\r\n");
     }
 }
 
@@ -242,12 +252,48 @@ TEST_F(SortCommand, SortsTheWholeLinesOfTheSelectionAsOneUndoStep)
     EXPECT_EQ(Settings().Sorting.SimpleOrder, 1);
     Edit->Undo();
     EXPECT_EQ(Edit->Utf8Text(), before);
-    // An end in the middle of the last line takes all of it.
-    Edit->SetCaretXY({2, 5});
+    // An end in the middle of the last line takes all of it, and adds no line after it.
+    Edit->SetCaretXY({2, 4});
     Edit->SetBlockEnd({3, 6});
     Answer = simple(0, false);
     Run();
-    EXPECT_EQ(Edit->Utf8Text(), QByteArray("zeta\nd\nb\nc\na\nomega\n"));
+    EXPECT_EQ(Edit->Utf8Text(), QByteArray("zeta\nd\nb\na\nc\nomega"));
+    EXPECT_EQ(Edit->BlockBegin(), (TBufferCoord{1, 4}));
+    EXPECT_EQ(Edit->BlockEnd(), (TBufferCoord{6, 6}));
+}
+
+// A file that ends with a line break, sorted whole and saved, has exactly its lines again: the
+// sort adds no empty last line, whether the whole text is asked for or selected.
+TEST_F(SortCommand, ASortedFileKeepsItsLinesAndItsFinalBreak)
+{
+    const struct {
+        const char *name;
+        QByteArray file, expected;
+        bool selectAll;
+    } cases[] = {
+        {"lf.txt", "b\na\n", "a\nb\n", false},
+        {"crlf.txt", "b\r\na\r\n", "a\r\nb\r\n", false},
+        {"selected.txt", "b\na\n", "a\nb\n", true},
+        {"no-final-break.txt", "b\na", "a\nb", false},
+        {"empty-lines.txt", "b\n\na\n", "\na\nb\n", true},
+    };
+    Answer = simple(0, false);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString name = QString::fromLatin1(c.name);
+        Dir.Write(name, c.file);
+        ASSERT_TRUE(Files()->OpenOrSwitchFile(Dir.File(name)));
+        TEnhancedSynEdit *edit = Documents()->ActiveEditor();
+        const int lines = edit->Lines().Count();
+        if (c.selectAll)
+            edit->SelectAll();
+        else
+            Prompts->AnswerQuestion(mrYes);
+        Run();
+        EXPECT_EQ(edit->Lines().Count(), lines);
+        ASSERT_TRUE(Files()->SaveFile(false, edit));
+        EXPECT_EQ(Dir.Read(name), c.expected);
+    }
 }
 
 TEST_F(SortCommand, BytesThatAreNotUtf8ComeThroughUnchanged)
@@ -268,7 +314,7 @@ TEST_F(SortCommand, WithoutASelectionAsksFirst)
     EXPECT_EQ(Edit->Lines()[0], QStringLiteral("b"));
     Prompts->AnswerQuestion(mrYes);
     Run();
-    EXPECT_EQ(Edit->Text(), QStringLiteral("a\r\nb\r\n\r\n"));
+    EXPECT_EQ(Edit->Utf8Text(), QByteArray("a\nb"));
 }
 
 TEST_F(SortCommand, TheDialogOnASelection)
@@ -287,6 +333,6 @@ TEST_F(SortCommand, TheDialogOnASelection)
         dialog->btnOK->click();
     });
     Run();
-    EXPECT_EQ(Edit->Text(), QStringLiteral("x1a\r\nx3b\r\nx2c\r\n\r\n"));
+    EXPECT_EQ(Edit->Utf8Text(), QByteArray("x1a\nx3b\nx2c"));
     EXPECT_FALSE(Settings().Sorting.SimpleSort);
 }

@@ -147,6 +147,10 @@ inline constexpr const char *SetDefaultLineEndFormat = "Default line end format"
 inline constexpr const char *SetFormatWindows = "Windows (DOS] - CRLF";
 inline constexpr const char *SetFormatUnix = "UNIX - LF";
 inline constexpr const char *SetFormatMac = "Macintosh - CR";
+inline constexpr const char *SetNewUtf8Bom = "Begin new UTF-8 files with a byte-order mark (BOM)";
+inline constexpr const char *SetNewUtf8BomHint =
+    "Only for new documents saved in the UTF-8 mode; existing files keep what they have. Shell "
+    "scripts must not begin with the mark.";
 inline constexpr const char *AskWriteRegistry = "You are about write information into the registry. Are you sure?";
 
 // The extension settings dialog.

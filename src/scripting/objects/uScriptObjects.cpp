@@ -71,9 +71,13 @@ void TScriptObjectHost::ShowHelp(int, const QString &, const QString &)
 
 TScriptLines::TScriptLines() : TTavlenAutoObject(QStringLiteral("TLines"))
 {
+    // Every line is written followed by the document's own break; an empty last line of the file
+    // read is a line of its own (Count and Items see it).
     AddMethod(6, QStringLiteral("SaveToFile"), {A::String}, [this](const QVariantList &a) {
+        const TScriptLineSource &source = Usable(false);
+        const QByteArray lineBreak = source.LineBreak();
         QByteArray data;
-        for (const QString &line : Usable(false).All()) data += line.toUtf8() + "\r\n";
+        for (const QString &line : source.All()) data += line.toUtf8() + lineBreak;
         WriteFileBytes(a[0].toString(), data);
     });
     AddMethod(7, QStringLiteral("LoadFromFile"), {A::String}, [this](const QVariantList &a) {

@@ -5,6 +5,7 @@
 // program is missing raises a script error naming it.
 #include "scripting/uAutoObject.h"
 
+#include <QByteArray>
 #include <QStringList>
 
 class TScriptingMemory;
@@ -35,12 +36,16 @@ public:
     virtual QString Get(int index) const = 0;
     virtual QStringList All() const = 0;
     virtual void Replace(const QStringList &lines) = 0;
+    // The break that ends each line when the lines are written to a file ("\r\n", "\n" or "\r").
+    virtual QByteArray LineBreak() const = 0;
 };
 
-// A snapshot: a list of lines of its own.
+// A snapshot: a list of lines of its own, and the break of the document they came from.
 class TScriptLineSnapshot : public TScriptLineSource {
 public:
     QStringList Lines;
+    QByteArray Break = QByteArrayLiteral("\n");
+    QByteArray LineBreak() const override { return Break; }
     int Count() const override { return int(Lines.size()); }
     QString Get(int index) const override { return Lines[index]; }
     QStringList All() const override { return Lines; }

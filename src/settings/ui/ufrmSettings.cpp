@@ -368,6 +368,9 @@ void TfrmSettings::FormCreate()
         QWidget *p = addPage(pgFormat, msg::PageFormatTitle);
         rgLineEndFormat = AddRadioGroup(msg::SetDefaultLineEndFormat,
                                  {msg::SetFormatWindows, msg::SetFormatUnix, msg::SetFormatMac}, p, p->layout());
+        cbNewUtf8Bom = check(msg::SetNewUtf8Bom, p, p->layout());
+        cbNewUtf8Bom->setObjectName(QStringLiteral("cbNewUtf8Bom"));
+        cbNewUtf8Bom->setToolTip(Msg(msg::SetNewUtf8BomHint));
         static_cast<QVBoxLayout *>(p->layout())->addStretch();
     }
 
@@ -513,6 +516,7 @@ void TfrmSettings::ReadValues()
         throw ETavlenError(Msg(msg::SetReadValuesUnknownFormat));
     }
     CheckRadio(rgLineEndFormat, s.DefaultLineEndFormat);
+    cbNewUtf8Bom->setChecked(s.NewUtf8FilesWithBom);
     cbUseProxyClick();
     cbUseClipboardViewerClick();
     rgTabStyleClick();
@@ -630,6 +634,7 @@ bool TfrmSettings::Apply()
     s.FullPathInReopenMenu = cbFullPathInReopen->isChecked();
     s.LoadLastOpenedFilesAndProjects = cbLoadLastOpened->isChecked();
     s.DefaultLineEndFormat = rgLineEndFormat->checkedId();
+    s.NewUtf8FilesWithBom = cbNewUtf8Bom->isChecked();
     const int id = cbDefaultHighlighter->currentData().toInt();
     s.DefaultID = id == 0 ? NoHighlighterID : quint16(id);
     if (m_hooks.Applied) m_hooks.Applied();

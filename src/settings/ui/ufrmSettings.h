@@ -101,6 +101,7 @@ public:
               *cbFullPathInReopen = nullptr;
     // Format
     QButtonGroup *rgLineEndFormat = nullptr;
+    QCheckBox *cbNewUtf8Bom = nullptr;
 
 protected:
     void accept() override;

@@ -98,8 +98,16 @@ void TSortCommand::SortExecute()
     TBlockEdit edit;
     edit.From = range.From;
     edit.To = range.To;
+    // The sorted lines stay selected: up to the start of the line after them, or, when the range
+    // ended in the document's last line (the sort adds no break there), up to its end.
     const int lines = int(sorted.count(eol));
     edit.Selection.Begin = range.From;
-    edit.Selection.End = {1, range.From.Line + lines};
+    if (sorted.isEmpty() || sorted.endsWith(eol)) {
+        edit.Selection.End = {1, range.From.Line + lines};
+    } else {
+        const qsizetype lastStart = sorted.lastIndexOf(eol);
+        const QByteArrayView last = QByteArrayView(sorted).sliced(lastStart < 0 ? 0 : lastStart + eol.size());
+        edit.Selection.End = {int(QString::fromUtf8(last).size()) + 1, range.From.Line + lines};
+    }
     m_target.ApplyUtf8Edit(edit, sorted);
 }

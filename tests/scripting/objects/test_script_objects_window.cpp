@@ -168,14 +168,61 @@ TEST_F(ScriptObjectsWindow, FilesThroughSystemAndLinesAreWholeAndAtomic)
 {
     Dir.Write(QStringLiteral("in.txt"), QByteArray("a\nb"));
     const QString in = Dir.File(QStringLiteral("in.txt")), out = Dir.File(QStringLiteral("out.txt"));
-    NewDocument(QStringLiteral("l1\nl2"));
-    for (TLang lang : {TLang::VB, TLang::JS}) {
-        QFile::remove(out);
-        const QString body = lang == TLang::VB
-                                 ? QStringLiteral("r = System.FileToString(\"%1\")\r\nEditor.ActiveEdit.Lines.SaveToFile \"%2\"\r\nr = Replace(r, vbCrLf, \"|\") & CStr(System.FileExists(\"%2\"))")
-                                 : QStringLiteral("r = System.FileToString(\"%1\");\r\nEditor.ActiveEdit.Lines.SaveToFile(\"%2\");\r\nr = r.replace(/\\r\\n/g, \"|\") + (System.FileExists(\"%2\") ? \"True\" : \"False\");");
-        EXPECT_EQ(Run(lang, body.arg(in, out)), QStringLiteral("a|b|True"));
-        EXPECT_EQ(Dir.Read(QStringLiteral("out.txt")), QByteArray("l1\r\nl2\r\n"));
+    TEnhancedSynEdit *edit = NewDocument(QStringLiteral("l1\nl2"));
+    // Lines.SaveToFile writes the document's own breaks.
+    const struct {
+        int style;
+        QByteArray expected;
+    } breaks[] = {{lbsUnix, "l1\nl2\n"}, {lbsWindows, "l1\r\nl2\r\n"}, {lbsMacintosh, "l1\rl2\r"}};
+    for (const auto &b : breaks) {
+        edit->Lines().SetLineBreakStyle(b.style);
+        for (TLang lang : {TLang::VB, TLang::JS}) {
+            QFile::remove(out);
+            const QString body = lang == TLang::VB
+                                     ? QStringLiteral("r = System.FileToString(\"%1\")\r\nEditor.ActiveEdit.Lines.SaveToFile \"%2\"\r\nr = Replace(r, vbCrLf, \"|\") & CStr(System.FileExists(\"%2\"))")
+                                     : QStringLiteral("r = System.FileToString(\"%1\");\r\nEditor.ActiveEdit.Lines.SaveToFile(\"%2\");\r\nr = r.replace(/\\r\\n/g, \"|\") + (System.FileExists(\"%2\") ? \"True\" : \"False\");");
+            EXPECT_EQ(Run(lang, body.arg(in, out)), QStringLiteral("a|b|True"));
+            EXPECT_EQ(Dir.Read(QStringLiteral("out.txt")), b.expected) << b.style;
+        }
+    }
+}
+
+// Lines.LoadFromFile keeps an empty last line of the file as a line, and Lines.SaveToFile writes
+// it back: the file comes through byte for byte in the document's breaks.
+TEST_F(ScriptObjectsWindow, LinesLoadFromFileKeepsAnEmptyLastLine)
+{
+    const struct {
+        const char *name;
+        QByteArray file;
+        const char *expected; // Count|Items(Count)
+        QByteArray saved;     // from a document with LF breaks
+    } cases[] = {
+        {"empty-last.txt", "a\n\n", "2|", "a\n\n"},
+        {"crlf-empty-last.txt", "a\r\n\r\n", "2|", "a\n\n"},
+        {"plain.txt", "a\nb\n", "2|b", "a\nb\n"},
+        {"no-final-break.txt", "a\nb", "2|b", "a\nb\n"},
+        {"one-empty-line.txt", "\n", "1|", "\n"},
+    };
+    for (const auto &c : cases) {
+        for (TLang lang : {TLang::VB, TLang::JS}) {
+            SCOPED_TRACE(std::string(c.name) + (lang == TLang::VB ? " (VBScript)" : " (JScript)"));
+            while (Documents()->Count() > 0) Documents()->CloseActive();
+            TEnhancedSynEdit *edit = NewDocument(QStringLiteral("old"));
+            edit->Lines().SetLineBreakStyle(lbsUnix);
+            const QString name = QString::fromLatin1(c.name);
+            Dir.Write(name, c.file);
+            const QString body =
+                lang == TLang::VB
+                    ? QStringLiteral("Set l = Editor.ActiveEdit.Lines\r\nl.LoadFromFile \"%1\"\r\nl.SaveToFile \"%2\"\r\n"
+                                     "r = l.Count & \"|\" & l.Items(l.Count)")
+                    : QStringLiteral("var l = Editor.ActiveEdit.Lines;\r\nl.LoadFromFile(\"%1\");\r\nl.SaveToFile(\"%2\");\r\n"
+                                     "r = l.Count + \"|\" + l.Items(l.Count);");
+            EXPECT_EQ(Run(lang, body.arg(Dir.File(name), Dir.File(QStringLiteral("saved.txt")))),
+                      QString::fromLatin1(c.expected));
+            EXPECT_EQ(Dir.Read(QStringLiteral("saved.txt")), c.saved);
+            // The document shows the lines, each ended by its break.
+            EXPECT_EQ(edit->Utf8Text(), c.saved);
+        }
     }
 }
 

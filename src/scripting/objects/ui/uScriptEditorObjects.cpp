@@ -57,11 +57,18 @@ QStringList TEditLineSource::All() const
 
 void TEditLineSource::Replace(const QStringList &lines)
 {
-    // One undoable change with the document's own line break, every line ended by one.
+    // One undoable change with the document's own line break, every line ended by one, an empty
+    // last line too. SetText takes a break at the very end as the end of the last line, not as an
+    // empty line: each line gets its break, and one more break ends the empty line the document
+    // shows after them.
     m_edit->BeginUndoBlock();
-    m_edit->Lines().SetText(lines.join(u'\n'));
-    if (!lines.isEmpty()) m_edit->Lines().Add(QString());
+    m_edit->Lines().SetText(lines.isEmpty() ? QString() : lines.join(u'\n') + QStringLiteral("\n\n"));
     m_edit->EndUndoBlock();
+}
+
+QByteArray TEditLineSource::LineBreak() const
+{
+    return TLines::LineBreak(m_edit ? m_edit->Lines().LineBreakStyle() : lbsUnix);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -121,6 +128,7 @@ TEditControl::TEditControl(TScriptEditorHost &host)
     AddProperty(24, QStringLiteral("SelTextAsLines"), A::Variant, [this] {
         // One Lines object, refilled at every read: earlier results show the newest selection.
         m_selection.Lines = SplitScriptLines(Edit(false).SelText());
+        m_selection.Break = TLines::LineBreak(Edit(false).Lines().LineBreakStyle());
         return scriptvalue::Object(m_selLines);
     });
     AddProperty(25, QStringLiteral("RightEdge"), A::Int32, [this] { return QVariant(Edit(false).RightEdge()); });

@@ -44,6 +44,7 @@ public:
     QString Get(int index) const override;
     QStringList All() const override;
     void Replace(const QStringList &lines) override;
+    QByteArray LineBreak() const override;
 
 private:
     QPointer<TEnhancedSynEdit> m_edit;
