@@ -106,6 +106,15 @@ protected:
         Dir.Write(name, bytes);
         return Dir.File(name);
     }
+    // big.cpp of 17 MiB: over the size from which opening shows the wait window.
+    QString WriteBigFile()
+    {
+        const QByteArray line("int value = compute(value, 1); // note\n");
+        QByteArray big;
+        big.reserve(17 << 20);
+        while (big.size() < (17 << 20)) big += line;
+        return Write(QStringLiteral("big.cpp"), big);
+    }
     TEnhancedSynEdit *Open(const QString &path)
     {
         if (!F->OpenOrSwitchFile(path)) return nullptr;
@@ -149,11 +158,7 @@ protected:
 
 TEST_F(Files, LoadWaitWindowNamesWhatTheLoaderDoes)
 {
-    const QByteArray line("int value = compute(value, 1); // note\n");
-    QByteArray big;
-    big.reserve(17 << 20);
-    while (big.size() < (17 << 20)) big += line;
-    const QString bigFile = Write(QStringLiteral("big.cpp"), big);
+    const QString bigFile = WriteBigFile();
     const QString small = Write(QStringLiteral("small.txt"), QByteArray("p\xf8\xedli\x9a\n"));
     const struct {
         int mode;
@@ -189,11 +194,7 @@ TEST_F(Files, LoadWaitWindowNamesWhatTheLoaderDoes)
 // main window while the file loaded (which takes the focus away from the editor).
 TEST_F(Files, KeysGoToTheOpenedTextWithoutAClick)
 {
-    const QByteArray line("int value = compute(value, 1); // note\n");
-    QByteArray big;
-    big.reserve(17 << 20);
-    while (big.size() < (17 << 20)) big += line;
-    const QString bigFile = Write(QStringLiteral("big.cpp"), big);
+    const QString bigFile = WriteBigFile();
     const QString small = Write(QStringLiteral("small.txt"), QByteArray("small text\n"));
     Window->resize(900, 600);
     Window->show();
